@@ -1,0 +1,6 @@
+#include "engine/runtime/Debug.h"
+
+int main() {
+    engine::Debug::Log("torvane");
+    return 0;
+}

@@ -1,0 +1,1 @@
+// Registration of the game's scenes and templates.
