@@ -1,0 +1,53 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// Where the store's values live between runs.
+class PrefsBackend {
+public:
+    virtual ~PrefsBackend() = default;
+    /// Reads every stored value; an empty map for a fresh install.
+    virtual std::map<std::string, int> Load() = 0;
+    /// Writes every value; false when nothing could be written.
+    virtual bool Store(const std::map<std::string, int>& values) = 0;
+};
+
+/// Keeps everything in memory: tests and runs that must leave no file.
+class MemoryPrefsBackend : public PrefsBackend {
+public:
+    std::map<std::string, int> Load() override { return saved; }
+    bool Store(const std::map<std::string, int>& values) override {
+        saved = values;
+        ++saves;
+        return true;
+    }
+    std::map<std::string, int> saved;
+    int saves = 0;
+};
+
+/// The integer key-value store. Values live in memory until Save().
+class Prefs {
+public:
+    /// The stored value, or `defaultValue` when the key is missing.
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetInt(std::string_view key, int value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    /// Writes the whole store through the backend; false (and a logged line) on failure.
+    static bool Save();
+
+    /// Swaps the backend and loads its values; the previous values are dropped unsaved.
+    static void UseBackend(std::unique_ptr<PrefsBackend> backend);
+    /// A fresh in-memory store (the default before any backend is chosen).
+    static void UseMemory();
+    static PrefsBackend* backend();
+};
+
+}  // namespace engine
