@@ -40,13 +40,19 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    /// Writes the whole store through the backend; false (and a logged line) on failure.
+    /// Writes the whole store through the backend; skipped (true) when nothing changed since the last
+    /// load or save; false (and a logged line) on failure, and the next Save() tries again.
     static bool Save();
 
     /// Swaps the backend and loads its values; the previous values are dropped unsaved.
     static void UseBackend(std::unique_ptr<PrefsBackend> backend);
     /// A fresh in-memory store (the default before any backend is chosen).
     static void UseMemory();
+    /// Swaps to the file backend on `file` and loads it.
+    static void UseFile(const std::filesystem::path& file);
+    /// `<dataDir>/prefs.json`, else `$XDG_DATA_HOME/torvane/prefs.json` (absolute only), else
+    /// `$HOME/.local/share/torvane/prefs.json`, else "torvane-data/prefs.json" in the current folder.
+    static std::filesystem::path DefaultFile(const std::optional<std::filesystem::path>& dataDir);
     static PrefsBackend* backend();
 };
 
