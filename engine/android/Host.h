@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace engine::android {
+
+/// One argument of a call to the Android side.
+using Arg = std::variant<std::string, int>;
+
+/// A call back from the Android side: a message for the named scene object.
+struct Callback {
+    std::string object, method, argument;
+    bool operator==(const Callback&) const = default;
+};
+
+/// The Android side as the engine reaches it; a host answers only the methods it knows.
+class Host {
+public:
+    virtual ~Host();
+    /// Calls a method that returns nothing.
+    virtual void Call(std::string_view method, const std::vector<Arg>& args) = 0;
+    /// Calls a method that returns a bool; false unless the host answers it.
+    virtual bool CallBool(std::string_view method, const std::vector<Arg>& args);
+    /// Calls a method that returns an int; 0 unless the host answers it.
+    virtual int CallInt(std::string_view method, const std::vector<Arg>& args);
+    /// Calls a method that returns a float; 0 unless the host answers it.
+    virtual float CallFloat(std::string_view method, const std::vector<Arg>& args);
+    /// Calls a method that returns a string; empty unless the host answers it.
+    virtual std::string CallString(std::string_view method, const std::vector<Arg>& args);
+};
+
+}  // namespace engine::android

@@ -1,0 +1,192 @@
+#include "engine/input/ScriptedInput.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+using Kind = ScriptedInput::Command::Kind;
+
+std::vector<std::string_view> Words(std::string_view line) {
+    std::vector<std::string_view> words;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) words.push_back(line.substr(start, i - start));
+    }
+    return words;
+}
+
+bool ParseInt(std::string_view word, int& out) {
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc{} && end == word.data() + word.size();
+}
+
+bool ParseFloat(std::string_view word, float& out) {
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc{} && end == word.data() + word.size() && std::isfinite(out);
+}
+
+std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+
+// Parses the whole text; returns the first fault as "line N: reason".
+bool Parse(std::string_view text, std::vector<ScriptedInput::Command>& commands, std::string& fault) {
+    std::map<int, int> downSince;  // finger -> frame it touched down, as the script stands so far
+    int lastFrame = 0;
+    int lineNumber = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        const std::vector<std::string_view> w = Words(line);
+        if (w.empty()) continue;
+
+        const auto fail = [&](const std::string& reason) {
+            fault = "line " + std::to_string(lineNumber) + ": " + reason;
+            return false;
+        };
+        const auto count = [&](std::size_t lo, std::size_t hi, const char* usage) {
+            return w.size() >= lo && w.size() <= hi ? true : fail(std::string("expected '") + usage + "'");
+        };
+
+        ScriptedInput::Command c;
+        if (!ParseInt(w[0], c.frame) || c.frame < 0)
+            return fail("expected a frame number (0 or more) first, got " + Quoted(w[0]));
+        if (c.frame < lastFrame)
+            return fail("frame " + std::to_string(c.frame) + " comes after frame " + std::to_string(lastFrame));
+        lastFrame = c.frame;
+        if (w.size() < 2) return fail("frame " + std::to_string(c.frame) + " has no command");
+
+        const std::string_view cmd = w[1];
+        if (cmd == "touch" || cmd == "lift" || cmd == "cancel") {
+            const bool touch = cmd == "touch";
+            if (touch ? !count(5, 5, "FRAME touch FINGER X Y") : !count(3, 3, "FRAME lift|cancel FINGER"))
+                return false;
+            if (!ParseInt(w[2], c.finger) || c.finger < 0)
+                return fail("expected a finger id (0 or more), got " + Quoted(w[2]));
+            if (touch) {
+                c.kind = Kind::Touch;
+                if (!ParseFloat(w[3], c.position.x) || !ParseFloat(w[4], c.position.y))
+                    return fail("expected pixel coordinates X Y, got " + Quoted(w[3]) + " " + Quoted(w[4]));
+                downSince.try_emplace(c.finger, c.frame);
+            } else {
+                c.kind = cmd == "lift" ? Kind::Lift : Kind::Cancel;
+                const auto down = downSince.find(c.finger);
+                if (down == downSince.end()) return fail("finger " + std::to_string(c.finger) + " is not down");
+                // Input sees a frame's final state, so such a finger would never be seen at all.
+                if (down->second == c.frame)
+                    return fail("finger " + std::to_string(c.finger) + " lifts on the frame it touched down");
+                downSince.erase(down);
+            }
+        } else if (cmd == "key") {
+            if (!count(4, 4, "FRAME key NAME down|up")) return false;
+            const auto key = KeyCodeFromName(w[2]);
+            if (!key) return fail("unknown key " + Quoted(w[2]));
+            c.key = *key;
+            if (w[3] == "down") c.kind = Kind::KeyDown;
+            else if (w[3] == "up") c.kind = Kind::KeyUp;
+            else return fail("expected 'down' or 'up' after the key, got " + Quoted(w[3]));
+        } else if (cmd == "accel") {
+            if (!count(3, 5, "FRAME accel X [Y [Z]]")) return false;
+            c.kind = Kind::Accel;
+            for (std::size_t i = 2; i < w.size(); ++i)
+                if (!ParseFloat(w[i], c.acceleration[static_cast<int>(i - 2)]))
+                    return fail("expected a number in g, got " + Quoted(w[i]));
+        } else if (cmd == "axis") {
+            if (!count(4, 4, "FRAME axis Horizontal|Vertical VALUE|release")) return false;
+            if (w[2] != "Horizontal" && w[2] != "Vertical") return fail("unknown axis " + Quoted(w[2]));
+            c.axis = std::string(w[2]);
+            if (w[3] == "release") {
+                c.kind = Kind::AxisRelease;
+            } else {
+                c.kind = Kind::Axis;
+                if (!ParseFloat(w[3], c.value) || c.value < -1.0f || c.value > 1.0f)
+                    return fail("expected an axis value from -1 to 1 or 'release', got " + Quoted(w[3]));
+            }
+        } else if (cmd == "quit") {
+            if (!count(2, 2, "FRAME quit")) return false;
+            c.kind = Kind::Quit;
+        } else {
+            return fail("unknown command " + Quoted(cmd) + " (touch, lift, cancel, key, accel, axis, quit)");
+        }
+        commands.push_back(std::move(c));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<ScriptedInput> ScriptedInput::FromString(std::string_view text, std::string* error) {
+    std::vector<Command> commands;
+    std::string fault;
+    if (!Parse(text, commands, fault)) {
+        if (error) *error = "input script " + fault;
+        return nullptr;
+    }
+    return std::unique_ptr<ScriptedInput>(new ScriptedInput(std::move(commands)));
+}
+
+std::unique_ptr<ScriptedInput> ScriptedInput::FromFile(const std::string& path, std::string* error) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    if (file) text << file.rdbuf();
+    if (!file || file.bad()) {
+        if (error) *error = "input script '" + path + "': cannot read the file";
+        return nullptr;
+    }
+    std::vector<Command> commands;
+    std::string fault;
+    if (!Parse(text.str(), commands, fault)) {
+        if (error) *error = "input script '" + path + "' " + fault;
+        return nullptr;
+    }
+    return std::unique_ptr<ScriptedInput>(new ScriptedInput(std::move(commands)));
+}
+
+void ScriptedInput::Poll(int frame, RawInput& raw) {
+    std::vector<std::pair<int, Vector2>> canceled;
+    for (; next_ < commands_.size() && commands_[next_].frame <= frame; ++next_) {
+        const Command& c = commands_[next_];
+        const auto finger = std::find_if(fingers_.begin(), fingers_.end(),
+                                         [&](const auto& f) { return f.first == c.finger; });
+        switch (c.kind) {
+            case Kind::Touch:
+                if (finger != fingers_.end()) finger->second = c.position;
+                else fingers_.emplace_back(c.finger, c.position);
+                break;
+            case Kind::Cancel:
+                if (finger != fingers_.end()) canceled.push_back(*finger);
+                [[fallthrough]];
+            case Kind::Lift:
+                if (finger != fingers_.end()) fingers_.erase(finger);
+                break;
+            case Kind::KeyDown: held_.SetKey(c.key, true); break;
+            case Kind::KeyUp: held_.SetKey(c.key, false); break;
+            case Kind::Accel: held_.acceleration = c.acceleration; break;
+            case Kind::Axis: held_.axisOverrides[c.axis] = c.value; break;
+            case Kind::AxisRelease: held_.axisOverrides.erase(c.axis); break;
+            case Kind::Quit: held_.quitRequested = true; break;
+        }
+    }
+    raw.keys = held_.keys;
+    raw.acceleration = held_.acceleration;
+    raw.axisOverrides = held_.axisOverrides;
+    raw.quitRequested = held_.quitRequested;
+    for (const auto& [id, position] : fingers_) raw.touches.push_back({id, position, RawTouch::State::Down});
+    // A cancelled finger is reported once, at its last position, so Input ends it as cancelled.
+    for (const auto& [id, position] : canceled) raw.touches.push_back({id, position, RawTouch::State::Canceled});
+}
+
+}  // namespace engine
