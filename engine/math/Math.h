@@ -1,12 +1,9 @@
 #pragma once
 
-// Default-constructed vectors read as zero and quaternions as identity, so a behaviour's
-// `Vector3 velocity;` field starts at rest. Every translation unit must see glm the same way.
-#if defined(GLM_VERSION) && !defined(GLM_FORCE_CTOR_INIT)
-#error "include engine/math/Math.h before any glm header"
-#endif
+// Default-constructed vectors read as zero and quaternions as identity (GLM_FORCE_CTOR_INIT is
+// set for every target by the build), so a behaviour's `Vector3 velocity;` field starts at rest.
 #ifndef GLM_FORCE_CTOR_INIT
-#define GLM_FORCE_CTOR_INIT
+#error "build with GLM_FORCE_CTOR_INIT so every file sees glm the same way"
 #endif
 
 #include <glm/glm.hpp>

@@ -1,0 +1,12 @@
+#include "engine/object/Component.h"
+
+#include "engine/object/GameObject.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::tag() const { return gameObject_->tag(); }
+bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+
+}  // namespace engine

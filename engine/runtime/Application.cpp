@@ -1,0 +1,98 @@
+#include "engine/runtime/Application.h"
+
+#include "engine/android/Bridge.h"
+#include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/Scene.h"
+#include "engine/runtime/Time.h"
+#include "engine/runtime/World.h"
+#include "engine/store/Prefs.h"
+
+namespace engine {
+
+namespace {
+struct AppState {
+    std::unique_ptr<Clock> clock;
+    FrameHooks hooks;
+    double fixedClock = 0.0;
+    bool quit = false;
+    int width = 800;
+    int height = 480;
+};
+AppState& S() {
+    static AppState s;
+    return s;
+}
+
+void DeliverHostCallbacks() {
+    for (auto& cb : android::Bridge::TakeCallbacks()) SendMessage(GameObject::Find(cb.object), cb.method, cb.argument);
+}
+}  // namespace
+
+int Screen::width() { return S().width; }
+int Screen::height() { return S().height; }
+void Screen::SetSize(int width, int height) {
+    S().width = width > 0 ? width : 1;
+    S().height = height > 0 ? height : 1;
+}
+
+FrameHooks& Application::hooks() { return S().hooks; }
+Clock* Application::clock() { return S().clock.get(); }
+
+void Application::Start(std::unique_ptr<Clock> clock) {
+    World::Get().Clear();
+    S().clock = clock ? std::move(clock) : std::make_unique<ManualClock>();
+    S().fixedClock = 0.0;
+    S().quit = false;
+    Time::Reset(S().clock.get());
+    Time::SetTimeScale(1.0f);
+}
+
+void Application::RunFrame() {
+    World& world = World::Get();
+    DeliverHostCallbacks();
+    Time::BeginFrame();
+    Input::NewFrame(Time::frameCount(), Time::unscaledDeltaTime());
+    if (Input::quitRequested()) S().quit = true;
+
+    world.RunPendingStarts();
+    const double step = Time::fixedDeltaTime();
+    while (S().fixedClock + step <= Time::preciseTime()) {
+        S().fixedClock += step;
+        Time::BeginFixedStep(S().fixedClock);
+        world.RunFixedUpdate();
+        if (S().hooks.physicsStep) S().hooks.physicsStep(static_cast<float>(step));
+        Time::EndFixedStep();
+    }
+    world.RunPendingStarts();
+    world.RunUpdate();
+    world.RunTimersAndRoutines();
+    if (S().hooks.animate) S().hooks.animate();
+    world.RunLateUpdate();
+    if (S().hooks.render) S().hooks.render();
+
+    world.FlushDestroyQueue();
+    if (!SceneManager::pendingScene().empty()) {
+        std::string next = SceneManager::pendingScene();
+        SceneManager::LoadSceneNow(next);
+    }
+    if (S().hooks.endOfFrame) S().hooks.endOfFrame();
+}
+
+void Application::Quit() { S().quit = true; }
+bool Application::quitRequested() { return S().quit; }
+
+void Application::Shutdown() {
+    World::Get().BroadcastApplicationQuit();
+    World::Get().Clear();
+}
+
+void Application::SetPaused(bool paused) { World::Get().BroadcastApplicationPause(paused); }
+
+void Application::SetFocus(bool focused) {
+    World::Get().BroadcastApplicationFocus(focused);
+    if (!focused) Prefs::Save();
+}
+
+}  // namespace engine
