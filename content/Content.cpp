@@ -1,1 +1,4 @@
-// Registration of the game's scenes and templates.
+#include "content/Content.h"
+
+void RegisterContent() {
+}
