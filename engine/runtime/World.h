@@ -71,6 +71,7 @@ private:
         double due;
         double period;
         bool cancelled = false;
+        bool spent = false;  // a one-shot taken by this frame's pass; cancelling it still counts
     };
     struct RunningRoutine {
         Behaviour* owner;
