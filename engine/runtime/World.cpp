@@ -19,12 +19,12 @@ std::string TypeName(const Object& o) {
     std::free(demangled);
     return name;
 }
+}  // namespace
 
 // Due times are float seconds added to a summed double clock (and real time is read as a float),
 // so a wait of exactly n frames lands a hair past the n-th frame; without this slack it would
 // slip to the frame after.
-bool Reached(double now, double due) { return now + 1e-6 + 1e-7 * std::abs(due) >= due; }
-}  // namespace
+bool World::Reached(double now, double due) { return now + 1e-6 + 1e-7 * std::abs(due) >= due; }
 
 World& World::Get() {
     static World world;

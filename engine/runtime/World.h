@@ -62,6 +62,8 @@ public:
     bool RoutineRunning(int id) const;
 
     size_t behaviourCount() const;
+    /// True once `now` is at or past `due`, allowing for float rounding of the two.
+    static bool Reached(double now, double due);
     long long NextSerial() { return ++serial_; }
 
 private:
