@@ -65,7 +65,13 @@ void World::ComponentAttached(GameObject& object, Component& component, int exec
         if (object.activeInHierarchy()) Wake(*b);
         return;
     }
-    if (!object.inBuild_ && object.activeInHierarchy()) component.OnActiveChanged(true);
+    if (!object.inBuild_ && object.activeInHierarchy()) NotifyActive(component, true);
+}
+
+void World::NotifyActive(Component& c, bool active) {
+    if (c.activeNotified_ == active) return;
+    c.activeNotified_ = active;
+    c.OnActiveChanged(active);
 }
 
 void World::Wake(Behaviour& b) {
@@ -112,7 +118,7 @@ void World::RefreshActive(GameObject& root) {
                 Component* c = ref.get();
                 if (!c) continue;
                 if (auto* b = dynamic_cast<Behaviour*>(c)) w.RefreshBehaviour(*b, active);
-                else c->OnActiveChanged(active);
+                else w.NotifyActive(*c, active);
             }
             std::vector<Ref<GameObject>> kids;
             for (Transform* t : g.transform_->children()) kids.emplace_back(&t->gameObject());
@@ -153,7 +159,7 @@ void World::EndBuild() {
             if (auto* b = dynamic_cast<Behaviour*>(c)) {
                 if (active) Wake(*b);
             } else if (active) {
-                c->OnActiveChanged(true);
+                NotifyActive(*c, true);
             }
         }
     }
