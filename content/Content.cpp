@@ -1,4 +1,7 @@
 #include "content/Content.h"
 
+void RegisterBootContent();
+
 void RegisterContent() {
+    RegisterBootContent();
 }
