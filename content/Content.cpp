@@ -1,1 +1,7 @@
-// Registration of the game's scenes and templates.
+#include "content/Content.h"
+
+void RegisterBootContent();
+
+void RegisterContent() {
+    RegisterBootContent();
+}
