@@ -28,6 +28,7 @@ protected:
         GM::nextLoadScence.clear();
         GM::bIsOpen = true;
         GM::isgalaxyY = false;
+        GM::controlSensitive = 0;
         SceneManager::ClearRegistry();
         RegisterCoreScenes();
     }
