@@ -58,7 +58,7 @@ void Application::RunFrame() {
 
     world.RunPendingStarts();
     const double step = Time::fixedDeltaTime();
-    while (S().fixedClock + step <= Time::preciseTime()) {
+    while (World::Reached(Time::preciseTime(), S().fixedClock + step)) {
         S().fixedClock += step;
         Time::BeginFixedStep(S().fixedClock);
         world.RunFixedUpdate();
