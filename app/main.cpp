@@ -1,6 +1,149 @@
-#include "engine/runtime/Debug.h"
+// torvane: the game program. Parses the command line, picks the window or the headless run,
+// and drives the frame loop until the game quits or the frame limit is reached.
+#include <CLI/CLI.hpp>
 
-int main() {
-    engine::Debug::Log("torvane");
-    return 0;
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "content/Content.h"
+#include "core/RaceCommand.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/json/Json.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Clock.h"
+#include "engine/runtime/Debug.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/Scene.h"
+#include "engine/runtime/Time.h"
+#include "engine/store/Prefs.h"
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    int frames = -1;
+    std::optional<int> seed;
+    std::optional<std::string> dataDir;
+    std::string inputScript;
+    std::string size = "800x480";
+    std::string report;
+    std::string screenshot;
+    std::string race;
+    std::string scene = "Boot";
+};
+
+// Headless runs with no frame limit stop here, so a run without a window always ends.
+constexpr int kDefaultHeadlessFrames = 600;
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+    if (w < 160 || h < 120 || w > 16384 || h > 16384) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+bool WriteReport(const std::string& path, int frames, double wallSeconds, bool race) {
+    engine::Json report;
+    report["frames"] = frames;
+    report["scene"] = engine::SceneManager::activeSceneName();
+    report["time"] = engine::Time::time();
+    report["realtime"] = engine::Time::realtimeSinceStartup();
+    report["wallSeconds"] = wallSeconds;
+    if (race) report["setup"] = RaceSetupReport();
+    std::ofstream out(path);
+    out << report.dump(2) << '\n';
+    if (!out) {
+        engine::Debug::LogError("[app] cannot write the report to '" + path + "'");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    CLI::App cli{"torvane - an arcade car-racing game"};
+    cli.set_version_flag("--version", std::string("torvane ") + TORVANE_VERSION);
+    cli.add_flag("--headless", opt.headless, "Run without a window or sound device, on the manual clock");
+    cli.add_option("--frames", opt.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seed", opt.seed, "Seed of the game's random generator");
+    cli.add_option("--data-dir", opt.dataDir, "Folder of the stored progress (prefs.json)");
+    cli.add_option("--input-script", opt.inputScript, "Play touches, keys and tilt from a script file")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--size", opt.size, "Window size WxH (default 800x480)");
+    cli.add_option("--report", opt.report, "Write a JSON summary of the run to FILE at exit");
+    cli.add_option("--screenshot", opt.screenshot, "Write the last frame as PNG to FILE (window runs)");
+    cli.add_option("--race", opt.race,
+                   "Set up a race and load its track: career:LEVEL or quick:MODE:TRACK[:reversed]");
+    cli.add_option("--scene", opt.scene, "Start in this scene instead of the boot scene (e.g. DevTest)");
+    CLI11_PARSE(cli, argc, argv);
+
+    std::optional<RaceSpec> race;
+    if (!opt.race.empty()) {
+        std::string error;
+        race = ParseRaceSpec(opt.race, &error);
+        if (!race) {
+            std::fprintf(stderr, "torvane: --race %s: %s\n", opt.race.c_str(), error.c_str());
+            return 2;
+        }
+    }
+
+    int width = 800, height = 480;
+    if (!ParseSize(opt.size, width, height)) {
+        std::fprintf(stderr, "torvane: --size wants WxH between 160x120 and 16384x16384, not '%s'\n", opt.size.c_str());
+        return 2;
+    }
+    engine::Screen::SetSize(width, height);
+
+    if (!opt.inputScript.empty()) {
+        std::string error;
+        auto script = engine::ScriptedInput::FromFile(opt.inputScript, &error);
+        if (!script) {
+            std::fprintf(stderr, "torvane: %s\n", error.c_str());
+            return 2;
+        }
+        engine::Input::SetBackend(std::move(script));
+    }
+
+    std::optional<std::filesystem::path> dataDir;
+    if (opt.dataDir) dataDir = std::filesystem::path(*opt.dataDir);
+    engine::Prefs::UseFile(engine::Prefs::DefaultFile(dataDir));
+    engine::Random::InitState(opt.seed ? *opt.seed
+                                       : static_cast<int>(std::chrono::steady_clock::now().time_since_epoch().count()));
+
+    if (!opt.headless) {
+        engine::Debug::Log("[app] no window in this build yet: running headless");
+        opt.headless = true;
+    }
+    engine::Application::headless = opt.headless;
+    if (opt.headless && opt.frames < 0) opt.frames = kDefaultHeadlessFrames;
+
+    RegisterContent();
+    auto wallStart = std::chrono::steady_clock::now();
+    engine::Application::Start(std::make_unique<engine::ManualClock>());
+    if (!engine::SceneManager::LoadSceneNow(opt.scene)) {
+        std::fprintf(stderr, "torvane: no scene named '%s'\n", opt.scene.c_str());
+        return 2;
+    }
+    if (race) StartRace(*race);  // its loader request replaces the boot scene's menu request
+
+    int frames = 0;
+    while (!engine::Application::quitRequested() && (opt.frames < 0 || frames < opt.frames)) {
+        engine::Application::RunFrame();
+        ++frames;
+    }
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    bool reported = opt.report.empty() || WriteReport(opt.report, frames, wall, race.has_value());
+    engine::Application::Shutdown();
+    engine::Prefs::Save();
+    return reported ? 0 : 1;
 }
