@@ -1,7 +1,9 @@
 #include "content/Content.h"
 
 void RegisterBootContent();
+void RegisterRenderTestContent();
 
 void RegisterContent() {
     RegisterBootContent();
+    RegisterRenderTestContent();
 }
