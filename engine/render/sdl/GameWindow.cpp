@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "engine/input/Input.h"
 #include "engine/input/sdl/SdlInput.h"
 #include "engine/render/RenderSystem.h"
@@ -16,6 +18,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, std::uniq
         if (why) *why = std::move(reason);
         return nullptr;
     };
+    // Without a display SDL may still find an off-screen driver; a run without a display is a
+    // headless run unless a driver was asked for by name.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        return fail("no display");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
