@@ -25,6 +25,7 @@ using namespace engine;
 
 namespace {
 
+#ifdef TORVANE_WINDOW
 struct Picture {
     int w = 0, h = 0;
     std::vector<unsigned char> px;
@@ -50,6 +51,7 @@ int Diff(const unsigned char* a, const unsigned char* b) {
 std::filesystem::path TempPng(const char* name) {
     return std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()) + ".png");
 }
+#endif
 
 TEST(RenderWindow, ScreenshotShowsTheLitCubeTheImageAndTheText) {
 #ifndef TORVANE_WINDOW
