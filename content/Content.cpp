@@ -1,9 +1,11 @@
 #include "content/Content.h"
 
-void RegisterBootContent();
+#include "core/CoreScenes.h"
+
 void RegisterRenderTestContent();
 
 void RegisterContent() {
-    RegisterBootContent();
     RegisterRenderTestContent();
+    // Last: the core's scenes fill in placeholders only for names nothing else registered.
+    RegisterCoreScenes();
 }
