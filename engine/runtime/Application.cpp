@@ -1,6 +1,7 @@
 #include "engine/runtime/Application.h"
 
 #include "engine/android/Bridge.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Clock.h"
@@ -47,6 +48,7 @@ void Application::Start(std::unique_ptr<Clock> clock) {
     S().quit = false;
     Time::Reset(S().clock.get());
     Time::SetTimeScale(1.0f);
+    Audio::Install();
 }
 
 void Application::RunFrame() {
