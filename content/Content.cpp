@@ -1,7 +1,9 @@
 #include "content/Content.h"
 
 void RegisterBootContent();
+void RegisterAudioContent();
 
 void RegisterContent() {
     RegisterBootContent();
+    RegisterAudioContent();
 }
