@@ -1,9 +1,11 @@
 #include "content/Content.h"
 
-void RegisterBootContent();
+#include "core/CoreScenes.h"
+
 void RegisterAudioContent();
 
 void RegisterContent() {
-    RegisterBootContent();
     RegisterAudioContent();
+    // Last: the core's scenes fill in placeholders only for names nothing else registered.
+    RegisterCoreScenes();
 }

@@ -4,6 +4,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
+#include "engine/physics/Physics.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
@@ -48,6 +49,7 @@ void Application::Start(std::unique_ptr<Clock> clock) {
     S().quit = false;
     Time::Reset(S().clock.get());
     Time::SetTimeScale(1.0f);
+    Physics::Install();
     Audio::Install();
 }
 
@@ -60,7 +62,7 @@ void Application::RunFrame() {
 
     world.RunPendingStarts();
     const double step = Time::fixedDeltaTime();
-    while (S().fixedClock + step <= Time::preciseTime()) {
+    while (World::Reached(Time::preciseTime(), S().fixedClock + step)) {
         S().fixedClock += step;
         Time::BeginFixedStep(S().fixedClock);
         world.RunFixedUpdate();
