@@ -251,6 +251,7 @@ private:
     // The player's car slot's nitro, or nullptr for a car outside the slots.
     float* SlotNitro() const;
     bool IsLocalPlayer() const;
+    void EndNitroBurst();
     // Rotates the car about a vertical axis through `pivot`.
     void TurnAbout(const engine::Vector3& pivot, float degrees);
     // Midpoint of the rear wheels in world space (the car's position without wheels).

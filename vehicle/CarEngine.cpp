@@ -53,8 +53,8 @@ void CarControl::EngineForce() {
     if (carRealNitro) addForce += forward * weight * 5.0f;
 
     velo = t.InverseTransformDirection(body->velocity());
-    if (brakeKey && (velo.z > 0.0f || (velo.z < 0.0f && velo.z > -kReverseLimit))) {
-        // One weight backwards: it stops the car, then drives it backwards.
+    if (brakeKey && velo.z > -kReverseLimit) {
+        // One weight backwards: it stops the car, then drives it backwards (from a dead stop too).
         addForce += -forward * weight;
     } else if (velo.z < 0.0f) {
         addForce += forward * weight * Mathf::Clamp01(velo.z / -kReverseLimit) * 3.0f;
@@ -115,15 +115,23 @@ void CarControl::NitroControl() {
         startNitroTime = Time::time();
         n = std::max(0.0f, n - kNitroBurn * dt);
     } else if (nitroAffectNoOver && n <= 0.0f) {
-        nitrolContinue = false;
-        carRealNitro = false;
-        nitroAffectNoOver = false;
-        AudioController::stopSound(AUDIO_NAME::Boost);
+        EndNitroBurst();
     } else if (nitroAffectNoOver) {
-        // A started burst runs on until the pool is empty.
+        // A started burst runs on until the pool is empty; the pool never goes below 0.
         nitrolContinue = true;
-        n = std::max(0.0f, n - kNitroBurn * dt);
+        n -= kNitroBurn * dt;
+        if (n <= 0.0f) {
+            n = 0.0f;
+            EndNitroBurst();
+        }
     }
+}
+
+void CarControl::EndNitroBurst() {
+    nitrolContinue = false;
+    carRealNitro = false;
+    nitroAffectNoOver = false;
+    AudioController::stopSound(AUDIO_NAME::Boost);
 }
 
 void CarControl::AutoAddNitrol() {

@@ -22,6 +22,8 @@ Vector3 CarControl::RearAxleMidpoint() const {
 }
 
 void CarControl::TurnAbout(const Vector3& pivot, float degrees) {
+    // Writing the pose teleports the body: leave it alone when there is nothing to turn.
+    if (degrees == 0.0f) return;
     engine::Transform& t = transform();
     t.RotateAround(pivot, t.up(), degrees);
 }
