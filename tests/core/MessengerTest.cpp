@@ -7,6 +7,8 @@
 
 #include "core/Messenger.h"
 #include "core/ShopMessenger.h"
+#include "engine/object/GameObject.h"
+#include "tests/support/HeadlessWorld.h"
 
 namespace {
 
@@ -170,5 +172,44 @@ TEST_F(MessengerTest, ExitStateOnlyCallsExits) {
     EXPECT_EQ(Messenger::GetCurrentState(), STATE::MAIN_MENU_STATE);
     Messenger::RemoveListener(&a);
     Messenger::RemoveListener(&a); // not registered: nothing
+    EXPECT_EQ(Messenger::list.Count(), 0);
+}
+
+namespace {
+// A screen that registers while switched on, as the menu screens do, and switches itself off
+// when its state is left.
+class SelfClosingScreen : public EventState {
+public:
+    std::string name;
+    bool closeOnExit = false;
+
+protected:
+    void OnEnable() override { Messenger::AddListener(this); }
+    void OnDisable() override { Messenger::RemoveListener(this); }
+    void EnterState(STATE s) override { calls.push_back(name + ".Enter(" + std::to_string(static_cast<int>(s)) + ")"); }
+    void ExitState(STATE s) override {
+        calls.push_back(name + ".Exit(" + std::to_string(static_cast<int>(s)) + ")");
+        if (closeOnExit) gameObject().SetActive(false);
+    }
+};
+}  // namespace
+
+TEST_F(MessengerTest, ScreenSwitchingItselfOffDuringAChange) {
+    testsupport::HeadlessWorld world;
+    auto& a = engine::GameObject::Create("A").AddComponent<SelfClosingScreen>();
+    auto& b = engine::GameObject::Create("B").AddComponent<SelfClosingScreen>();
+    a.name = "A";
+    b.name = "B";
+    a.closeOnExit = true;
+    world.Step();
+    ASSERT_EQ(Messenger::list.Count(), 2);
+    Messenger::EnterState(STATE::MAIN_MENU_STATE);
+    EXPECT_EQ(calls, (std::vector<std::string>{"A.Exit(7)", "B.Exit(7)", "B.Enter(0)"}));
+    EXPECT_EQ(Messenger::list.Count(), 1);
+    calls.clear();
+    engine::Destroy(&b.gameObject()); // a destroyed screen leaves the list with its OnDisable
+    world.Step();
+    Messenger::EnterState(STATE::OPTIONS_STATE);
+    EXPECT_TRUE(calls.empty());
     EXPECT_EQ(Messenger::list.Count(), 0);
 }
