@@ -249,6 +249,7 @@ bool PhysicsWorld::ChildrenChanged(Rigidbody& b) {
         want.setOrigin(want.getOrigin() - ToBt(b.comBody_));
         if (!SamePose(want, b.compound_->getChildTransform(static_cast<int>(i)))) return true;
         if (b.compound_->getChildShape(static_cast<int>(i)) != c.shape_.get()) return true;
+        if (b.body_->getCollisionShape() != b.compound_.get() && b.body_->getCollisionShape() != c.shape_.get()) return true;
     }
     return false;
 }
@@ -287,7 +288,12 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
         b.body_->setFriction(kept[0]->material().dynamicFriction);
         b.body_->setRestitution(kept[0]->material().bounciness);
     }
-    b.body_->setCollisionShape(b.compound_.get());
+    // A lone collider centred on the mass centre is used as it is: Bullet's swept-sphere CCD
+    // only works for convex shapes, not compounds.
+    btCollisionShape* shape = b.compound_.get();
+    if (kept.size() == 1 && SamePose(b.compound_->getChildTransform(0), btTransform::getIdentity()))
+        shape = kept[0]->shape_.get();
+    b.body_->setCollisionShape(shape);
     b.ApplyMassProps();
     b.ApplyKinematicFlags();
     b.body_->setCenterOfMassTransform(objectPose * btTransform(btQuaternion::getIdentity(), ToBt(b.comBody_)));

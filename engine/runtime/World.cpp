@@ -65,19 +65,27 @@ void World::ComponentAttached(GameObject& object, Component& component, int exec
         if (object.activeInHierarchy()) Wake(*b);
         return;
     }
-    if (!object.inBuild_ && object.activeInHierarchy()) component.OnActiveChanged(true);
+    if (!object.inBuild_ && object.activeInHierarchy()) NotifyActive(component, true);
+}
+
+void World::NotifyActive(Component& c, bool active) {
+    if (c.activeNotified_ == active) return;
+    c.activeNotified_ = active;
+    c.OnActiveChanged(active);
 }
 
 void World::Wake(Behaviour& b) {
     if (b.dying_ || b.inBuild_) return;
+    Ref<Behaviour> self = &b;  // a hook may destroy it at once
     if (!b.awoken_) {
         b.awoken_ = true;
         CallHook(b, "Awake", &Behaviour::Awake);
+        if (!self) return;
     }
     if (b.enabled_ && !b.live_ && !b.dying_ && b.gameObject().activeInHierarchy()) {
         b.live_ = true;
-        CallHook(b, "OnEnable", &Behaviour::OnEnable);
         if (!b.started_) pendingStart_.push_back(&b);
+        CallHook(b, "OnEnable", &Behaviour::OnEnable);
     }
 }
 
@@ -87,16 +95,18 @@ void World::RefreshBehaviour(Behaviour& b, bool objectActive) {
         Wake(b);
         return;
     }
+    Ref<Behaviour> self = &b;  // a hook may destroy it at once
     if (objectActive && !b.awoken_) {
         // An object switched on wakes its disabled behaviours too; they get OnEnable later.
         b.awoken_ = true;
         CallHook(b, "Awake", &Behaviour::Awake);
+        if (!self) return;
     }
     if (b.live_) {
         b.live_ = false;
         CallHook(b, "OnDisable", &Behaviour::OnDisable);
     }
-    if (!objectActive) StopRoutines(b, {}, true);
+    if (!objectActive && self) StopRoutines(b, {}, true);
 }
 
 void World::RefreshActive(GameObject& root) {
@@ -104,6 +114,7 @@ void World::RefreshActive(GameObject& root) {
         World& w;
         void Visit(GameObject& g, bool parentActive) {
             if (g.dying_ || g.inBuild_) return;
+            Ref<GameObject> self = &g;  // a hook may destroy it at once
             bool active = parentActive && g.activeSelf_;
             std::vector<Ref<Component>> comps;
             comps.reserve(g.components_.size());
@@ -112,8 +123,9 @@ void World::RefreshActive(GameObject& root) {
                 Component* c = ref.get();
                 if (!c) continue;
                 if (auto* b = dynamic_cast<Behaviour*>(c)) w.RefreshBehaviour(*b, active);
-                else c->OnActiveChanged(active);
+                else w.NotifyActive(*c, active);
             }
+            if (!self) return;
             std::vector<Ref<GameObject>> kids;
             for (Transform* t : g.transform_->children()) kids.emplace_back(&t->gameObject());
             for (auto& k : kids)
@@ -153,7 +165,7 @@ void World::EndBuild() {
             if (auto* b = dynamic_cast<Behaviour*>(c)) {
                 if (active) Wake(*b);
             } else if (active) {
-                c->OnActiveChanged(true);
+                NotifyActive(*c, true);
             }
         }
     }

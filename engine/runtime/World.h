@@ -90,6 +90,8 @@ private:
     };
 
     void Wake(Behaviour& b);
+    /// OnActiveChanged only when the state really changes (a re-parent or a walk may repeat it).
+    void NotifyActive(Component& c, bool active);
     void RemoveBehaviour(Behaviour& b);
     void DestroyObjectTree(GameObject& object);
     void DestroyComponent(Component& component);

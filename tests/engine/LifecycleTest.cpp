@@ -474,6 +474,47 @@ INSTANTIATE_TEST_SUITE_P(Hooks, InstantiateInsideAHook,
                          testing::Values(SpawnIn::Awake, SpawnIn::Start, SpawnIn::Update, SpawnIn::Message,
                                          SpawnIn::Routine));
 
+enum class DieIn { Awake, OnEnable, OnDisable, Start, Update };
+
+// Destroys its own object at once from one hook; the engine must not touch it afterwards.
+struct Kamikaze : Behaviour {
+    static inline DieIn when = DieIn::Awake;
+    void Die(DieIn hook) {
+        if (hook == when) DestroyImmediate(&gameObject());
+    }
+    void Awake() override { Die(DieIn::Awake); }
+    void OnEnable() override { Die(DieIn::OnEnable); }
+    void OnDisable() override { Die(DieIn::OnDisable); }
+    void Start() override { Die(DieIn::Start); }
+    void Update() override { Die(DieIn::Update); }
+};
+
+class DestroyedInItsOwnHook : public Lifecycle, public testing::WithParamInterface<DieIn> {};
+
+TEST_P(DestroyedInItsOwnHook, LeavesTheWorldConsistent) {
+    Kamikaze::when = GetParam();
+    SceneManager::Register("Kamikaze", [] {
+        auto& g = GameObject::Create("K");
+        g.AddComponent<Kamikaze>();
+        GameObject::Create("KChild", &g).AddComponent<Probe>("kchild");
+        GameObject::Create("Bystander").AddComponent<Probe>("bystander");
+    });
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Kamikaze"));
+    w.Step(2);
+    if (GameObject* k = GameObject::Find("K")) k->SetActive(false);  // for OnDisable
+    w.Step(2);
+    EXPECT_EQ(GameObject::Find("K"), nullptr);
+    EXPECT_EQ(CountOf("kchild.OnDestroy"), CountOf("kchild.Awake"));  // only a woken child hears it
+    if (GetParam() != DieIn::OnDisable) {
+        EXPECT_EQ(CountOf("kchild.Update"), 0);
+    }
+    EXPECT_EQ(CountOf("bystander.Start"), 1);
+    EXPECT_GE(CountOf("bystander.Update"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, DestroyedInItsOwnHook,
+                         testing::Values(DieIn::Awake, DieIn::OnEnable, DieIn::OnDisable, DieIn::Start, DieIn::Update));
+
 TEST_F(Lifecycle, HooksThatThrowAreLoggedAndTheFrameGoesOn) {
     struct Thrower : Behaviour {
         void Update() override { throw std::runtime_error("boom"); }

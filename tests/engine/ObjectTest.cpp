@@ -22,6 +22,16 @@ struct Part : Behaviour {
 };
 struct Extra : Behaviour {};
 
+// An engine-side component: it hears of activity changes, as a collider or a renderer would.
+struct Sensor : Component {
+    std::vector<bool> changes;
+    bool attached = false;
+    bool removed = false;
+    void OnAttach() override { attached = true; }
+    void OnActiveChanged(bool active) override { changes.push_back(active); }
+    void OnRemove() override { removed = true; }
+};
+
 class ObjectTest : public testing::Test {
 protected:
     void SetUp() override { gLog.clear(); }
@@ -80,6 +90,31 @@ TEST_F(ObjectTest, ComponentsAreFoundByType) {
     EXPECT_EQ(c.name(), "Child");
     EXPECT_EQ(GameObject::FindObjectOfType<Extra>(), &c);
     EXPECT_EQ(GameObject::FindObjectsOfType<Extra>().size(), 1u);
+}
+
+TEST_F(ObjectTest, EngineComponentsHearOfEachRealChangeOnce) {
+    auto& root = GameObject::Create("Root");
+    auto& other = GameObject::Create("Other");
+    auto& child = GameObject::Create("Child", &root);
+    auto& off = GameObject::Create("Off", &root);
+    off.SetActive(false);
+    auto& s = child.AddComponent<Sensor>();
+    auto& o = off.AddComponent<Sensor>();
+    EXPECT_TRUE(s.attached);
+    EXPECT_EQ(s.changes, std::vector<bool>{true});
+    EXPECT_TRUE(o.changes.empty());               // built switched off: nothing to report
+    child.transform().SetParent(&other.transform());  // active to active
+    child.transform().SetParent(&root.transform());
+    EXPECT_EQ(s.changes, std::vector<bool>{true});
+    root.SetActive(false);
+    root.SetActive(true);
+    EXPECT_EQ(s.changes, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(o.changes.empty());  // its own flag kept it off throughout
+    off.SetActive(true);
+    EXPECT_EQ(o.changes, std::vector<bool>{true});
+    Ref<Sensor> ref = &s;
+    DestroyImmediate(&s);
+    EXPECT_FALSE(ref);
 }
 
 TEST_F(ObjectTest, LayersStayInRange) {

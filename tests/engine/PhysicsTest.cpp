@@ -249,3 +249,24 @@ TEST(PhysicsTest, MeshColliderGroundCarriesABoxAndTakesRays) {
     EXPECT_NEAR(hit.distance, 3.0f, 1e-3f);
     EXPECT_NEAR(mesh.bounds().size().x, 40.0f, 1e-3f);
 }
+
+TEST(PhysicsTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
+    struct Case {
+        CollisionDetectionMode mode;
+        bool passes;
+    } cases[] = {{CollisionDetectionMode::Discrete, true}, {CollisionDetectionMode::Continuous, false}};
+    for (const Case& c : cases) {
+        testsupport::HeadlessWorld w;
+        GameObject& wall = GameObject::Create("Wall");
+        wall.transform().SetPosition({0, 0, 10});
+        wall.AddComponent<BoxCollider>().SetSize({10, 10, 0.1f});
+        GameObject& ball = GameObject::Create("Ball");
+        ball.AddComponent<SphereCollider>().SetRadius(0.1f);
+        auto& body = ball.AddComponent<Rigidbody>();
+        body.SetUseGravity(false);
+        body.SetCollisionDetectionMode(c.mode);
+        body.SetVelocity({0, 0, 300});  // 6 m per step
+        for (int i = 0; i < 5; ++i) Physics::Simulate(0.02f);
+        EXPECT_EQ(ball.transform().position().z > 10.0f, c.passes) << static_cast<int>(c.mode);
+    }
+}
