@@ -2,7 +2,10 @@
 
 #include "core/CoreScenes.h"
 
+void RegisterTrackContent();
+
 void RegisterContent() {
+    RegisterTrackContent();
     // Last: the core's scenes fill in placeholders only for names nothing else registered.
     RegisterCoreScenes();
 }
