@@ -16,5 +16,5 @@ for src in tools/fuzz/*.cpp; do targets+=("$(basename "${src%.cpp}")"); done
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 for t in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus-$t"
-  "build-fuzz/$t" -seed=1 -runs="$runs" -max_len=4096 "build-fuzz/corpus-$t"
+  "build-fuzz/$t" -seed=1 -runs="$runs" -max_len=4096 -artifact_prefix=build-fuzz/ "build-fuzz/corpus-$t"
 done
