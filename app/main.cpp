@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/Content.h"
+#include "core/RaceCommand.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/json/Json.h"
@@ -31,6 +32,8 @@ struct Options {
     std::string size = "800x480";
     std::string report;
     std::string screenshot;
+    std::string race;
+    std::string scene = "Boot";
 };
 
 // Headless runs with no frame limit stop here, so a run without a window always ends.
@@ -46,13 +49,14 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-bool WriteReport(const std::string& path, int frames, double wallSeconds) {
+bool WriteReport(const std::string& path, int frames, double wallSeconds, bool race) {
     engine::Json report;
     report["frames"] = frames;
     report["scene"] = engine::SceneManager::activeSceneName();
     report["time"] = engine::Time::time();
     report["realtime"] = engine::Time::realtimeSinceStartup();
     report["wallSeconds"] = wallSeconds;
+    if (race) report["setup"] = RaceSetupReport();
     std::ofstream out(path);
     out << report.dump(2) << '\n';
     if (!out) {
@@ -77,7 +81,20 @@ int main(int argc, char** argv) {
     cli.add_option("--size", opt.size, "Window size WxH (default 800x480)");
     cli.add_option("--report", opt.report, "Write a JSON summary of the run to FILE at exit");
     cli.add_option("--screenshot", opt.screenshot, "Write the last frame as PNG to FILE (window runs)");
+    cli.add_option("--race", opt.race,
+                   "Set up a race and load its track: career:LEVEL or quick:MODE:TRACK[:reversed]");
+    cli.add_option("--scene", opt.scene, "Start in this scene instead of the boot scene (e.g. DevTest)");
     CLI11_PARSE(cli, argc, argv);
+
+    std::optional<RaceSpec> race;
+    if (!opt.race.empty()) {
+        std::string error;
+        race = ParseRaceSpec(opt.race, &error);
+        if (!race) {
+            std::fprintf(stderr, "torvane: --race %s: %s\n", opt.race.c_str(), error.c_str());
+            return 2;
+        }
+    }
 
     int width = 800, height = 480;
     if (!ParseSize(opt.size, width, height)) {
@@ -112,7 +129,11 @@ int main(int argc, char** argv) {
     RegisterContent();
     auto wallStart = std::chrono::steady_clock::now();
     engine::Application::Start(std::make_unique<engine::ManualClock>());
-    if (!engine::SceneManager::LoadSceneNow("Boot")) return 1;
+    if (!engine::SceneManager::LoadSceneNow(opt.scene)) {
+        std::fprintf(stderr, "torvane: no scene named '%s'\n", opt.scene.c_str());
+        return 2;
+    }
+    if (race) StartRace(*race);  // its loader request replaces the boot scene's menu request
 
     int frames = 0;
     while (!engine::Application::quitRequested() && (opt.frames < 0 || frames < opt.frames)) {
@@ -121,7 +142,7 @@ int main(int argc, char** argv) {
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
-    bool reported = opt.report.empty() || WriteReport(opt.report, frames, wall);
+    bool reported = opt.report.empty() || WriteReport(opt.report, frames, wall, race.has_value());
     engine::Application::Shutdown();
     engine::Prefs::Save();
     return reported ? 0 : 1;

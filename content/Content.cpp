@@ -1,7 +1,8 @@
 #include "content/Content.h"
 
-void RegisterBootContent();
+#include "core/CoreScenes.h"
 
 void RegisterContent() {
-    RegisterBootContent();
+    // Last: the core's scenes fill in placeholders only for names nothing else registered.
+    RegisterCoreScenes();
 }

@@ -1,0 +1,48 @@
+#include "core/CoreScenes.h"
+
+#include "core/GameManager.h"
+#include "core/LoadIng.h"
+#include "core/LoadScence.h"
+#include "core/dev/DevCoins.h"
+#include "core/dev/ShowControllerRaycasts.h"
+#include "core/dev/Test.h"
+#include "core/dev/Test1.h"
+#include "engine/object/GameObject.h"
+#include "engine/runtime/Scene.h"
+
+namespace {
+
+// The Android side addresses its callbacks to this object name.
+void AddGameManager() { engine::GameObject::Create("GameManager").AddComponent<GameManager>(); }
+
+void BuildBoot() {
+    AddGameManager();
+    engine::GameObject::Create("LoadIng").AddComponent<LoadIng>();
+}
+
+void BuildLoader() { engine::GameObject::Create("LoadScence").AddComponent<LoadScence>(); }
+
+void BuildDevTest() {
+    AddGameManager(); // a second copy removes itself when the boot scene made one already
+    auto& dev = engine::GameObject::Create("DevTest");
+    dev.AddComponent<Test>();
+    dev.AddComponent<Test1>();
+    dev.AddComponent<DevCoins>();
+    dev.AddComponent<ShowControllerRaycasts>();
+}
+
+void RegisterPlaceholder(const std::string& name) {
+    if (engine::SceneManager::IsRegistered(name)) return;
+    engine::SceneManager::Register(name, [name] { engine::GameObject::Create(name); });
+}
+
+}  // namespace
+
+void RegisterCoreScenes() {
+    engine::SceneManager::Register(kBootSceneName, BuildBoot);
+    engine::SceneManager::Register("LoadScence", BuildLoader);
+    engine::SceneManager::Register(kDevSceneName, BuildDevTest);
+    RegisterPlaceholder("MainMenu");
+    RegisterPlaceholder("Shop");
+    for (const auto& track : GameManager::trackName) RegisterPlaceholder(track);
+}

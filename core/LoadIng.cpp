@@ -1,0 +1,5 @@
+#include "core/LoadIng.h"
+
+#include "engine/runtime/Scene.h"
+
+void LoadIng::Awake() { engine::SceneManager::LoadScene("MainMenu"); }

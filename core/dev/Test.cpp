@@ -1,0 +1,27 @@
+#include "core/dev/Test.h"
+
+#include "core/GameData.h"
+#include "core/GameManager.h"
+#include "engine/input/Input.h"
+#include "engine/math/Math.h"
+#include "engine/object/Transform.h"
+#include "engine/runtime/Scene.h"
+#include "ui/AudioController.h"
+
+void Test::Start() {
+    t = engine::Ref<engine::GameObject>(
+        engine::Instantiate("CarOne", engine::Vector3(0.0f), engine::Quat::Euler(0.0f, 95.0f, 0.0f)));
+    AudioController::playSound(AUDIO_NAME::Music_Menu);
+    AudioController::playSound(AUDIO_NAME::CarShow_Up);
+}
+
+void Test::Update() {
+    if (engine::Input::touchCount() == 0) return;
+    const auto phase = engine::Input::GetTouch(0).phase;
+    if (phase != engine::TouchPhase::Ended && phase != engine::TouchPhase::Canceled) return;
+    GameManager::GoRaceIng();
+    GameData::Save();
+    AudioController::stopAllSounds();
+    GameManager::DisableFeatureView();
+    engine::SceneManager::LoadScene("LoadScence");
+}
