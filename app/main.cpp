@@ -13,6 +13,10 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/json/Json.h"
+#include "engine/render/RenderSystem.h"
+#ifdef TORVANE_WINDOW
+#include "engine/render/sdl/GameWindow.h"
+#endif
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Debug.h"
@@ -103,14 +107,14 @@ int main(int argc, char** argv) {
     }
     engine::Screen::SetSize(width, height);
 
+    std::unique_ptr<engine::InputBackend> script;
     if (!opt.inputScript.empty()) {
         std::string error;
-        auto script = engine::ScriptedInput::FromFile(opt.inputScript, &error);
+        script = engine::ScriptedInput::FromFile(opt.inputScript, &error);
         if (!script) {
             std::fprintf(stderr, "torvane: %s\n", error.c_str());
             return 2;
         }
-        engine::Input::SetBackend(std::move(script));
     }
 
     std::optional<std::filesystem::path> dataDir;
@@ -119,16 +123,38 @@ int main(int argc, char** argv) {
     engine::Random::InitState(opt.seed ? *opt.seed
                                        : static_cast<int>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
+#ifdef TORVANE_WINDOW
+    std::unique_ptr<engine::GameWindow> window;
     if (!opt.headless) {
-        engine::Debug::Log("[app] no window in this build yet: running headless");
+        std::string why;
+        window = engine::GameWindow::Open("torvane", std::move(script), &why);
+        if (!window) {
+            engine::Debug::Log("[app] cannot open a window (" + why + "): running headless");
+            opt.headless = true;
+        }
+    }
+#else
+    if (!opt.headless) {
+        engine::Debug::Log("[app] this build has no window: running headless");
         opt.headless = true;
+    }
+#endif
+    if (opt.headless) {
+        engine::RenderSystem::Install(nullptr);
+        if (!opt.screenshot.empty()) engine::Debug::Log("[app] --screenshot needs a window: no picture in a headless run");
+        if (script) engine::Input::SetBackend(std::move(script));
     }
     engine::Application::headless = opt.headless;
     if (opt.headless && opt.frames < 0) opt.frames = kDefaultHeadlessFrames;
+    // With a frame limit the limit's frame is the picture; without one, the frame drawn at quit.
+    if (!opt.screenshot.empty() && !opt.headless && opt.frames < 0) engine::RenderSystem::RequestScreenshot(opt.screenshot, true);
 
     RegisterContent();
     auto wallStart = std::chrono::steady_clock::now();
-    engine::Application::Start(std::make_unique<engine::ManualClock>());
+    if (opt.headless)
+        engine::Application::Start(std::make_unique<engine::ManualClock>());
+    else
+        engine::Application::Start(std::make_unique<engine::SteadyClock>());
     if (!engine::SceneManager::LoadSceneNow(opt.scene)) {
         std::fprintf(stderr, "torvane: no scene named '%s'\n", opt.scene.c_str());
         return 2;
@@ -137,6 +163,8 @@ int main(int argc, char** argv) {
 
     int frames = 0;
     while (!engine::Application::quitRequested() && (opt.frames < 0 || frames < opt.frames)) {
+        if (!opt.screenshot.empty() && !opt.headless && frames + 1 == opt.frames)
+            engine::RenderSystem::RequestScreenshot(opt.screenshot);
         engine::Application::RunFrame();
         ++frames;
     }
@@ -145,5 +173,8 @@ int main(int argc, char** argv) {
     bool reported = opt.report.empty() || WriteReport(opt.report, frames, wall, race.has_value());
     engine::Application::Shutdown();
     engine::Prefs::Save();
+#ifdef TORVANE_WINDOW
+    window.reset();
+#endif
     return reported ? 0 : 1;
 }

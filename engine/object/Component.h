@@ -34,6 +34,7 @@ private:
     friend class World;
     GameObject* gameObject_ = nullptr;
     long long serial_ = 0;  // creation order
+    bool activeNotified_ = false;  // the last state OnActiveChanged reported
 };
 
 }  // namespace engine

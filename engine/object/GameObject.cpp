@@ -79,12 +79,13 @@ GameObject* GameObject::Find(std::string_view nameOrPath) {
         return nullptr;
     }
     std::string_view path = nameOrPath;
-    if (path.front() == '/') path.remove_prefix(1);
+    const bool anchored = path.front() == '/';  // else the path may start at any depth
+    if (anchored) path.remove_prefix(1);
     size_t slash = path.find('/');
     std::string_view rootName = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (GameObject* g : World::Get().objects()) {
-        if (!g || g->dying_ || g->transform_->parent() || g->name_ != rootName) continue;
+        if (!g || g->dying_ || (anchored && g->transform_->parent()) || g->name_ != rootName) continue;
         GameObject* found = g;
         if (!rest.empty()) {
             Transform* t = g->transform_->Find(rest);

@@ -93,7 +93,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    /// An active object by name, or by path "Root/Child" (a leading '/' anchors at a root).
+    /// An active object by name, or by path "Parent/Child" (a leading '/' anchors it at a root).
     static GameObject* Find(std::string_view nameOrPath);
     /// The first active object with the tag, or nullptr.
     static GameObject* FindWithTag(std::string_view tag);

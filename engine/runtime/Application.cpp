@@ -3,6 +3,7 @@
 #include "engine/android/Bridge.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
+#include "engine/physics/Physics.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
@@ -47,6 +48,7 @@ void Application::Start(std::unique_ptr<Clock> clock) {
     S().quit = false;
     Time::Reset(S().clock.get());
     Time::SetTimeScale(1.0f);
+    Physics::Install();
 }
 
 void Application::RunFrame() {
@@ -58,7 +60,7 @@ void Application::RunFrame() {
 
     world.RunPendingStarts();
     const double step = Time::fixedDeltaTime();
-    while (S().fixedClock + step <= Time::preciseTime()) {
+    while (World::Reached(Time::preciseTime(), S().fixedClock + step)) {
         S().fixedClock += step;
         Time::BeginFixedStep(S().fixedClock);
         world.RunFixedUpdate();

@@ -1,6 +1,7 @@
 #include "engine/runtime/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cxxabi.h>
 #include <exception>
 #include <typeinfo>
@@ -19,6 +20,11 @@ std::string TypeName(const Object& o) {
     return name;
 }
 }  // namespace
+
+// Due times are float seconds added to a summed double clock (and real time is read as a float),
+// so a wait of exactly n frames lands a hair past the n-th frame; without this slack it would
+// slip to the frame after.
+bool World::Reached(double now, double due) { return now + 1e-6 + 1e-7 * std::abs(due) >= due; }
 
 World& World::Get() {
     static World world;
@@ -59,19 +65,27 @@ void World::ComponentAttached(GameObject& object, Component& component, int exec
         if (object.activeInHierarchy()) Wake(*b);
         return;
     }
-    if (!object.inBuild_ && object.activeInHierarchy()) component.OnActiveChanged(true);
+    if (!object.inBuild_ && object.activeInHierarchy()) NotifyActive(component, true);
+}
+
+void World::NotifyActive(Component& c, bool active) {
+    if (c.activeNotified_ == active) return;
+    c.activeNotified_ = active;
+    c.OnActiveChanged(active);
 }
 
 void World::Wake(Behaviour& b) {
     if (b.dying_ || b.inBuild_) return;
+    Ref<Behaviour> self = &b;  // a hook may destroy it at once
     if (!b.awoken_) {
         b.awoken_ = true;
         CallHook(b, "Awake", &Behaviour::Awake);
+        if (!self) return;
     }
     if (b.enabled_ && !b.live_ && !b.dying_ && b.gameObject().activeInHierarchy()) {
         b.live_ = true;
-        CallHook(b, "OnEnable", &Behaviour::OnEnable);
         if (!b.started_) pendingStart_.push_back(&b);
+        CallHook(b, "OnEnable", &Behaviour::OnEnable);
     }
 }
 
@@ -81,16 +95,18 @@ void World::RefreshBehaviour(Behaviour& b, bool objectActive) {
         Wake(b);
         return;
     }
+    Ref<Behaviour> self = &b;  // a hook may destroy it at once
     if (objectActive && !b.awoken_) {
         // An object switched on wakes its disabled behaviours too; they get OnEnable later.
         b.awoken_ = true;
         CallHook(b, "Awake", &Behaviour::Awake);
+        if (!self) return;
     }
     if (b.live_) {
         b.live_ = false;
         CallHook(b, "OnDisable", &Behaviour::OnDisable);
     }
-    if (!objectActive) StopRoutines(b, {}, true);
+    if (!objectActive && self) StopRoutines(b, {}, true);
 }
 
 void World::RefreshActive(GameObject& root) {
@@ -98,6 +114,7 @@ void World::RefreshActive(GameObject& root) {
         World& w;
         void Visit(GameObject& g, bool parentActive) {
             if (g.dying_ || g.inBuild_) return;
+            Ref<GameObject> self = &g;  // a hook may destroy it at once
             bool active = parentActive && g.activeSelf_;
             std::vector<Ref<Component>> comps;
             comps.reserve(g.components_.size());
@@ -106,8 +123,9 @@ void World::RefreshActive(GameObject& root) {
                 Component* c = ref.get();
                 if (!c) continue;
                 if (auto* b = dynamic_cast<Behaviour*>(c)) w.RefreshBehaviour(*b, active);
-                else c->OnActiveChanged(active);
+                else w.NotifyActive(*c, active);
             }
+            if (!self) return;
             std::vector<Ref<GameObject>> kids;
             for (Transform* t : g.transform_->children()) kids.emplace_back(&t->gameObject());
             for (auto& k : kids)
@@ -147,7 +165,7 @@ void World::EndBuild() {
             if (auto* b = dynamic_cast<Behaviour*>(c)) {
                 if (active) Wake(*b);
             } else if (active) {
-                c->OnActiveChanged(true);
+                NotifyActive(*c, true);
             }
         }
     }
@@ -266,7 +284,7 @@ void World::EraseObject(GameObject& object) {
 void World::FlushDestroyQueue() {
     double now = Time::preciseTime();
     for (size_t i = 0; i < delayedDestroy_.size();) {
-        if (delayedDestroy_[i].at <= now) {
+        if (Reached(now, delayedDestroy_[i].at)) {
             if (Object* o = delayedDestroy_[i].target.get()) RequestDestroy(*o);
             delayedDestroy_.erase(delayedDestroy_.begin() + static_cast<long>(i));
         } else {
@@ -395,7 +413,7 @@ void World::CancelTimers(const Behaviour& owner, std::string_view name, bool all
 
 bool World::HasTimer(const Behaviour& owner, std::string_view name, bool any) const {
     for (auto& t : timers_)
-        if (!t.cancelled && t.owner.get() == &owner && (any || t.name == name)) return true;
+        if (!t.cancelled && !t.spent && t.owner.get() == &owner && (any || t.name == name)) return true;
     return false;
 }
 
@@ -483,22 +501,22 @@ void World::RunTimersAndRoutines() {
     double now = Time::preciseTime();
     std::vector<size_t> due;
     for (size_t i = 0; i < timers_.size(); ++i)
-        if (!timers_[i].cancelled && timers_[i].due <= now) due.push_back(i);
+        if (!timers_[i].cancelled && !timers_[i].spent && Reached(now, timers_[i].due)) due.push_back(i);
     // Collected first, so a callback may add or cancel timers freely.
     std::vector<std::pair<Ref<Behaviour>, std::string>> calls;
     for (size_t i : due) {
         Timer& t = timers_[i];
         if (t.period > 0.0) t.due += t.period;
-        else t.cancelled = true;
+        else t.spent = true;
         calls.emplace_back(t.owner, t.name);
     }
     for (size_t k = 0; k < calls.size(); ++k) {
-        size_t i = due[k];
-        // A callback earlier in this pass may have cancelled this one.
-        if (i < timers_.size() && timers_[i].cancelled && timers_[i].period > 0.0) continue;
+        // A callback earlier in this pass may have cancelled this one (timers are only appended
+        // during the pass, so the index still names it).
+        if (timers_[due[k]].cancelled) continue;
         if (Behaviour* b = calls[k].first.get(); b && !b->dying_) b->CallHandler(calls[k].second);
     }
-    std::erase_if(timers_, [](const Timer& t) { return t.cancelled || !t.owner; });
+    std::erase_if(timers_, [](const Timer& t) { return t.cancelled || t.spent || !t.owner; });
 
     int frame = Time::frameCount();
     float realNow = Time::realtimeSinceStartup();
@@ -509,8 +527,8 @@ void World::RunTimersAndRoutines() {
         bool ready = false;
         switch (p.wait) {
             case Routine::WaitKind::None: ready = true; break;
-            case Routine::WaitKind::Scaled: ready = frame > p.fromFrame && now >= p.until; break;
-            case Routine::WaitKind::Realtime: ready = frame > p.fromFrame && realNow >= p.until; break;
+            case Routine::WaitKind::Scaled: ready = frame > p.fromFrame && Reached(now, p.until); break;
+            case Routine::WaitKind::Realtime: ready = frame > p.fromFrame && Reached(realNow, p.until); break;
             case Routine::WaitKind::Child: ready = !RoutineRunning(p.childId); break;
         }
         if (ready) {

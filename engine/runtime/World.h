@@ -62,6 +62,8 @@ public:
     bool RoutineRunning(int id) const;
 
     size_t behaviourCount() const;
+    /// True once `now` is at or past `due`, allowing for float rounding of the two.
+    static bool Reached(double now, double due);
     long long NextSerial() { return ++serial_; }
 
 private:
@@ -71,6 +73,7 @@ private:
         double due;
         double period;
         bool cancelled = false;
+        bool spent = false;  // a one-shot taken by this frame's pass; cancelling it still counts
     };
     struct RunningRoutine {
         Behaviour* owner;
@@ -87,6 +90,8 @@ private:
     };
 
     void Wake(Behaviour& b);
+    /// OnActiveChanged only when the state really changes (a re-parent or a walk may repeat it).
+    void NotifyActive(Component& c, bool active);
     void RemoveBehaviour(Behaviour& b);
     void DestroyObjectTree(GameObject& object);
     void DestroyComponent(Component& component);

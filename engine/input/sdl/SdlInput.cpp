@@ -1,0 +1,131 @@
+#include "engine/input/sdl/SdlInput.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/runtime/Application.h"
+
+namespace engine {
+
+namespace {
+
+constexpr long long kMouseKey = -1;
+
+KeyCode FromSdl(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        case SDLK_LCTRL: return KeyCode::LeftControl;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        default: return KeyCode::None;
+    }
+}
+
+// SDL's window y runs down; ours up from the bottom-left.
+Vector2 WindowToScreen(int x, int y) {
+    return {static_cast<float>(x), static_cast<float>(Screen::height() - 1 - y)};
+}
+
+}  // namespace
+
+SdlInputBackend::SdlInputBackend(std::unique_ptr<InputBackend> inner) : inner_(std::move(inner)) {}
+
+int SdlInputBackend::FingerIdFor(long long sdlFinger) {
+    if (sdlFinger == kMouseKey) return 0;
+    for (int id = 1;; ++id) {
+        bool used = std::any_of(fingers_.begin(), fingers_.end(), [&](auto& f) { return f.second.id == id; });
+        if (!used) return id;
+    }
+}
+
+void SdlInputBackend::Poll(int frame, RawInput& raw) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::SetFocus(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::SetFocus(true);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                KeyCode k = FromSdl(e.key.keysym.sym);
+                if (k != KeyCode::None) keys_.set(static_cast<std::size_t>(k), e.type == SDL_KEYDOWN);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                Vector2 p = WindowToScreen(e.button.x, e.button.y);
+                if (e.type == SDL_MOUSEBUTTONDOWN) {
+                    fingers_[kMouseKey] = Finger{0, p};
+                } else if (auto it = fingers_.find(kMouseKey); it != fingers_.end()) {
+                    it->second.position = p;
+                    it->second.lifted = true;
+                }
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                if (auto it = fingers_.find(kMouseKey); it != fingers_.end() && !it->second.lifted)
+                    it->second.position = WindowToScreen(e.motion.x, e.motion.y);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                Vector2 p{e.tfinger.x * static_cast<float>(Screen::width()),
+                          (1.0f - e.tfinger.y) * static_cast<float>(Screen::height())};
+                long long key = static_cast<long long>(e.tfinger.fingerId);
+                if (key == kMouseKey) key = -2;
+                auto it = fingers_.find(key);
+                if (e.type == SDL_FINGERDOWN) {
+                    if (it == fingers_.end()) fingers_[key] = Finger{FingerIdFor(key), p};
+                } else if (it != fingers_.end()) {
+                    it->second.position = p;
+                    if (e.type == SDL_FINGERUP) it->second.lifted = true;
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+    if (inner_) {
+        inner_->Poll(frame, raw);
+    } else {
+        raw.keys = keys_;
+        int mx = 0, my = 0;
+        Uint32 buttons = SDL_GetMouseState(&mx, &my);
+        raw.mousePosition = WindowToScreen(mx, my);
+        raw.mouseButtons = {(buttons & SDL_BUTTON_LMASK) != 0, (buttons & SDL_BUTTON_RMASK) != 0,
+                            (buttons & SDL_BUTTON_MMASK) != 0};
+        for (auto it = fingers_.begin(); it != fingers_.end();) {
+            Finger& f = it->second;
+            // A finger that came and went within one frame is seen down first and lifted on the next.
+            RawTouch t{f.id, f.position, f.lifted && f.reported ? RawTouch::State::Lifted : RawTouch::State::Down};
+            raw.touches.push_back(t);
+            if (f.lifted && f.reported) {
+                it = fingers_.erase(it);
+            } else {
+                f.reported = true;
+                ++it;
+            }
+        }
+    }
+    raw.quitRequested = raw.quitRequested || quit_;
+}
+
+}  // namespace engine

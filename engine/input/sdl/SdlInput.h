@@ -1,0 +1,33 @@
+#pragma once
+#include <map>
+#include <memory>
+
+#include "engine/input/InputBackend.h"
+
+namespace engine {
+
+/// Reads the SDL event queue once per frame: keys, the mouse (its left button is touch finger 0),
+/// SDL fingers (ids from 1 up, kept while the finger stays down), the window's close button
+/// (a quit) and focus changes (losing the focus saves the store). Escape is an ordinary key: the
+/// Android back key. With an inner backend (an input script), the device state comes from it and
+/// only the window's events are taken from SDL.
+class SdlInputBackend final : public InputBackend {
+public:
+    explicit SdlInputBackend(std::unique_ptr<InputBackend> inner = nullptr);
+    void Poll(int frame, RawInput& raw) override;
+
+private:
+    struct Finger {
+        int id = 0;
+        Vector2 position{0.0f};
+        bool reported = false;  // its Down has been seen by one frame
+        bool lifted = false;
+    };
+    int FingerIdFor(long long sdlFinger);
+    std::unique_ptr<InputBackend> inner_;
+    std::map<long long, Finger> fingers_;  // by SDL finger id; the mouse uses key -1
+    std::bitset<kKeyCodeCount> keys_;
+    bool quit_ = false;
+};
+
+}  // namespace engine

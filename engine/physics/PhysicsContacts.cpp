@@ -1,0 +1,160 @@
+#include <exception>
+#include <string>
+
+#include "engine/object/Behaviour.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Debug.h"
+
+namespace engine {
+
+namespace {
+
+// The contact hooks are protected; a derived class may name them, and a member pointer formed
+// here calls the behaviour's own override.
+struct ContactHooks : Behaviour {
+    using TriggerHook = void (Behaviour::*)(Collider&);
+    using CollisionHook = void (Behaviour::*)(const Collision&);
+    static constexpr TriggerHook kTrigger[3] = {&ContactHooks::OnTriggerEnter, &ContactHooks::OnTriggerStay,
+                                                &ContactHooks::OnTriggerExit};
+    static constexpr CollisionHook kCollision[3] = {&ContactHooks::OnCollisionEnter, &ContactHooks::OnCollisionStay,
+                                                    &ContactHooks::OnCollisionExit};
+};
+constexpr const char* kPhaseName[3] = {"Enter", "Stay", "Exit"};
+enum Phase { kEnter = 0, kStay = 1, kExit = 2 };
+
+constexpr float kTouchDistance = 0.0f;  // a trigger counts overlap, not nearness
+
+struct FoundPair {
+    Collider* a;
+    Collider* b;
+    bool trigger;
+    std::vector<ContactPoint> contacts;  // as seen from a
+};
+
+bool Live(const Ref<Collider>& c) { return c && c->enabled() && c->gameObject().activeInHierarchy(); }
+
+// The objects whose behaviours hear about a collider's contacts: its own, and its body's.
+std::vector<Ref<GameObject>> Receivers(Collider& c) {
+    std::vector<Ref<GameObject>> out{Ref<GameObject>(&c.gameObject())};
+    if (Rigidbody* body = c.attachedRigidbody(); body && &body->gameObject() != &c.gameObject())
+        out.emplace_back(&body->gameObject());
+    return out;
+}
+
+// Sends one phase to one side; false once either collider is gone or switched off.
+bool SendSide(const Ref<Collider>& self, const Ref<Collider>& other, bool trigger, Phase phase,
+              const std::vector<ContactPoint>* contacts, bool flip, const Vector3& relativeVelocity) {
+    for (const Ref<GameObject>& target : Receivers(*self)) {
+        GameObject* g = target.get();
+        if (!g) continue;
+        std::vector<Ref<Behaviour>> behaviours;
+        for (Behaviour* b : g->GetComponents<Behaviour>()) behaviours.emplace_back(b);
+        for (const Ref<Behaviour>& ref : behaviours) {
+            if (!Live(self) || !Live(other)) return false;
+            Behaviour* b = ref.get();
+            if (!b || !b->isActiveAndEnabled()) continue;
+            try {
+                if (trigger) {
+                    (b->*ContactHooks::kTrigger[phase])(*other);
+                } else {
+                    Collision col;
+                    col.collider = other.get();
+                    col.rigidbody = other->attachedRigidbody();
+                    col.gameObject = col.rigidbody ? &col.rigidbody->gameObject() : &other->gameObject();
+                    col.transform = &col.gameObject->transform();
+                    col.relativeVelocity = relativeVelocity;
+                    if (contacts)
+                        for (const ContactPoint& p : *contacts)
+                            col.contacts.push_back({p.point, flip ? -p.normal : p.normal, self.get(), other.get()});
+                    (b->*ContactHooks::kCollision[phase])(col);
+                }
+            } catch (const std::exception& e) {
+                Debug::LogError(std::string("[hook] ") + (trigger ? "OnTrigger" : "OnCollision") + kPhaseName[phase] +
+                                " on '" + g->name() + "' threw: " + e.what());
+            }
+        }
+    }
+    return Live(self) && Live(other);
+}
+
+void SendPair(const Ref<Collider>& a, const Ref<Collider>& b, bool trigger, Phase phase,
+              const std::vector<ContactPoint>* contactsFromA, const Vector3& va, const Vector3& vb) {
+    if (!SendSide(a, b, trigger, phase, contactsFromA, false, vb - va)) return;
+    SendSide(b, a, trigger, phase, contactsFromA, true, va - vb);
+}
+
+}  // namespace
+
+void PhysicsWorld::DispatchContacts() {
+    std::vector<FoundPair> found;
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+        const int n = m->getNumContacts();
+        for (int k = 0; k < n; ++k) {
+            const btManifoldPoint& p = m->getContactPoint(k);
+            Collider* a = ColliderOf(m->getBody0(), p.m_index0);
+            Collider* b = ColliderOf(m->getBody1(), p.m_index1);
+            if (!a || !b || !PairAllowed(a, b)) continue;
+            bool trigger = a->isTrigger_ || b->isTrigger_;
+            if (trigger && p.getDistance() > kTouchDistance) continue;
+            bool flipped = a->GetInstanceID() > b->GetInstanceID();
+            if (flipped) std::swap(a, b);
+            auto it = std::find_if(found.begin(), found.end(), [&](const FoundPair& f) { return f.a == a && f.b == b; });
+            if (it == found.end()) {
+                found.push_back({a, b, trigger, {}});
+                it = found.end() - 1;
+            }
+            if (!trigger) {
+                // Bullet's normal points from body 1 to body 0; ours from the other side to `a`.
+                Vector3 normal = FromBt(p.m_normalWorldOnB);
+                if (flipped) normal = -normal;
+                Vector3 point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+                it->contacts.push_back({point, normal, a, b});
+            }
+        }
+    }
+
+    // Velocities before the step, when the contact was found (a kinematic body's is its sweep).
+    auto velocityOf = [](const Collider& c) {
+        const Rigidbody* body = c.owner_;
+        if (!body) return Vector3(0.0f);
+        return body->isKinematic_ ? FromBt(body->body_->getLinearVelocity()) : body->preStepVelocity_;
+    };
+    std::vector<Pair> previous = std::move(pairs_);
+    pairs_.clear();
+    std::vector<std::pair<Vector3, Vector3>> velocities;
+    for (const FoundPair& f : found) {
+        pairs_.push_back({Ref<Collider>(f.a), Ref<Collider>(f.b), f.trigger});
+        velocities.emplace_back(velocityOf(*f.a), velocityOf(*f.b));
+    }
+    // Handlers may change the world (even reset it): work from copies.
+    const std::vector<Pair> current = pairs_;
+
+    // Exits first; a pair whose collider was destroyed or switched off ends silently.
+    for (const Pair& p : previous) {
+        bool still = std::any_of(found.begin(), found.end(), [&](const FoundPair& f) {
+            return p.a == f.a && p.b == f.b && p.trigger == f.trigger;
+        });
+        if (still || !Live(p.a) || !Live(p.b)) continue;
+        Vector3 va = p.a->owner_ ? p.a->owner_->velocity() : Vector3(0.0f);
+        Vector3 vb = p.b->owner_ ? p.b->owner_->velocity() : Vector3(0.0f);
+        SendPair(p.a, p.b, p.trigger, kExit, nullptr, va, vb);
+    }
+    for (size_t i = 0; i < found.size(); ++i) {
+        const FoundPair& f = found[i];
+        Ref<Collider> a = current[i].a;
+        Ref<Collider> b = current[i].b;
+        if (!Live(a) || !Live(b)) continue;
+        bool was = std::any_of(previous.begin(), previous.end(), [&](const Pair& p) {
+            return p.a == a.get() && p.b == b.get() && p.trigger == f.trigger;
+        });
+        SendPair(a, b, f.trigger, was ? kStay : kEnter, &f.contacts, velocities[i].first, velocities[i].second);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#pragma once
+// Internal to the physics module: the only engine header that pulls in Bullet.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/object/Object.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+struct RaycastHit;
+
+inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+/// The scene's Bullet world and the bookkeeping between it and the components.
+class PhysicsWorld {
+public:
+    static PhysicsWorld& Get();
+
+    // Settings that outlive a scene.
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    std::uint32_t ignoreMatrix[32] = {};
+    bool LayersCollide(int a, int b) const { return (ignoreMatrix[a & 31] & (1u << (b & 31))) == 0; }
+    void ResetSettings();
+
+    void Register(Rigidbody& body);
+    void Unregister(Rigidbody& body);
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void MarkStructureDirty() { structureDirty_ = true; }
+
+    /// A fresh Bullet world for the live components; contacts are forgotten silently.
+    void Reset();
+    /// Brings Bullet up to date with the scene (registrations, shapes, poses, teleports).
+    void SyncScene();
+    /// One step: sync, forces, Bullet's step, write-back, contact hooks.
+    void Step(float dt);
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, RaycastHit* hit);
+
+    /// The collider a contact point or ray hit on `object` (child `index` of a body) stands for.
+    static Collider* ColliderOf(const btCollisionObject* object, int index);
+    /// The body on the side of a collision object: the body itself, or a trigger's body.
+    static Rigidbody* BodyOf(const btCollisionObject* object);
+    /// Whether two sides may touch at all (layers, and at least one body on the right terms).
+    bool PairAllowed(const Collider* a, const Collider* b) const;
+    bool ObjectsAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
+
+private:
+    PhysicsWorld();
+    void CreateWorld();
+    void DestroyWorld();
+    void Reassign();
+    void SyncBody(Rigidbody& body);
+    void SyncColliderObject(Collider& collider);
+    bool EnsureShape(Collider& collider);
+    void RebuildBody(Rigidbody& body);
+    bool ChildrenChanged(Rigidbody& body);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body);
+    void AddColliderObject(Collider& collider);
+    void RemoveColliderObject(Collider& collider);
+    void PrepareStep(float dt);
+    void WriteBack(float dt);
+    void DispatchContacts();
+
+    struct Pair {
+        Ref<Collider> a;
+        Ref<Collider> b;
+        bool trigger = false;
+    };
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btBroadphaseInterface> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+
+    std::vector<Rigidbody*> bodies_;
+    std::vector<Collider*> colliders_;
+    bool structureDirty_ = true;
+    int seenLoadCount_ = -1;
+    std::vector<Pair> pairs_;  // touching after the last step
+};
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBIW_WINDOWS_UTF8
+#include <stb_image_write.h>
+
+#include "engine/object/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/ScreenImage.h"
+#include "engine/render/ScreenText.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Debug.h"
+#include "engine/runtime/Time.h"
+
+namespace engine {
+
+namespace {
+struct State {
+    std::unique_ptr<RenderBackend> backend;
+    std::string shotPath;
+    bool shotAtQuit = false;
+    bool shotWritten = false;
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+void RenderSystem::Install(std::unique_ptr<RenderBackend> backend) {
+    S().backend = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+    Application::hooks().render = [] { RenderStep(); };
+}
+
+RenderBackend* RenderSystem::backend() { return S().backend.get(); }
+
+void RenderSystem::Reset() {
+    S() = State{};
+    Application::hooks().render = nullptr;
+    afterDraw = nullptr;
+}
+
+RenderFrame RenderSystem::Gather() {
+    RenderFrame f;
+    f.cameras = Camera::allCameras();
+    for (MeshRenderer* r : detail::RenderList<MeshRenderer>())
+        if (r->isDrawn()) f.meshes.push_back(r);
+    for (TrailRenderer* t : detail::RenderList<TrailRenderer>())
+        if (t->isDrawn()) f.trails.push_back(t);
+    for (ParticleEmitter* e : detail::RenderList<ParticleEmitter>())
+        if (e->particleCount() > 0 && e->gameObject().activeInHierarchy()) f.particles.push_back(e);
+    struct Keyed {
+        float depth;
+        RenderFrame::ScreenItem item;
+    };
+    std::vector<Keyed> screen;
+    for (ScreenImage* i : detail::RenderList<ScreenImage>())
+        if (i->isDrawn()) screen.push_back({i->depth(), {i, nullptr}});
+    for (ScreenText* t : detail::RenderList<ScreenText>())
+        if (t->isDrawn()) screen.push_back({t->depth(), {nullptr, t}});
+    // Lower depth first, so higher depth ends up in front; ties keep creation order within a kind.
+    std::stable_sort(screen.begin(), screen.end(), [](const Keyed& a, const Keyed& b) { return a.depth < b.depth; });
+    for (auto& k : screen) f.screen.push_back(k.item);
+    return f;
+}
+
+void RenderSystem::UpdateVisibility(const RenderFrame& frame) {
+    for (MeshRenderer* r : detail::RenderList<MeshRenderer>()) r->visible_ = false;
+    for (MeshRenderer* r : frame.meshes) {
+        Bounds b = r->worldBounds();
+        int layer = r->gameObject().layer();
+        for (Camera* c : frame.cameras)
+            if (c->Sees(b, layer)) {
+                r->visible_ = true;
+                break;
+            }
+    }
+}
+
+static void SimulateEffects() {
+    const float now = Time::time();
+    const float dt = Time::deltaTime();
+    for (TrailRenderer* t : std::vector<TrailRenderer*>(detail::RenderList<TrailRenderer>())) t->Simulate(now);
+    for (ParticleEmitter* e : std::vector<ParticleEmitter*>(detail::RenderList<ParticleEmitter>())) e->Simulate(dt);
+}
+
+void RenderSystem::RenderStep() {
+    SimulateEffects();
+    RenderFrame frame = Gather();
+    UpdateVisibility(frame);
+    State& s = S();
+    if (!s.backend) s.backend = std::make_unique<NullRenderBackend>();
+    s.backend->Draw(frame);
+    if (!s.shotPath.empty() && !s.shotWritten && (!s.shotAtQuit || Application::quitRequested())) {
+        Texture picture;
+        if (s.backend->ReadPixels(picture)) {
+            s.shotWritten = WritePng(picture, s.shotPath);
+            if (s.shotWritten) Debug::Log("[render] screenshot written to '" + s.shotPath + "'");
+        } else {
+            Debug::LogWarning("[render] no picture to write to '" + s.shotPath + "' (no window)");
+            s.shotWritten = true;  // one line, not one per frame
+        }
+    }
+    if (afterDraw) afterDraw();
+}
+
+void RenderSystem::RequestScreenshot(std::string path, bool atQuit) {
+    S().shotPath = std::move(path);
+    S().shotAtQuit = atQuit;
+    S().shotWritten = false;
+}
+
+bool RenderSystem::screenshotWritten() { return S().shotWritten; }
+
+bool WritePng(const Texture& picture, const std::string& path) {
+    const int w = picture.width(), h = picture.height();
+    // PNG rows run top-down; ours bottom-up.
+    stbi_flip_vertically_on_write(1);
+    int ok = stbi_write_png(path.c_str(), w, h, 4, picture.pixels().data(), w * 4);
+    stbi_flip_vertically_on_write(0);
+    if (!ok) Debug::LogError("[render] cannot write the picture to '" + path + "'");
+    return ok != 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+/// The render step of the frame: renderer visibility from the cameras' frusta, trail and particle
+/// simulation, then the backend's drawing of the cameras and the screen layer.
+class RenderSystem {
+public:
+    /// Installs the backend and puts the render step into the frame hooks (nullptr: the null backend).
+    static void Install(std::unique_ptr<RenderBackend> backend);
+    static RenderBackend* backend();
+    /// The render step itself (what the frame hook calls).
+    static void RenderStep();
+    /// Gathers what this frame draws (the screen layer sorted by depth).
+    static RenderFrame Gather();
+    /// Recomputes every MeshRenderer's isVisible from the enabled cameras.
+    static void UpdateVisibility(const RenderFrame& frame);
+    /// After the next frame is drawn, its picture is written as PNG to `path`; with `atQuit`, the
+    /// frame drawn once the program was asked to quit is the one written instead.
+    static void RequestScreenshot(std::string path, bool atQuit = false);
+    /// True once the requested picture has been written.
+    static bool screenshotWritten();
+    /// Called after each drawn frame (the window presents here).
+    static inline std::function<void()> afterDraw;
+    /// Drops the backend and the frame hook (tests).
+    static void Reset();
+};
+
+/// Writes the picture as an 8-bit RGBA PNG; false (with a log line) when the file cannot be written.
+bool WritePng(const Texture& picture, const std::string& path);
+
+}  // namespace engine

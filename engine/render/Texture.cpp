@@ -1,0 +1,65 @@
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/runtime/Debug.h"
+
+namespace engine {
+
+namespace {
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Registry() {
+    static std::map<std::string, std::shared_ptr<Texture>, std::less<>> r;
+    return r;
+}
+}  // namespace
+
+Texture::Texture(int width, int height, Color fill)
+    : width_(std::max(1, width)), height_(std::max(1, height)) {
+    pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+    const std::uint8_t px[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+    for (std::size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, pixels_.begin() + i);
+}
+
+Color Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear;
+    const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void Texture::SetPixel(int x, int y, const Color& c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+    ++version_;
+}
+
+void Textures::Register(const std::string& name, std::shared_ptr<Texture> texture) {
+    if (!texture) {
+        Debug::LogWarning("[render] texture '" + name + "' registered empty; ignored");
+        return;
+    }
+    texture->name = name;
+    Registry()[name] = std::move(texture);
+}
+
+std::shared_ptr<Texture> Textures::Find(std::string_view name) {
+    auto t = TryFind(name);
+    if (!t) Debug::LogWarning("[render] unknown texture '" + std::string(name) + "'");
+    return t;
+}
+
+std::shared_ptr<Texture> Textures::TryFind(std::string_view name) {
+    auto& r = Registry();
+    auto it = r.find(name);
+    return it == r.end() ? nullptr : it->second;
+}
+
+void Textures::Clear() { Registry().clear(); }
+
+}  // namespace engine

@@ -1,0 +1,597 @@
+#include "engine/render/gl/GLRenderBackend.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/object/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/ScreenImage.h"
+#include "engine/render/ScreenText.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Debug.h"
+#include "engine/runtime/Time.h"
+
+namespace engine {
+
+namespace {
+
+// Kinds the fragment program switches on; the first ten follow Shader::Kind.
+constexpr int kScreenKind = 100;
+
+const char* kVertexSource = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUV;
+uniform mat4 uMVP;
+uniform mat4 uModel;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vUV;
+void main() {
+    gl_Position = uMVP * vec4(aPos, 1.0);
+    vNormal = mat3(uModel) * aNormal;
+    vColor = aColor;
+    vUV = aUV;
+}
+)";
+
+const char* kFragmentSource = R"(#version 330 core
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vUV;
+uniform int uKind;
+uniform sampler2D uMainTex;
+uniform sampler2D uSecondTex;
+uniform vec4 uColor;
+uniform vec4 uTint;
+uniform vec4 uST;
+uniform float uHueShift;
+uniform int uHasDecal;
+uniform float uProgress;
+uniform vec4 uMap;
+uniform vec3 uLightDir;
+out vec4 fragColor;
+
+vec3 hueShift(vec3 c, float turns) {
+    // Rotation about the grey axis; a shift of 1 is a whole turn.
+    float a = turns * 6.2831853;
+    vec3 k = vec3(0.57735);
+    float ca = cos(a);
+    return c * ca + cross(k, c) * sin(a) + k * dot(k, c) * (1.0 - ca);
+}
+
+void main() {
+    vec2 uv = vUV * uST.xy + uST.zw;
+    vec4 tex = texture(uMainTex, uv);
+    if (uKind == 0 || uKind == 1) {
+        vec4 base = tex;
+        if (uHueShift != 0.0) base.rgb = clamp(hueShift(base.rgb, uHueShift), 0.0, 1.0);
+        if (uHasDecal != 0) {
+            vec4 d = texture(uSecondTex, vUV);
+            base.rgb = mix(base.rgb, d.rgb, d.a);
+        }
+        base *= uColor * uTint;
+        vec3 n = normalize(vNormal);
+        float light = 0.4 + 0.75 * max(dot(n, -uLightDir), 0.0);
+        vec3 rgb = base.rgb * light;
+        if (uKind == 1) rgb += base.rgb * tex.a * 0.6;
+        fragColor = vec4(rgb, 1.0);
+    } else if (uKind == 2) {
+        fragColor = tex * uColor;
+    } else if (uKind == 3) {
+        fragColor = tex * uTint;
+    } else if (uKind == 4) {
+        fragColor = vColor * tex * uColor;
+    } else if (uKind == 5 || uKind == 6) {
+        fragColor = 2.0 * vColor * uTint * tex;
+    } else if (uKind == 7) {
+        float p = clamp(uProgress, 0.0, 1.0);
+        fragColor = mix(tex, texture(uSecondTex, uv), p) * uColor;
+    } else if (uKind == 8) {
+        if (vUV.x > uProgress) discard;
+        fragColor = tex * uColor;
+    } else if (uKind == 9) {
+        // The window around the car; fades towards its edge.
+        vec2 d = abs(vUV - uMap.xy) / max(uMap.zw, vec2(1e-4));
+        float fade = 1.0 - smoothstep(0.8, 1.0, max(d.x, d.y));
+        fragColor = tex * uColor * vec4(1.0, 1.0, 1.0, uMap.z > 0.0 ? fade : 1.0);
+    } else {
+        // Screen layer: uColor already holds the tint (doubled for images).
+        fragColor = tex * uColor;
+    }
+    if (fragColor.a <= 0.0 && uKind >= 2) discard;
+}
+)";
+
+GLuint Compile(GLenum type, const char* src, std::string& log) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char buf[2048];
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        log = buf;
+    }
+    return s;
+}
+
+struct Vertex {
+    float pos[3];
+    float normal[3];
+    float color[4];
+    float uv[2];
+};
+
+Vertex MakeVertex(const Vector3& p, const Vector3& n, const Color& c, const Vector2& uv) {
+    return {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}, {uv.x, uv.y}};
+}
+
+}  // namespace
+
+struct GLRenderBackend::Impl {
+    GLuint program = 0, vao = 0, streamVbo = 0, streamIbo = 0, whiteTex = 0;
+    bool ok = false;
+    std::map<std::string, GLint> uniforms;
+
+    struct GpuTexture {
+        std::weak_ptr<Texture> owner;
+        GLuint id = 0;
+        unsigned version = 0;
+    };
+    std::map<const Texture*, GpuTexture> textures;
+    struct GpuMesh {
+        std::weak_ptr<Mesh> owner;
+        GLuint vbo = 0, ibo = 0;
+        unsigned version = 0;
+        std::vector<std::pair<int, int>> ranges;  // first index, count per submesh
+    };
+    std::map<const Mesh*, GpuMesh> meshes;
+
+    GLint U(const char* name) {
+        auto it = uniforms.find(name);
+        if (it != uniforms.end()) return it->second;
+        GLint loc = glGetUniformLocation(program, name);
+        uniforms[name] = loc;
+        return loc;
+    }
+
+    void SetupAttributes() {
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, pos)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    }
+
+    GLuint TextureId(const std::shared_ptr<Texture>& t) {
+        if (!t) return whiteTex;
+        GpuTexture& g = textures[t.get()];
+        if (g.owner.lock() != t) {  // a new texture, or another one at a reused address
+            if (g.id) glDeleteTextures(1, &g.id);
+            g = GpuTexture{t, 0, 0};
+        }
+        if (!g.id) glGenTextures(1, &g.id);
+        glBindTexture(GL_TEXTURE_2D, g.id);
+        if (g.version != t->version()) {
+            g.version = t->version();
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
+            GLint filter = t->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            GLint wrap = t->wrapMode == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        }
+        return g.id;
+    }
+
+    void BindTexture(int unit, const std::shared_ptr<Texture>& t) {
+        glActiveTexture(GL_TEXTURE0 + unit);
+        glBindTexture(GL_TEXTURE_2D, TextureId(t));
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    GpuMesh* MeshBuffers(const std::shared_ptr<Mesh>& m) {
+        GpuMesh& g = meshes[m.get()];
+        if (g.owner.lock() != m) {
+            if (g.vbo) glDeleteBuffers(1, &g.vbo);
+            if (g.ibo) glDeleteBuffers(1, &g.ibo);
+            g = GpuMesh{m, 0, 0, 0, {}};
+        }
+        if (!g.vbo) {
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+        }
+        if (g.version != m->version()) {
+            g.version = m->version();
+            const auto& v = m->vertices();
+            const auto& n = m->normals();
+            const auto& c = m->colors();
+            const auto& uv = m->uv();
+            std::vector<Vertex> verts(v.size());
+            for (std::size_t i = 0; i < v.size(); ++i)
+                verts[i] = MakeVertex(v[i], i < n.size() ? n[i] : Vector3(0, 1, 0), i < c.size() ? c[i] : Color::white,
+                                      i < uv.size() ? uv[i] : Vector2(0.0f));
+            std::vector<unsigned> idx;
+            g.ranges.clear();
+            const int count = m->vertexCount();
+            for (int s = 0; s < m->subMeshCount(); ++s) {
+                int first = static_cast<int>(idx.size());
+                const auto& tris = m->GetTriangles(s);
+                for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+                    // A triangle naming a vertex that does not exist is skipped, not drawn from garbage.
+                    if (std::any_of(tris.begin() + i, tris.begin() + i + 3, [&](int k) { return k < 0 || k >= count; }))
+                        continue;
+                    idx.insert(idx.end(), {static_cast<unsigned>(tris[i]), static_cast<unsigned>(tris[i + 1]),
+                                           static_cast<unsigned>(tris[i + 2])});
+                }
+                g.ranges.push_back({first, static_cast<int>(idx.size()) - first});
+            }
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_DYNAMIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(unsigned)), idx.data(), GL_DYNAMIC_DRAW);
+        }
+        return &g;
+    }
+
+    void SetBlend(Shader::Kind kind) {
+        switch (kind) {
+            case Shader::Kind::Diffuse:
+            case Shader::Kind::SelfIllumDiffuse:
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+                glEnable(GL_CULL_FACE);
+                break;
+            case Shader::Kind::ParticlesAdditive:
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+                glDepthMask(GL_FALSE);
+                glDisable(GL_CULL_FACE);
+                break;
+            default:
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+                glDisable(GL_CULL_FACE);
+                break;
+        }
+    }
+
+    void ApplyMaterial(const Material* m, Shader::Kind kind) {
+        glUniform1i(U("uKind"), static_cast<int>(kind));
+        Color c = m ? m->color() : Color::white;
+        glUniform4f(U("uColor"), c.r, c.g, c.b, c.a);
+        Color tint = Color::white;
+        if (m) {
+            if (kind == Shader::Kind::Diffuse || kind == Shader::Kind::SelfIllumDiffuse) tint = m->GetColor("_ChangeColor");
+            else if (m->HasProperty("_TintColor")) tint = m->GetColor("_TintColor");
+            else if (kind == Shader::Kind::ParticlesAdditive || kind == Shader::Kind::ParticlesAlpha) tint = {0.5f, 0.5f, 0.5f, 0.5f};
+        }
+        glUniform4f(U("uTint"), tint.r, tint.g, tint.b, tint.a);
+        Vector2 s = m ? m->mainTextureScale : Vector2(1.0f), o = m ? m->mainTextureOffset : Vector2(0.0f);
+        glUniform4f(U("uST"), s.x, s.y, o.x, o.y);
+        glUniform1f(U("uHueShift"), m ? m->GetFloat("_HueShift") : 0.0f);
+        glUniform1f(U("uProgress"), m ? m->GetFloat("_Progress") : 0.0f);
+        if (m && kind == Shader::Kind::MiniMap)
+            glUniform4f(U("uMap"), m->GetFloat("_Xcenter"), m->GetFloat("_Ycenter"), m->GetFloat("_XXen"), m->GetFloat("_YYen"));
+        else
+            glUniform4f(U("uMap"), 0, 0, 0, 0);
+        std::shared_ptr<Texture> main = m ? m->mainTexture() : nullptr, second;
+        if (m && kind == Shader::Kind::ProgressReveal) {
+            main = m->GetTexture("_MainOneTex");
+            second = m->GetTexture("_MainTwoTex");
+        }
+        if (m && (kind == Shader::Kind::Diffuse || kind == Shader::Kind::SelfIllumDiffuse)) second = m->GetTexture("_DecalTex");
+        glUniform1i(U("uHasDecal"), second && kind != Shader::Kind::ProgressReveal ? 1 : 0);
+        BindTexture(0, main);
+        BindTexture(1, second);
+        SetBlend(kind);
+    }
+
+    void DrawStream(const std::vector<Vertex>& verts, const std::vector<unsigned>& idx) {
+        if (idx.empty()) return;
+        glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(unsigned)), idx.data(), GL_STREAM_DRAW);
+        SetupAttributes();
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(idx.size()), GL_UNSIGNED_INT, nullptr);
+    }
+
+    static void Quad(std::vector<Vertex>& v, std::vector<unsigned>& idx, const Vector3 corners[4], const Color& c,
+                     const Vector2 uvs[4]) {
+        unsigned base = static_cast<unsigned>(v.size());
+        for (int i = 0; i < 4; ++i) v.push_back(MakeVertex(corners[i], {0, 0, -1}, c, uvs[i]));
+        idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+
+    void DrawCamera(const Camera& cam, const RenderFrame& frame);
+    void DrawScreen(const RenderFrame& frame);
+};
+
+GLRenderBackend::GLRenderBackend() : impl_(std::make_unique<Impl>()) {
+    Impl& im = *impl_;
+    std::string log;
+    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexSource, log);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentSource, log);
+    im.program = glCreateProgram();
+    glAttachShader(im.program, vs);
+    glAttachShader(im.program, fs);
+    glLinkProgram(im.program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(im.program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char buf[2048];
+        glGetProgramInfoLog(im.program, sizeof buf, nullptr, buf);
+        Debug::LogError("[render] GL program failed: " + log + buf);
+        return;
+    }
+    glGenVertexArrays(1, &im.vao);
+    glBindVertexArray(im.vao);
+    glGenBuffers(1, &im.streamVbo);
+    glGenBuffers(1, &im.streamIbo);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &im.whiteTex);
+    glBindTexture(GL_TEXTURE_2D, im.whiteTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glUseProgram(im.program);
+    glUniform1i(im.U("uMainTex"), 0);
+    glUniform1i(im.U("uSecondTex"), 1);
+    im.ok = true;
+}
+
+GLRenderBackend::~GLRenderBackend() {
+    Impl& im = *impl_;
+    for (auto& [k, t] : im.textures)
+        if (t.id) glDeleteTextures(1, &t.id);
+    for (auto& [k, m] : im.meshes) {
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    }
+    if (im.whiteTex) glDeleteTextures(1, &im.whiteTex);
+    if (im.streamVbo) glDeleteBuffers(1, &im.streamVbo);
+    if (im.streamIbo) glDeleteBuffers(1, &im.streamIbo);
+    if (im.vao) glDeleteVertexArrays(1, &im.vao);
+    if (im.program) glDeleteProgram(im.program);
+}
+
+bool GLRenderBackend::ok() const { return impl_->ok; }
+
+void GLRenderBackend::Impl::DrawCamera(const Camera& cam, const RenderFrame& frame) {
+    Rect px = cam.pixelRect();
+    if (px.width < 1.0f || px.height < 1.0f) return;
+    GLint x = static_cast<GLint>(px.x), y = static_cast<GLint>(px.y);
+    GLsizei w = static_cast<GLsizei>(px.width), h = static_cast<GLsizei>(px.height);
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    if (cam.clearFlags == CameraClearFlags::Skybox || cam.clearFlags == CameraClearFlags::SolidColor) {
+        const Color& b = cam.backgroundColor;
+        glClearColor(b.r, b.g, b.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (cam.clearFlags == CameraClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+
+    const Matrix4x4 view = cam.worldToCameraMatrix();
+    const Matrix4x4 viewProj = cam.projectionMatrix() * view;
+    const Vector3 camPos = cam.transform().position();
+    // Light from above, slightly from behind and to the left, in world axes.
+    const Vector3 light = glm::normalize(Vector3(0.3f, -1.0f, 0.45f));
+    glUniform3f(U("uLightDir"), light.x, light.y, light.z);
+
+    struct Item {
+        MeshRenderer* r;
+        int submesh;
+        Material* m;
+        Shader::Kind kind;
+        float distance;
+    };
+    std::vector<Item> opaque, blended;
+    for (MeshRenderer* r : frame.meshes) {
+        if (!cam.Sees(r->worldBounds(), r->gameObject().layer())) continue;
+        auto* filter = r->GetComponent<MeshFilter>();
+        int subs = filter->mesh->subMeshCount();
+        float dist = glm::distance(camPos, r->worldBounds().center);
+        for (int s = 0; s < subs; ++s) {
+            Material* m = r->materials.empty() ? nullptr
+                                               : r->materials[std::min<std::size_t>(static_cast<std::size_t>(s), r->materials.size() - 1)].get();
+            Shader::Kind kind = m && m->shader() ? m->shader()->kind() : Shader::Kind::Diffuse;
+            (m && m->shader() && m->shader()->transparent() ? blended : opaque).push_back({r, s, m, kind, dist});
+        }
+    }
+    std::stable_sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) {
+        int qa = a.m ? a.m->renderQueue : 0, qb = b.m ? b.m->renderQueue : 0;
+        return qa != qb ? qa < qb : a.distance > b.distance;
+    });
+    auto drawItem = [&](const Item& it) {
+        auto* filter = it.r->GetComponent<MeshFilter>();
+        GpuMesh* g = MeshBuffers(filter->mesh);
+        auto range = g->ranges[static_cast<std::size_t>(it.submesh)];
+        if (range.second <= 0) return;
+        Matrix4x4 model = it.r->transform().localToWorldMatrix();
+        Matrix4x4 mvp = viewProj * model;
+        glUniformMatrix4fv(U("uMVP"), 1, GL_FALSE, glm::value_ptr(mvp));
+        // Normals go through the inverse transpose so that scaled objects stay lit right.
+        Matrix4x4 normalMat = glm::transpose(glm::inverse(model));
+        glUniformMatrix4fv(U("uModel"), 1, GL_FALSE, glm::value_ptr(normalMat));
+        ApplyMaterial(it.m, it.kind);
+        glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+        SetupAttributes();
+        glDrawElements(GL_TRIANGLES, range.second, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.first) * sizeof(unsigned)));
+    };
+    for (auto& it : opaque) drawItem(it);
+    for (auto& it : blended) drawItem(it);
+
+    // Trails and particles are built in world axes each frame.
+    const Matrix4x4 identity(1.0f);
+    glUniformMatrix4fv(U("uMVP"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(U("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
+    const Vector3 camRight = cam.transform().right(), camUp = cam.transform().up();
+    const float now = Time::time();
+    for (TrailRenderer* t : frame.trails) {
+        if (!cam.DrawsLayer(t->gameObject().layer())) continue;
+        std::vector<Vertex> v;
+        std::vector<unsigned> idx;
+        const auto& pts = t->points();
+        const std::size_t n = pts.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            float age = std::clamp((now - pts[i].time) / t->time, 0.0f, 1.0f);  // 0 newest .. 1 oldest
+            float width = t->startWidth + (t->endWidth - t->startWidth) * age;
+            Color c = Color::Lerp(t->startColor, t->endColor, age);
+            Vector3 dir = pts[std::min(i + 1, n - 1)].position - pts[i == 0 ? 0 : i - 1].position;
+            Vector3 toCam = camPos - pts[i].position;
+            Vector3 side = glm::cross(dir, toCam);
+            float len = glm::length(side);
+            side = len > 1e-6f ? side / len : camRight;
+            v.push_back(MakeVertex(pts[i].position - side * width * 0.5f, {0, 1, 0}, c, {age, 0}));
+            v.push_back(MakeVertex(pts[i].position + side * width * 0.5f, {0, 1, 0}, c, {age, 1}));
+            if (i > 0) {
+                unsigned b = static_cast<unsigned>(2 * (i - 1));
+                idx.insert(idx.end(), {b, b + 1, b + 2, b + 1, b + 3, b + 2});
+            }
+        }
+        Material* m = t->material.get();
+        ApplyMaterial(m, m && m->shader() ? m->shader()->kind() : Shader::Kind::ParticlesAdditive);
+        SetBlend(m && m->shader() && m->shader()->transparent() ? m->shader()->kind() : Shader::Kind::ParticlesAdditive);
+        DrawStream(v, idx);
+    }
+    for (ParticleEmitter* e : frame.particles) {
+        if (!cam.DrawsLayer(e->gameObject().layer())) continue;
+        auto* pr = e->GetComponent<ParticleRenderer>();
+        if (!pr || !pr->enabled) continue;
+        std::vector<Vertex> v;
+        std::vector<unsigned> idx;
+        const Vector3 origin = e->useWorldSpace ? Vector3(0.0f) : e->transform().position();
+        const Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        for (const Particle& p : e->particles()) {
+            Vector3 c = origin + p.position;
+            Vector3 r = camRight * p.size * 0.5f, u = camUp * p.size * 0.5f;
+            const Vector3 corners[4] = {c - r - u, c - r + u, c + r + u, c + r - u};
+            Quad(v, idx, corners, p.color, uvs);
+        }
+        Material* m = pr->material.get();
+        Shader::Kind kind = m && m->shader() ? m->shader()->kind() : Shader::Kind::ParticlesAdditive;
+        ApplyMaterial(m, kind);
+        SetBlend(kind == Shader::Kind::Diffuse || kind == Shader::Kind::SelfIllumDiffuse ? Shader::Kind::ParticlesAlpha : kind);
+        DrawStream(v, idx);
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void GLRenderBackend::Impl::DrawScreen(const RenderFrame& frame) {
+    const float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
+    glViewport(0, 0, static_cast<GLsizei>(W), static_cast<GLsizei>(H));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    Matrix4x4 ortho = glm::ortho(0.0f, W, 0.0f, H, -1.0f, 1.0f);
+    const Matrix4x4 identity(1.0f);
+    glUniformMatrix4fv(U("uMVP"), 1, GL_FALSE, glm::value_ptr(ortho));
+    glUniformMatrix4fv(U("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
+    glUniform1i(U("uKind"), kScreenKind);
+    glUniform4f(U("uST"), 1, 1, 0, 0);
+    const Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (const auto& item : frame.screen) {
+        Rect r;
+        Color c;
+        std::shared_ptr<Texture> tex;
+        if (item.image) {
+            r = item.image->GetScreenRect();
+            c = item.image->color * 2.0f;  // 0.5 grey shows the texture as it is
+            tex = item.image->texture;
+        } else {
+            tex = item.text->texture();
+            if (!tex) continue;
+            r = item.text->GetScreenRect();
+            c = item.text->color;
+        }
+        if (r.width == 0.0f || r.height == 0.0f) continue;
+        glUniform4f(U("uColor"), c.r, c.g, c.b, c.a);
+        BindTexture(0, tex);
+        std::vector<Vertex> v;
+        std::vector<unsigned> idx;
+        const Vector3 corners[4] = {{r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
+        Quad(v, idx, corners, Color::white, uvs);
+        DrawStream(v, idx);
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void GLRenderBackend::Draw(const RenderFrame& frame) {
+    Impl& im = *impl_;
+    if (!im.ok) return;
+    glUseProgram(im.program);
+    glBindVertexArray(im.vao);
+    glFrontFace(GL_CW);  // clockwise triangles face the viewer in our axes
+    glCullFace(GL_BACK);
+    glViewport(0, 0, Screen::width(), Screen::height());
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (Camera* c : frame.cameras) im.DrawCamera(*c, frame);
+    im.DrawScreen(frame);
+    // Forget uploads whose owners are gone.
+    for (auto it = im.textures.begin(); it != im.textures.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = im.textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = im.meshes.begin(); it != im.meshes.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = im.meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+bool GLRenderBackend::ReadPixels(Texture& out) {
+    if (!impl_->ok) return false;
+    Texture t(Screen::width(), Screen::height());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, t.width(), t.height(), GL_RGBA, GL_UNSIGNED_BYTE, t.mutablePixels().data());
+    // The window has no alpha to speak of; the picture is opaque.
+    auto& px = t.mutablePixels();
+    for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    out = std::move(t);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/render/sdl/GameWindow.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/input/Input.h"
+#include "engine/input/sdl/SdlInput.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GLRenderBackend.h"
+#include "engine/runtime/Application.h"
+
+namespace engine {
+
+std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, std::unique_ptr<InputBackend> script,
+                                             std::string* why) {
+    auto fail = [&](std::string reason) -> std::unique_ptr<GameWindow> {
+        if (why) *why = std::move(reason);
+        return nullptr;
+    };
+    // Without a display SDL may still find an off-screen driver; a run without a display is a
+    // headless run unless a driver was asked for by name.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+        return fail("no display");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail(SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    std::unique_ptr<GameWindow> w(new GameWindow());
+    SDL_Window* win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Screen::width(),
+                                       Screen::height(), SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!win) {
+        std::string e = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return fail(e);
+    }
+    w->window_ = win;
+    SDL_GLContext ctx = SDL_GL_CreateContext(win);
+    if (!ctx) return fail(std::string("no OpenGL 3.3 context: ") + SDL_GetError());
+    w->context_ = ctx;
+    SDL_GL_SetSwapInterval(1);
+    auto backend = std::make_unique<GLRenderBackend>();
+    if (!backend->ok()) return fail("the GL programs did not build");
+    RenderSystem::Install(std::move(backend));
+    RenderSystem::afterDraw = [win] { SDL_GL_SwapWindow(win); };
+    Input::SetBackend(std::make_unique<SdlInputBackend>(std::move(script)));
+    return w;
+}
+
+GameWindow::~GameWindow() {
+    if (context_) {
+        // The backend's GL objects go while the context still stands.
+        RenderSystem::Install(nullptr);
+        RenderSystem::afterDraw = nullptr;
+        Input::SetBackend(nullptr);
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    }
+    if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+}  // namespace engine

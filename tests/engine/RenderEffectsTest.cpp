@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "engine/object/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TrailRenderer.h"
+#include "tests/support/HeadlessWorld.h"
+
+using namespace engine;
+
+namespace {
+
+class Effects : public ::testing::Test {
+protected:
+    void SetUp() override { RenderSystem::Install(nullptr); }
+    void TearDown() override { RenderSystem::Reset(); }
+    testsupport::HeadlessWorld world;  // 1/60 s frames
+};
+
+TEST(RenderMesh, VerticesSetTheBoundsAndNormalsFaceTheClockwiseSide) {
+    Mesh m;
+    m.SetVertices({{-1, 0, -2}, {-1, 0, 2}, {3, 0, 2}, {3, 0, -2}});
+    EXPECT_EQ(m.bounds.center, Vector3(1, 0, 0));
+    EXPECT_EQ(m.bounds.extents, Vector3(2, 0, 2));
+    m.SetTriangles({0, 1, 2, 0, 2, 3, 0, 9, 1});  // the last names a vertex that does not exist
+    m.RecalculateNormals();
+    ASSERT_EQ(m.normals().size(), 4u);
+    for (auto& n : m.normals()) EXPECT_EQ(n, Vector3(0, 1, 0));
+    unsigned v = m.version();
+    m.SetColors({Color::black, Color::black, Color::black, Color::black});
+    EXPECT_GT(m.version(), v);
+    m.Clear();
+    EXPECT_EQ(m.vertexCount(), 0);
+    EXPECT_TRUE(m.triangles().empty());
+}
+
+TEST(RenderMaterial, NamedPropertiesAndShadersByName) {
+    Material m("Self-Illumin/MyDiffuse");
+    EXPECT_EQ(m.shader()->kind(), Shader::Kind::SelfIllumDiffuse);
+    EXPECT_EQ(m.GetColor("_ChangeColor"), Color::white) << "unset colours read white";
+    m.SetFloat("_HueShift", 0.46f);
+    m.SetColor("_TintColor", {0, 0, 0, 0.25f});
+    EXPECT_FLOAT_EQ(m.GetFloat("_HueShift"), 0.46f);
+    EXPECT_FLOAT_EQ(m.GetColor("_TintColor").a, 0.25f);
+    Material bad("No/Such");
+    EXPECT_EQ(bad.shader()->name(), "Diffuse");
+    EXPECT_EQ(Shader::Find("No/Such"), nullptr);
+    auto shared = std::make_shared<Material>("Progress/Gauge");
+    Materials::Register("SpeedGauge", shared);
+    Materials::Find("SpeedGauge")->SetFloat("_Progress", 0.5f);
+    EXPECT_FLOAT_EQ(shared->GetFloat("_Progress"), 0.5f) << "a shared material is one object";
+    EXPECT_EQ(Materials::Find("Missing"), nullptr);
+}
+
+TEST_F(Effects, TrailLaysPointsAsItMovesAndForgetsThemAfterItsTime) {
+    auto& g = GameObject::Create("NitroTrail");
+    auto& trail = g.AddComponent<TrailRenderer>();
+    trail.time = 0.5f;
+    for (int i = 0; i < 30; ++i) {
+        g.transform().SetPosition({0, 0, 0.5f * static_cast<float>(i)});
+        world.Step();
+    }
+    EXPECT_GE(trail.points().size(), 25u);
+    EXPECT_LE(trail.points().size(), 32u);
+    EXPECT_FLOAT_EQ(trail.points().back().position.z, 14.5f);
+    world.Step(60);  // standing still: no new points, old ones expire
+    EXPECT_LE(trail.points().size(), 2u);
+    trail.time = 0.0f;
+    world.Step();
+    EXPECT_TRUE(trail.points().empty()) << "trail time 0 shows nothing";
+}
+
+TEST_F(Effects, BurstParticlesLiveTheirEnergyUnderTheAnimatorsForce) {
+    auto& g = GameObject::Create("Burst");
+    auto& e = g.AddComponent<ParticleEmitter>();
+    auto& a = g.AddComponent<ParticleAnimator>();
+    e.emit = false;
+    e.minEnergy = e.maxEnergy = 1.0f;
+    e.minSize = 0.5f;
+    e.maxSize = 1.5f;
+    a.force = {0, -10, 0};
+    e.Emit(5);
+    EXPECT_EQ(e.particleCount(), 5);
+    world.Step(30);
+    ASSERT_EQ(e.particleCount(), 5);
+    for (const Particle& p : e.particles()) {
+        EXPECT_NEAR(p.velocity.y, -5.0f, 0.2f);
+        EXPECT_GE(p.size, 0.5f);
+        EXPECT_LE(p.size, 1.5f);
+    }
+    world.Step(32);
+    EXPECT_EQ(e.particleCount(), 0);
+}
+
+TEST_F(Effects, EmittingParticlesFollowTheRateAndClear) {
+    auto& g = GameObject::Create("Dust");
+    auto& e = g.AddComponent<ParticleEmitter>();
+    e.minEmission = e.maxEmission = 60.0f;
+    e.minEnergy = e.maxEnergy = 10.0f;
+    world.Step(60);
+    EXPECT_NEAR(e.particleCount(), 60, 2);
+    e.emit = false;
+    world.Step(10);
+    EXPECT_NEAR(e.particleCount(), 60, 2);
+    e.ClearParticles();
+    EXPECT_EQ(e.particleCount(), 0);
+}
+
+TEST_F(Effects, AutodestructRemovesTheObjectOnceItsParticlesAreGone) {
+    auto& g = GameObject::Create("Sparks");
+    Ref<GameObject> ref(g);
+    auto& e = g.AddComponent<ParticleEmitter>();
+    g.AddComponent<ParticleAnimator>().autodestruct = true;
+    e.emit = false;
+    e.minEnergy = e.maxEnergy = 0.1f;
+    world.Step(3);
+    EXPECT_TRUE(ref) << "never emitted: stays";
+    e.Emit(3);
+    world.Step(10);
+    EXPECT_FALSE(ref);
+}
+
+}  // namespace

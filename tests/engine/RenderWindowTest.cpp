@@ -1,0 +1,140 @@
+// The window backend under a real display (CI runs the suite under xvfb-run); skipped without one.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include "engine/object/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenImage.h"
+#include "engine/render/ScreenText.h"
+#include "engine/runtime/Scene.h"
+#include "tests/support/HeadlessWorld.h"
+#ifdef TORVANE_WINDOW
+#include "engine/render/sdl/GameWindow.h"
+#endif
+
+void RegisterRenderTestContent();
+
+using namespace engine;
+
+namespace {
+
+#ifdef TORVANE_WINDOW
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    bool Load(const std::string& path) {
+        int n = 0;
+        unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+        if (!data) return false;
+        px.assign(data, data + static_cast<std::size_t>(w) * h * 4);
+        stbi_image_free(data);
+        return true;
+    }
+    // Screen pixels count from the bottom-left; PNG rows from the top.
+    const unsigned char* At(float sx, float sy) const {
+        int x = std::clamp(static_cast<int>(sx), 0, w - 1), y = std::clamp(h - 1 - static_cast<int>(sy), 0, h - 1);
+        return &px[(static_cast<std::size_t>(y) * w + x) * 4];
+    }
+};
+
+int Diff(const unsigned char* a, const unsigned char* b) {
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+}
+
+std::filesystem::path TempPng(const char* name) {
+    return std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()) + ".png");
+}
+#endif
+
+TEST(RenderWindow, ScreenshotShowsTheLitCubeTheImageAndTheText) {
+#ifndef TORVANE_WINDOW
+    GTEST_SKIP() << "built without the window";
+#else
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+    Screen::SetSize(800, 480);
+    testsupport::HeadlessWorld world;
+    std::string why;
+    auto window = GameWindow::Open("torvane test", nullptr, &why);
+    ASSERT_TRUE(window) << why;
+    RegisterRenderTestContent();
+    ASSERT_TRUE(SceneManager::LoadSceneNow("RenderTest"));
+    const auto path = TempPng("render-test");
+    RenderSystem::RequestScreenshot(path.string());
+    world.Step(2);
+    ASSERT_TRUE(RenderSystem::screenshotWritten());
+
+    Picture pic;
+    ASSERT_TRUE(pic.Load(path.string()));
+    std::filesystem::remove(path);
+    ASSERT_EQ(pic.w, 800);
+    ASSERT_EQ(pic.h, 480);
+
+    // The sky above the ground is the camera's background colour (0.10, 0.12, 0.30).
+    const unsigned char* sky = pic.At(400, 475);
+    EXPECT_NEAR(sky[0], 26, 3);
+    EXPECT_NEAR(sky[1], 31, 3);
+    EXPECT_NEAR(sky[2], 77, 3);
+
+    // The cube's centre is lit red and stands out from the sky and the ground.
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    Vector3 c = cam->WorldToScreenPoint(GameObject::Find("Cube")->transform().position());
+    const unsigned char* cube = pic.At(c.x, c.y);
+    EXPECT_GT(cube[0], 100);
+    EXPECT_GT(cube[0], cube[1] + 60);
+    EXPECT_GT(cube[0], cube[2] + 60);
+    EXPECT_GT(Diff(cube, sky), 150);
+    Vector3 g = cam->WorldToScreenPoint({-4.0f, 0.0f, 1.0f});
+    const unsigned char* ground = pic.At(g.x, g.y);
+    EXPECT_GT(ground[1], ground[0]) << "the ground is green";
+    EXPECT_GT(Diff(cube, ground), 100);
+
+    // The screen image shows its texture unchanged at the neutral tint: texture x 2 x 0.5.
+    Rect r = GameObject::Find("Badge")->GetComponent<ScreenImage>()->GetScreenRect();
+    for (Vector2 p : {r.center(), Vector2(r.xMin() + 2, r.yMin() + 2), Vector2(r.xMax() - 2, r.yMax() - 2)}) {
+        const unsigned char* px = pic.At(p.x, p.y);
+        EXPECT_NEAR(px[0], 255, 3);
+        EXPECT_NEAR(px[1], 230, 3);
+        EXPECT_NEAR(px[2], 0, 3);
+    }
+    EXPECT_LT(pic.At(r.xMax() + 3, r.center().y)[0], 100) << "nothing yellow beyond the image's right edge";
+
+    // The text draws white glyphs inside its block, over the sky.
+    Rect t = GameObject::Find("Label")->GetComponent<ScreenText>()->GetScreenRect();
+    int inked = 0;
+    for (int y = static_cast<int>(t.yMin()); y < static_cast<int>(t.yMax()); ++y)
+        for (int x = static_cast<int>(t.xMin()); x < static_cast<int>(t.xMax()); ++x) {
+            const unsigned char* px = pic.At(static_cast<float>(x), static_cast<float>(y));
+            inked += px[0] > 200 && px[1] > 200 && px[2] > 200;
+        }
+    EXPECT_GT(inked, 300);
+#endif
+}
+
+TEST(RenderWindow, ProgramWritesTheFrameGivenWithFrames) {
+#ifndef TORVANE_WINDOW
+    GTEST_SKIP() << "built without the window";
+#else
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+    const auto path = TempPng("torvane-shot");
+    const auto data = std::filesystem::temp_directory_path() / ("torvane-shot-data-" + std::to_string(::getpid()));
+    std::string cmd = std::string(TORVANE_TORVANE_EXE) + " --frames 3 --size 320x240 --data-dir " + data.string() +
+                      " --screenshot " + path.string() + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    Picture pic;
+    ASSERT_TRUE(pic.Load(path.string()));
+    EXPECT_EQ(pic.w, 320);
+    EXPECT_EQ(pic.h, 240);
+    std::filesystem::remove(path);
+    std::filesystem::remove_all(data);
+#endif
+}
+
+}  // namespace
