@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/object/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Debug.h"
 
 namespace engine {
@@ -26,9 +28,26 @@ constexpr Named kTargets[] = {
 bool AnimationClip::SetCurve(std::string_view property, AnimationCurve curve) {
     for (const Named& n : kTargets) {
         if (n.name == property) {
-            Put(Binding{std::string(property), n.target, std::move(curve), {}});
+            Put(Binding{std::string(property), n.target, {}, std::move(curve), {}});
             return true;
         }
+    }
+    constexpr std::string_view prefix = "material.";
+    if (property.substr(0, prefix.size()) == prefix && property.size() > prefix.size()) {
+        std::string_view rest = property.substr(prefix.size());
+        Target t = Target::MaterialFloat;
+        if (rest.size() > 2 && rest[rest.size() - 2] == '.') {
+            switch (rest.back()) {
+                case 'r': t = Target::MaterialColorR; break;
+                case 'g': t = Target::MaterialColorG; break;
+                case 'b': t = Target::MaterialColorB; break;
+                case 'a': t = Target::MaterialColorA; break;
+                default: break;
+            }
+            if (t != Target::MaterialFloat) rest = rest.substr(0, rest.size() - 2);
+        }
+        Put(Binding{std::string(property), t, std::string(rest), std::move(curve), {}});
+        return true;
     }
     Debug::LogWarning("[animation] clip '" + name + "': no built-in property '" + std::string(property) +
                       "'; curve ignored");
@@ -36,7 +55,7 @@ bool AnimationClip::SetCurve(std::string_view property, AnimationCurve curve) {
 }
 
 void AnimationClip::SetCurve(std::string property, AnimationCurve curve, PropertySetter setter) {
-    Put(Binding{std::move(property), Target::Property, std::move(curve), std::move(setter)});
+    Put(Binding{std::move(property), Target::Property, {}, std::move(curve), std::move(setter)});
 }
 
 void AnimationClip::Put(Binding binding) {
@@ -75,6 +94,22 @@ void AnimationClip::SampleAnimation(GameObject& target, float time) const {
     Vector3 scale = t.localScale();
     bool movePos = false;
     bool moveScale = false;
+    Material* material = nullptr;
+    bool materialLooked = false;
+    auto mat = [&]() -> Material* {
+        if (!materialLooked) {
+            materialLooked = true;
+            if (auto* r = target.GetComponent<MeshRenderer>()) material = r->material().get();
+        }
+        return material;
+    };
+    auto channel = [&](const Binding& b, int k, float v) {
+        if (Material* m = mat()) {
+            Color c = m->GetColor(b.materialProperty);
+            (k == 0 ? c.r : k == 1 ? c.g : k == 2 ? c.b : c.a) = v;
+            m->SetColor(b.materialProperty, c);
+        }
+    };
     for (const Binding& b : bindings_) {
         float v = b.curve.Evaluate(time);
         switch (b.target) {
@@ -84,6 +119,13 @@ void AnimationClip::SampleAnimation(GameObject& target, float time) const {
             case Target::LocalScaleX: scale.x = v; moveScale = true; break;
             case Target::LocalScaleY: scale.y = v; moveScale = true; break;
             case Target::LocalScaleZ: scale.z = v; moveScale = true; break;
+            case Target::MaterialFloat:
+                if (Material* m = mat()) m->SetFloat(b.materialProperty, v);
+                break;
+            case Target::MaterialColorR: channel(b, 0, v); break;
+            case Target::MaterialColorG: channel(b, 1, v); break;
+            case Target::MaterialColorB: channel(b, 2, v); break;
+            case Target::MaterialColorA: channel(b, 3, v); break;
             case Target::Property:
                 if (b.setter) b.setter(target, v);
                 break;

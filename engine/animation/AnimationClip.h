@@ -29,11 +29,15 @@ public:
     using PropertySetter = std::function<void(GameObject&, float)>;
 
     /// The built-in targets.
-    enum class Target { LocalPositionX, LocalPositionY, LocalPositionZ, LocalScaleX, LocalScaleY, LocalScaleZ, Property };
+    enum class Target {
+        LocalPositionX, LocalPositionY, LocalPositionZ, LocalScaleX, LocalScaleY, LocalScaleZ,
+        MaterialFloat, MaterialColorR, MaterialColorG, MaterialColorB, MaterialColorA, Property
+    };
 
     struct Binding {
         std::string property;
         Target target = Target::Property;
+        std::string materialProperty;  // the shader property of the material targets
         AnimationCurve curve;
         PropertySetter setter;  // Target::Property only
     };
@@ -44,8 +48,10 @@ public:
     std::string name;
     WrapMode wrapMode = WrapMode::Default;
 
-    /// Curves on "localPosition.x" / ".y" / ".z" and "localScale.x" / ".y" / ".z"; a second curve on
-    /// the same property replaces the first. An unknown property is logged and ignored (false).
+    /// Curves on "localPosition.x" / ".y" / ".z", "localScale.x" / ".y" / ".z", and on the first material
+    /// of the object's MeshRenderer: "material.<float>" or "material.<colour>.r" / ".g" / ".b" / ".a".
+    /// A second curve on the same property replaces the first. An unknown property is logged and
+    /// ignored (false).
     bool SetCurve(std::string_view property, AnimationCurve curve);
     /// A curve on any property, written through `setter`; replaces a curve of the same name.
     void SetCurve(std::string property, AnimationCurve curve, PropertySetter setter);

@@ -6,6 +6,8 @@
 #include "engine/animation/Animation.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/support/HeadlessWorld.h"
 
 using namespace engine;
@@ -279,4 +281,22 @@ TEST(Animation, InactiveObjectsAndDestroyedPlayersAreLeftAlone) {
     Destroy(f.anim);
     f.world.Step(3);
     EXPECT_EQ(f.obj->GetComponent<Animation>(), nullptr);
+}
+
+TEST(Animation, MaterialCurvesDriveTheRenderersFirstMaterial) {
+    Fixture f(0.25);
+    auto mat = std::make_shared<Material>();
+    mat->SetColor("_TintColor", {0.2f, 0.4f, 0.6f, 0.0f});
+    f.obj->AddComponent<MeshFilter>();
+    f.obj->AddComponent<MeshRenderer>().SetMaterial(mat);
+    AnimationClip c("Cover");
+    ASSERT_TRUE(c.SetCurve("material._TintColor.a", AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f)));
+    ASSERT_TRUE(c.SetCurve("material._Progress", AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.0f)));
+    f.anim->AddClip(c);
+    f.anim->Play("Cover");
+    f.world.Step(3);  // t = 0.5
+    const Color tint = mat->GetColor("_TintColor");
+    EXPECT_NEAR(tint.a, 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(tint.g, 0.4f);  // the other channels stay
+    EXPECT_NEAR(mat->GetFloat("_Progress"), 0.5f, 1e-5f);
 }
