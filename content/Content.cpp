@@ -3,9 +3,13 @@
 #include "content/UiContent.h"
 #include "core/CoreScenes.h"
 
+void RegisterAudioContent();
+void RegisterCarContent();
 void RegisterRenderTestContent();
 
 void RegisterContent() {
+    RegisterAudioContent();
+    RegisterCarContent();
     RegisterRenderTestContent();
     RegisterUiContent();
     // Last: the core's scenes fill in placeholders only for names nothing else registered.

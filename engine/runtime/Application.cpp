@@ -1,6 +1,7 @@
 #include "engine/runtime/Application.h"
 
 #include "engine/android/Bridge.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Physics.h"
@@ -49,6 +50,7 @@ void Application::Start(std::unique_ptr<Clock> clock) {
     Time::Reset(S().clock.get());
     Time::SetTimeScale(1.0f);
     Physics::Install();
+    Audio::Install();
 }
 
 void Application::RunFrame() {

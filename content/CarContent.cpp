@@ -1,0 +1,83 @@
+#include <string>
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/runtime/Scene.h"
+#include "vehicle/CarControl.h"
+
+using engine::BoxCollider;
+using engine::GameObject;
+using engine::Vector3;
+
+namespace {
+
+// Physics layers of the track.
+constexpr int kGroundLayer = 8;
+constexpr int kWallLayer = 9;
+constexpr int kCarLayer = 10;
+
+// The body slides on the road without friction: drive and grip are the car's own forces.
+engine::PhysicMaterial CarBodyMaterial() {
+    engine::PhysicMaterial m;
+    m.dynamicFriction = 0.0f;
+    m.staticFriction = 0.0f;
+    m.bounciness = 0.0f;
+    m.frictionCombine = engine::PhysicMaterialCombine::Minimum;
+    m.bounceCombine = engine::PhysicMaterialCombine::Minimum;
+    return m;
+}
+
+GameObject& Box(const std::string& name, const Vector3& position, const Vector3& size, int layer) {
+    GameObject& g = GameObject::Create(name);
+    g.SetLayer(layer);
+    g.transform().SetPosition(position);
+    g.AddComponent<BoxCollider>().SetSize(size);
+    return g;
+}
+
+// A plain test car: a 1.8 x 1.2 x 4.2 m body of 1000 kg around its origin and four wheel points.
+GameObject& BuildTestCar() {
+    GameObject& car = GameObject::Create("TestCar");
+    car.SetLayer(kCarLayer);
+    auto& body = car.AddComponent<engine::Rigidbody>();
+    body.SetMass(1000.0f);
+    auto& box = car.AddComponent<BoxCollider>();
+    box.SetCenter(Vector3(0.0f));
+    box.SetSize(Vector3(1.8f, 1.2f, 4.2f));
+    box.SetMaterial(CarBodyMaterial());
+    auto& control = car.AddComponent<CarControl>();
+    const char* names[4] = {"WheelFrontLeft", "WheelFrontRight", "WheelRearLeft", "WheelRearRight"};
+    const Vector3 places[4] = {{-0.8f, -0.3f, 1.4f}, {0.8f, -0.3f, 1.4f}, {-0.8f, -0.3f, -1.4f}, {0.8f, -0.3f, -1.4f}};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& wheel = GameObject::Create(names[i], &car);
+        wheel.SetLayer(kCarLayer);
+        wheel.transform().SetLocalPosition(places[i]);
+        if (i < 2) control.frontWheels[i] = &wheel.transform();
+        else control.rearWheels[i - 2] = &wheel.transform();
+    }
+    return car;
+}
+
+// A flat road 4 km square (top at y = 0, long enough for a run at top speed) fenced by walls.
+void BuildTestGround() {
+    constexpr float half = 2000.0f;
+    // The road is a triangle mesh, so the ground probe reads it exactly anywhere; a thick slab
+    // under it, on a layer the probe ignores, keeps fast cars from sinking through.
+    Box("GroundSlab", Vector3(0.0f, -5.0f, 0.0f), Vector3(2 * half, 10.0f, 2 * half), 0);
+    GameObject& ground = GameObject::Create("Ground");
+    ground.SetLayer(kGroundLayer);
+    ground.AddComponent<engine::MeshCollider>().SetMesh(
+        {{-half, 0.0f, -half}, {-half, 0.0f, half}, {half, 0.0f, half}, {half, 0.0f, -half}}, {0, 1, 2, 0, 2, 3});
+    Box("WallNorth", Vector3(0.0f, 1.5f, half + 0.5f), Vector3(2 * half + 2, 3.0f, 1.0f), kWallLayer);
+    Box("WallSouth", Vector3(0.0f, 1.5f, -half - 0.5f), Vector3(2 * half + 2, 3.0f, 1.0f), kWallLayer);
+    Box("WallEast", Vector3(half + 0.5f, 1.5f, 0.0f), Vector3(1.0f, 3.0f, 2 * half), kWallLayer);
+    Box("WallWest", Vector3(-half - 0.5f, 1.5f, 0.0f), Vector3(1.0f, 3.0f, 2 * half), kWallLayer);
+}
+
+}  // namespace
+
+void RegisterCarContent() {
+    engine::Templates::Register("TestCar", BuildTestCar);
+    engine::SceneManager::Register("TestGround", BuildTestGround);
+}

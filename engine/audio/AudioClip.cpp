@@ -1,0 +1,67 @@
+#include "engine/audio/AudioClip.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <map>
+
+#include "engine/runtime/Debug.h"
+
+namespace engine {
+
+namespace {
+std::atomic<std::uint64_t> g_nextSerial{1};
+
+std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Registry() {
+    static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
+    return clips;
+}
+}  // namespace
+
+AudioClip::AudioClip(std::string name, std::vector<std::int16_t> data, int sampleRate)
+    : name_(std::move(name)), data_(std::move(data)), frequency_(std::max(sampleRate, 1)), serial_(g_nextSerial++) {}
+
+std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, const std::vector<float>& samples, int sampleRate) {
+    std::vector<std::int16_t> pcm(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) {
+        float s = samples[i];
+        if (!std::isfinite(s)) s = 0.0f;
+        s = std::clamp(s, -1.0f, 1.0f);
+        pcm[i] = static_cast<std::int16_t>(std::lround(s * 32767.0f));
+    }
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(pcm), sampleRate));
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::string name, std::vector<std::int16_t> samples, int sampleRate) {
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(samples), sampleRate));
+}
+
+void AudioClips::Register(std::string name, std::shared_ptr<AudioClip> clip) {
+    if (!clip) {
+        Debug::LogWarning("[audio] clip '" + name + "' registered empty; ignored");
+        return;
+    }
+    Registry()[std::move(name)] = std::move(clip);
+}
+
+std::shared_ptr<AudioClip> AudioClips::Find(std::string_view name) {
+    auto& r = Registry();
+    auto it = r.find(name);
+    if (it == r.end()) {
+        Debug::LogWarning("[audio] unknown clip '" + std::string(name) + "'");
+        return nullptr;
+    }
+    return it->second;
+}
+
+bool AudioClips::IsRegistered(std::string_view name) { return Registry().find(name) != Registry().end(); }
+
+std::vector<std::string> AudioClips::RegisteredNames() {
+    std::vector<std::string> names;
+    for (auto& [n, c] : Registry()) names.push_back(n);
+    return names;
+}
+
+void AudioClips::ClearRegistry() { Registry().clear(); }
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// Mono PCM samples at a sample rate; immutable once made, shared by the sources that play it.
+class AudioClip {
+public:
+    /// From float samples in -1..1 (values outside are clipped); a rate below 1 counts as 1.
+    static std::shared_ptr<AudioClip> FromFloat(std::string name, const std::vector<float>& samples, int sampleRate);
+    static std::shared_ptr<AudioClip> FromPcm16(std::string name, std::vector<std::int16_t> samples, int sampleRate);
+
+    const std::string& name() const { return name_; }
+    /// Samples per second.
+    int frequency() const { return frequency_; }
+    int samples() const { return static_cast<int>(data_.size()); }
+    /// Seconds.
+    float length() const { return static_cast<float>(data_.size()) / static_cast<float>(frequency_); }
+    const std::vector<std::int16_t>& data() const { return data_; }
+    /// Unique for the run, so a backend can cache per clip without trusting addresses.
+    std::uint64_t serial() const { return serial_; }
+
+private:
+    AudioClip(std::string name, std::vector<std::int16_t> data, int sampleRate);
+    std::string name_;
+    std::vector<std::int16_t> data_;
+    int frequency_;
+    std::uint64_t serial_;
+};
+
+using ClipRef = std::shared_ptr<const AudioClip>;
+
+/// The clips registered by name at start-up; they live for the run.
+class AudioClips {
+public:
+    /// Registers (or replaces) the clip under `name`.
+    static void Register(std::string name, std::shared_ptr<AudioClip> clip);
+    /// The clip, or empty with one logged warning for an unknown name.
+    static std::shared_ptr<AudioClip> Find(std::string_view name);
+    static bool IsRegistered(std::string_view name);
+    static std::vector<std::string> RegisteredNames();
+    static void ClearRegistry();
+};
+
+}  // namespace engine
