@@ -7,6 +7,7 @@ void RegisterAudioContent();
 void RegisterCarContent();
 void RegisterRenderTestContent();
 void RegisterTrackContent();
+void RegisterRaceContent();
 
 void RegisterContent() {
     RegisterAudioContent();
@@ -14,6 +15,8 @@ void RegisterContent() {
     RegisterCarContent();
     RegisterRenderTestContent();
     RegisterTrackContent();
+    // After the tracks: adds the race to each track scene.
+    RegisterRaceContent();
     // Last: the core's scenes fill in placeholders only for names nothing else registered.
     RegisterCoreScenes();
 }

@@ -206,12 +206,10 @@ void CarGameLogic::Update() {
             if (tapped || autoTap) GameScenceState::SetCurrentState(State::GAME_SHOW_FINISH_RESULT_STATE);
             break;
         }
-        case State::GAME_SHOW_FINISH_RESULT_STATE:
-            RaceReport::Update(*this);
-            break;
         default:
             break;
     }
+    RaceReport::Update(*this);
 }
 
 void CarGameLogic::Destory() {
