@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a while (default 30 s).
-#   scripts/fuzz.sh [SECONDS]
+# Builds the libFuzzer targets with clang and runs each for a number of inputs (default 20000),
+# from a fixed seed so a run repeats.
+#   scripts/fuzz.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-30}
+runs=${1:-20000}
 if ! command -v clang++ >/dev/null; then
   echo "fuzz: no clang++ here, skipped"
   exit 0
@@ -15,5 +16,5 @@ for src in tools/fuzz/*.cpp; do targets+=("$(basename "${src%.cpp}")"); done
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 for t in "${targets[@]}"; do
   mkdir -p "build-fuzz/corpus-$t"
-  "build-fuzz/$t" -max_total_time="$seconds" -max_len=4096 "build-fuzz/corpus-$t"
+  "build-fuzz/$t" -seed=1 -runs="$runs" -max_len=4096 -artifact_prefix=build-fuzz/ "build-fuzz/corpus-$t"
 done
