@@ -1,5 +1,6 @@
 #include "core/CoreScenes.h"
 
+#include "bridge/OnlineManager.h"
 #include "core/GameManager.h"
 #include "core/LoadIng.h"
 #include "core/LoadScence.h"
@@ -17,6 +18,7 @@ void AddGameManager() { engine::GameObject::Create("GameManager").AddComponent<G
 
 void BuildBoot() {
     AddGameManager();
+    engine::GameObject::Create("OnlineManager").AddComponent<OnlineManager>(); // online callbacks by name
     engine::GameObject::Create("LoadIng").AddComponent<LoadIng>();
 }
 

@@ -1,12 +1,20 @@
 #pragma once
 #include <array>
+#include <limits>
+#include <map>
+#include <memory>
 #include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "core/CarPlayer.h"
 #include "core/GameMode.h"
 #include "engine/math/Math.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Object.h"
+#include "engine/runtime/Event.h"
+
+struct DataCom;
 
 // The one behaviour that lives for the whole run. Its statics are the cross-scene record that every
 // scene reads and writes; they start with the values below and no scene load resets them.
@@ -142,6 +150,94 @@ public:
     static bool isHaveCard(int id);
 
     // ---- Android bridge (bridge/GameManagerBridge.cpp) ----
+    // Without an Android activity (a desktop run, or a host installed after start-up) every call
+    // below is skipped and every query answers false, 0 or "".
+    using onConsumeFinishedEvent = engine::Event<>;
+    static inline bool jc = false;              // the engine's Android player class was looked up
+    static inline bool currentActivity = false; // the target of every call is there
+    // Store item ids of the six coin packs; the coin-pack page keeps the same list in the same order.
+    static inline const std::array<std::string, 6> GOODS_ID{"torvane_199",  "torvane_499",  "torvane_999",
+                                                            "torvane_1999", "torvane_4999", "torvane_9999"};
+    static inline onConsumeFinishedEvent ConsumeFinished; // coins were credited
+    static inline engine::Event<std::string> onVideoCompletedA;
+    static inline engine::Event<> onFetchCompletedA;
+    static inline engine::Event<> onVideoStartedA;
+
     static void InitView();
+    static void CreateBilling();
+    static void CallBilling(const std::string& purchaseSku);
+    static void DirectToMoreGame();
+    static void DirectToMarket();
+    static void UnbindService();
+    static void CallToatst(const std::string& str);
+    static void FlurySend(const std::string& title, const std::string& event1, const std::string& value1);
+    static void StopWaitView();
+    static void showFeatureIconView();
+    static void DisableFeatureIconView();
+    static bool IsSignIn();
+    static void SignInOut();
+    static void StartQuickName();
+    static void InvitePlayer();
+    static void OpenInviteBox();
+    static void LeaveRoom();
+    static void DismissDialog();
+    static bool CanShowPlumeAds();
+    static void ShowPlumeAds();
+    // Ad hooks that request nothing from the Android side.
+    static void showFeatureView();
+    static void showFeatureView1();
     static void DisableFeatureView();
+    static void IsSHowFullScreen();
+    static float WaitTime();
+    static void RefreshCoins();
+    void SaveConsumeCoins(const std::string& purchaseSku);
+
+    // Callbacks from the Android side, delivered as messages to the object "GameManager".
+    void billingSupported(std::string text);
+    void purchaseFailed();
+    void onConsumeFinished(std::string purchaseSku);
+    void onVideoCompleted(std::string text);
+    void onFetchCompleted();
+    void onVideoStarted();
+
+    // ---- online match (bridge/GameManagerOnline.cpp) ----
+    static inline bool isOnlineHost = false;
+    static inline std::string myOnlineID; // own participant id
+    static inline std::string hostIds;    // the host's participant id
+    static inline float timeDiff = 0;     // seconds the local clock is ahead of the host's (0 on the host)
+    static inline float gameStartTime = std::numeric_limits<float>::lowest(); // local real time of the start
+    static inline bool isTimeSyn = false;
+    static inline float ltime = std::numeric_limits<float>::max(); // smallest half request-to-reply time
+    static inline int maxPeerTimes = 100;
+    static inline int currentTimes = 0;
+    static inline std::map<std::string, int> map1; // car info in (1) or awaited (0), per other participant
+    static inline std::map<std::string, int> map2; // ready (1) or not (0), per participant (host)
+    static inline std::map<std::string, int> map3; // race scene loaded (1) or not (0), per participant (host)
+    // Newest motion record per online racer slot 0..3 (null until one arrives) and its sequence number.
+    static inline std::shared_ptr<const DataCom> data1, data2, data3, data4;
+    static inline int netid1 = -1, netid2 = -1, netid3 = -1, netid4 = -1;
+    static constexpr float waitTime = 3.0f; // seconds from the start message to the start
+    static constexpr int MAX_ONLINE_PLAYERS = 4;
+
+    static void SetOnlineHost();
+    static void SendTimeSynMessage();
+    static void ReciveTimeSynMessage(const nlohmann::ordered_json& data);
+    static void SendCarInfo();
+    static void ReciveCarInfo(const nlohmann::ordered_json& data);
+    static void ReviceReadyGoGo(const nlohmann::ordered_json& data);
+    static void SendGameSceneGo();
+    static void GoGameScene();
+    static void ReciveGameSceneGo(const nlohmann::ordered_json& data);
+    static void SendStartGo();
+    static void ReciveStartGo(const nlohmann::ordered_json& data);
+    static void LetGO();
+    static void ReciveLetGo(const nlohmann::ordered_json& data);
+    static void SendMotion(DataCom datacom);
+    static void ReciveMotion(const std::string& data);
+
+private:
+    // The race scene of this match was asked for; a repeated scene-go must not reload the race.
+    static inline bool onlineSceneGo = false;
+    bool RegisterBridgeMessages();
+    bool bridgeMessagesRegistered_ = RegisterBridgeMessages(); // runs with the constructor
 };

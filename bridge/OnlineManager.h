@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+
+#include "engine/object/Behaviour.h"
+#include "engine/object/Object.h"
+#include "engine/runtime/Event.h"
+
+// Receives the Android side's online callbacks (on the object "OnlineManager") and runs the match
+// set-up's timers; the handshake itself is GameManager's. One live instance survives scene loads.
+class OnlineManager : public engine::Behaviour {
+public:
+    enum class OnlineState {
+        NULL_ = 0,   // idle (NULL is taken by the C library)
+        TIMESYN = 1, // clock synchronisation; left when synchronised (client) or all car infos are in (host)
+        SYNDATA = 2, // race info taken, waiting for the other cars; left when they are all in
+        READY = 3,   // ready to load or loaded; left only by the next match
+    };
+    using OnConnected = engine::Event<>;
+    using DisconnectedFromRoom = engine::Event<>;
+
+    static constexpr float TIME_OUT = 90.0f;       // seconds in TIMESYN or SYNDATA before leaving the room
+    static constexpr float REQUEST_PERIOD = 0.5f;  // seconds between time-sync requests
+
+    static inline engine::Ref<OnlineManager> OnlineManagerInstance;
+    static inline OnConnected onConnecteda;
+    static inline DisconnectedFromRoom onDisconnectedFromRooma;
+
+    OnlineManager();
+    void Awake() override;
+    void Update() override;
+
+    void ChangeState(OnlineState state);
+    OnlineState currentState = OnlineState::NULL_;
+    float startTime = 0; // real time since start-up when TIMESYN or SYNDATA was entered
+    float waitTime = 0;  // seconds to the next time-sync request
+
+    // The live instance's state; NULL_ when there is none.
+    static OnlineState CurrentState();
+    // Changes the live instance's state; nothing when there is none.
+    static void ChangeLiveState(OnlineState state);
+
+    // Callbacks from the Android side.
+    void StartGame(std::string host);
+    void onRealTimeMessageReceived(std::string content);
+    void onConnected();
+    void onDisconnectedFromRoom();
+};
