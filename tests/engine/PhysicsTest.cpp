@@ -270,3 +270,19 @@ TEST(PhysicsTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
         EXPECT_EQ(ball.transform().position().z > 10.0f, c.passes) << static_cast<int>(c.mode);
     }
 }
+
+// Wheel rays against a wide ground slab must read the true height wherever they start.
+TEST(PhysicsRaycast, ExactOnALargeBox) {
+    testsupport::HeadlessWorld w;
+    auto& ground = engine::GameObject::Create("Slab");
+    ground.SetLayer(8);
+    auto& box = ground.AddComponent<engine::BoxCollider>();
+    box.SetSize({4000.0f, 2.0f, 4000.0f});
+    ground.transform().SetPosition({0.0f, -1.0f, 0.0f});
+    w.Step(1);
+    for (float x : {0.0f, 0.03f, 0.07f, 1.3f, 150.0f, -733.2f}) {
+        engine::RaycastHit hit;
+        ASSERT_TRUE(engine::Physics::Raycast({x, 0.6f, x * 0.5f}, {0.0f, -1.0f, 0.0f}, hit, 10.0f, 1 << 8)) << x;
+        EXPECT_NEAR(hit.distance, 0.6f, 1e-3f) << x;
+    }
+}
