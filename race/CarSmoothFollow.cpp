@@ -4,10 +4,7 @@
 #include <string>
 #include <utility>
 
-#if __has_include("engine/animation/Animation.h")
 #include "engine/animation/Animation.h"
-#define TORVANE_HAS_ANIMATION 1
-#endif
 #include "core/GameManager.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -138,7 +135,6 @@ void CarSmoothFollow::SetStartPosition() {
 }
 
 void CarSmoothFollow::generationCameraAnimation(const Vector3& now, const Vector3& next) {
-#ifdef TORVANE_HAS_ANIMATION
     engine::AnimationClip clip("LookCar");
     clip.SetCurve("localPosition.x", engine::AnimationCurve::EaseInOut(0.0f, now.x, 3.0f, next.x));
     clip.SetCurve("localPosition.z", engine::AnimationCurve::EaseInOut(0.0f, now.z, 3.0f, next.z));
@@ -148,10 +144,6 @@ void CarSmoothFollow::generationCameraAnimation(const Vector3& now, const Vector
     anim->RemoveClip("LookCar");
     anim->AddClip(clip, "LookCar");
     anim->Play("LookCar");
-#else
-    (void)now;
-    (void)next;
-#endif
 }
 
 void CarSmoothFollow::LookAtCar() {
@@ -168,9 +160,7 @@ void CarSmoothFollow::LookAtCar() {
 }
 
 void CarSmoothFollow::StopCameraAnimation() {
-#ifdef TORVANE_HAS_ANIMATION
     if (auto* anim = GetComponent<engine::Animation>()) anim->Stop();
-#endif
 }
 
 // ---- end of the tour, swing and chase ----

@@ -1,9 +1,6 @@
 #include "race/CountDown.h"
 
-#if __has_include("engine/animation/Animation.h")
 #include "engine/animation/Animation.h"
-#define TORVANE_HAS_ANIMATION 1
-#endif
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
 #include "race/GameScenceState.h"
@@ -15,15 +12,11 @@ CountDown::CountDown() { OnMessage("Clock", &CountDown::Clock); }
 
 void CountDown::PlayAnimation() {
     countDown = 3;
-#ifdef TORVANE_HAS_ANIMATION
     if (auto* anim = GetComponent<engine::Animation>()) anim->Play();
-#endif
 }
 
 void CountDown::StopAnimation() {
-#ifdef TORVANE_HAS_ANIMATION
     if (auto* anim = GetComponent<engine::Animation>()) anim->Stop();
-#endif
     hide();
 }
 
