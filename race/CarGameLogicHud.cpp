@@ -48,6 +48,8 @@ bool TimedMode() {
 }
 }  // namespace
 
+// The blinks are invoked by name; their handlers are registered here, and again on first use in
+// case the controller was made without them.
 void CarGameLogic::RegisterHudMessages() {
     OnMessage("WrongDirectionAnim", &CarGameLogic::WrongDirectionAnim);
     OnMessage("Tips", &CarGameLogic::Tips);
@@ -248,6 +250,7 @@ void CarGameLogic::SetWrongDirectionTips(bool isTips) {
     if (!isWrongDirectionflag) return;
     SetShown(wrongDirectionTipsObject, true);
     isWrongDirectionflag = false;
+    if (!HasHandler("WrongDirectionAnim")) RegisterHudMessages();
     InvokeRepeating("WrongDirectionAnim", 0.4f, 0.4f);
 }
 
@@ -260,6 +263,7 @@ engine::Routine CarGameLogic::ShowTipsAnim(float time, engine::Ref<GameObject> T
     if (theTipsObject && theTipsObject != TipsObject) SetShown(theTipsObject, false);
     theTipsObject = TipsObject;
     CancelInvoke("Tips");
+    if (!HasHandler("Tips")) RegisterHudMessages();
     InvokeRepeating("Tips", 0.0f, 0.4f);
     co_await engine::WaitForSeconds{time};
     if (theTipsObject == TipsObject) CancelInvoke("Tips");
@@ -278,6 +282,7 @@ void CarGameLogic::CarCrash() {
 
 void CarGameLogic::CarCrashReset() {
     SetShown(CrashBkGround, false);
+    if (!HasHandler("ResetAnimation")) RegisterHudMessages();
     InvokeRepeating("ResetAnimation", 0.2f, 0.15f);
 }
 
