@@ -5,6 +5,7 @@
 
 void RegisterAudioContent();
 void RegisterCarContent();
+void RegisterHudContent();
 void RegisterRenderTestContent();
 void RegisterTrackContent();
 void RegisterRaceContent();
@@ -13,6 +14,7 @@ void RegisterContent() {
     RegisterAudioContent();
     RegisterUiContent();
     RegisterCarContent();
+    RegisterHudContent();
     RegisterRenderTestContent();
     RegisterTrackContent();
     // After the tracks: adds the race to each track scene.
