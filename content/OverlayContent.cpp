@@ -41,8 +41,10 @@ constexpr char kTipsMaterial[] = "TutorialTips";
 constexpr float kDialogDepth = 20.0f;  // in front of the HUD and the pause menu
 constexpr float kTipsTextDepth = 12.0f;
 
-// A screen image of `reference` pixels centred on its point, stretched to the real screen.
+// A screen image of `reference` pixels centred on its point, stretched to the real screen. The
+// object keeps a zero scale: its picture is the pixel rectangle alone.
 engine::ScreenImage& AddImage(GameObject& g, const char* texture, float width, float height) {
+    g.transform().SetLocalScale(Vector3(0.0f, 0.0f, 1.0f));
     auto& image = g.AddComponent<engine::ScreenImage>();
     image.texture = engine::Textures::Find(texture);
     image.pixelInset = Rect{-width * 0.5f, -height * 0.5f, width, height};
@@ -52,7 +54,7 @@ engine::ScreenImage& AddImage(GameObject& g, const char* texture, float width, f
 
 void AddDialogButton(GameObject& dialog, const char* name, const char* texture, float x) {
     GameObject& g = GameObject::Create(name, &dialog);
-    g.transform().SetLocalPosition(Vector3(x, -0.17f, 1.0f));
+    g.transform().SetLocalPosition(Vector3(x, 0.33f, kDialogDepth + 1.0f));
     AddImage(g, texture, 140.0f, 52.0f);
     auto& button = g.AddComponent<DailogButton>();
     button.normalTexture = engine::Textures::Find(texture);
@@ -62,14 +64,17 @@ void AddDialogButton(GameObject& dialog, const char* name, const char* texture, 
 }
 
 // The dialog that the performance-tips state opens: a slow device is offered a lower quality.
+// Its pieces are placed in screen fractions under an unscaled root.
 GameObject& BuildPerformance() {
     GameObject& root = GameObject::Create("Performance");
-    root.transform().SetLocalPosition(Vector3(0.5f, 0.5f, kDialogDepth));
-    AddImage(root, "ui_panel_dialog", 480.0f, 300.0f);
     root.AddComponent<PerformanceTips>();
 
+    GameObject& panel = GameObject::Create("PerformancePanel", &root);
+    panel.transform().SetLocalPosition(Vector3(0.5f, 0.5f, kDialogDepth));
+    AddImage(panel, "ui_panel_dialog", 480.0f, 300.0f);
+
     GameObject& text = GameObject::Create("PerformanceText", &root);
-    text.transform().SetLocalPosition(Vector3(0.0f, 0.1f, 1.0f));
+    text.transform().SetLocalPosition(Vector3(0.5f, 0.6f, kDialogDepth + 1.0f));
     auto& label = text.AddComponent<engine::ScreenText>();
     label.text = "The game is running slowly on this device.\nLower the quality in the options?";
     label.anchor = engine::TextAnchor::MiddleCenter;
@@ -77,8 +82,8 @@ GameObject& BuildPerformance() {
     label.color = Color(1.0f, 1.0f, 1.0f, 1.0f);
     text.AddComponent<FontSelect>().textSize = FontSelect::FONT_MIDDLE;
 
-    AddDialogButton(root, "PerformanceYes", "ui_button_yes", -0.12f);
-    AddDialogButton(root, "PerformanceNo", "ui_button_no", 0.12f);
+    AddDialogButton(root, "PerformanceYes", "ui_button_yes", 0.38f);
+    AddDialogButton(root, "PerformanceNo", "ui_button_no", 0.62f);
     return root;
 }
 
@@ -124,13 +129,14 @@ void AddBanner(GameObject& tip, int index, const std::shared_ptr<engine::Materia
     select.index = index;
     select.TextPosition = Vector3((kBannerScreenRect.x + kBannerScreenRect.width * 0.5f) / 800.0f,
                                   (kBannerScreenRect.y + kBannerScreenRect.height * 0.5f) / 480.0f, kTipsTextDepth);
-    select.TextScale = Vector3(0.0f);  // screen text at its pixel size
+    select.TextScale = Vector3(1.0f);
 }
 
 // One ring of a touch animation: it grows from a fingertip and fades, once a second.
 GameObject& AddTouchRing(GameObject& tip, int k, float x, float y) {
     GameObject& g = GameObject::Create("TouchAnim" + std::to_string(k + 1), &tip);
     g.transform().SetLocalPosition(Vector3(x, y, kTipsTextDepth));
+    g.transform().SetLocalScale(Vector3(0.0f, 0.0f, 1.0f));  // the pixel rectangle alone
     auto& image = g.AddComponent<engine::ScreenImage>();
     image.texture = engine::Textures::Find(kTouchRing);
     image.color = Color(0.5f, 0.5f, 0.5f, 0.0f);  // unseen until its animation plays
