@@ -5,17 +5,22 @@
 
 void RegisterAudioContent();
 void RegisterCarContent();
+void RegisterHudContent();
 void RegisterOverlayContent();
 void RegisterRenderTestContent();
 void RegisterTrackContent();
+void RegisterRaceContent();
 
 void RegisterContent() {
     RegisterAudioContent();
     RegisterUiContent();
     RegisterCarContent();
+    RegisterHudContent();
     RegisterOverlayContent();
     RegisterRenderTestContent();
     RegisterTrackContent();
+    // After the tracks: adds the race to each track scene.
+    RegisterRaceContent();
     // Last: the core's scenes fill in placeholders only for names nothing else registered.
     RegisterCoreScenes();
 }
