@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Time.h"
+#include "race/CarGameLogic.h"
 #include "race/UserControlInput.h"
 
 using State = TutorialsControl::TutorialState;
@@ -104,7 +105,7 @@ void TutorialsControl::TipsAnim(float tempalpha, TutorialState state) {
     }
 }
 
-bool TutorialsControl::AutopilotAnswers() const { return autopilot && startDetect && alpha >= AUTOPILOT_REACTION; }
+bool TutorialsControl::AutopilotAnswers() const { return CarGameLogic::autopilot && startDetect && alpha >= AUTOPILOT_REACTION; }
 
 void TutorialsControl::Detect(bool seen, TutorialState next) {
     if (startDetect && (seen || AutopilotAnswers())) {

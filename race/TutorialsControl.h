@@ -29,10 +29,9 @@ public:
         OVER_STATE = 8,               // the overlay is destroyed
     };
 
-    // How long the tip must have shown, armed, before the autopilot does what it asks.
+    // How long the tip must have shown, armed, before the autopilot (CarGameLogic::autopilot,
+    // the --autopilot runs) does what it asks, as a player would.
     static constexpr float AUTOPILOT_REACTION = 1.0f;
-    // Set by the program for --autopilot runs: the autopilot answers each tip as a player would.
-    static inline bool autopilot = false;
 
     TutorialState currentState = TutorialState::NULL_STATE;
     engine::Ref<engine::GameObject> TiTleObject;          // the tilt tip

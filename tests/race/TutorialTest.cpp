@@ -18,6 +18,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
+#include "race/CarGameLogic.h"
 #include "race/GameScenceState.h"
 #include "race/TutorialSelect.h"
 #include "race/TutorialsControl.h"
@@ -61,7 +62,7 @@ struct TutorialRace {
         world.Step();
     }
     ~TutorialRace() {
-        TutorialsControl::autopilot = false;
+        CarGameLogic::autopilot = false;
         GameManager::isgalaxyY = false;
     }
     // Steps frames until the step changes (or the overlay is gone); false after `seconds`.
@@ -233,7 +234,7 @@ TEST_F(TutorialTest, TouchAnimationSetsShorterThanThreeOrWithGapsPlayWhatTheyHav
 }
 
 TEST_F(TutorialTest, TheAutopilotAnswersEveryTipAsAPlayerWouldUntilTheOverlayEnds) {
-    TutorialsControl::autopilot = true;
+    CarGameLogic::autopilot = true;
     std::vector<Step> seen{race.control->currentState};
     for (int frame = 0; frame < 60 * 20 && race.overlay(); ++frame) {
         race.world.Step();
@@ -247,7 +248,7 @@ TEST_F(TutorialTest, TheAutopilotAnswersEveryTipAsAPlayerWouldUntilTheOverlayEnd
 TEST(TutorialAutopilotTest, EachTipStaysUpAMomentBeforeTheAutopilotAnswers) {
     TutorialRace race;
     race.rootRef = race.root;
-    TutorialsControl::autopilot = true;
+    CarGameLogic::autopilot = true;
     race.world.StepSeconds(2.9);  // armed at 2 s; a second to react
     EXPECT_EQ(race.control->currentState, Step::SHOW_TITL_TIPS);
     ASSERT_TRUE(race.StepUntilLeft(Step::SHOW_TITL_TIPS, 0.3));
