@@ -6,6 +6,7 @@
 void RegisterAudioContent();
 void RegisterCarContent();
 void RegisterHudContent();
+void RegisterOverlayContent();
 void RegisterRenderTestContent();
 void RegisterTrackContent();
 void RegisterRaceContent();
@@ -15,6 +16,7 @@ void RegisterContent() {
     RegisterUiContent();
     RegisterCarContent();
     RegisterHudContent();
+    RegisterOverlayContent();
     RegisterRenderTestContent();
     RegisterTrackContent();
     // After the tracks: adds the race to each track scene.
