@@ -355,4 +355,13 @@ private:
     bool carsSpawned_ = false;
 
     friend struct RaceReportAccess;
+
+    // ---- results and pause
+public:
+    // Escape in the pause, countdown and play states (the frame dispatch calls it in 0, 6 and 8):
+    // closes the options panel or resumes while paused; pauses offline otherwise.
+    void PauseFrame(GameScenceState::GameState state);
+    // The app went to the background or came back: pauses the race while the pause button shows
+    // offline, and keeps the sounds paused when the race already is.
+    void ApplicationPaused();
 };
