@@ -350,11 +350,8 @@ private:
     // The local car's CarControl, or nullptr.
     CarControl* PlayerCar() const;
 
-    float resultShownTime_ = -1;  // game time the results appeared (the autopilot's exit clock)
     float finishShownTime_ = -1;  // game time the finish summary appeared (the autopilot's tap)
     bool carsSpawned_ = false;
-
-    friend struct RaceReportAccess;
 
     // ---- results and pause
 public:
