@@ -173,6 +173,13 @@ protected:
         logic->finishGradeValue = value;
         logic->finishGetGradeLevel = logic->GetFinishGradeLevel(value);
     }
+    // Switches the controller on (its routines run only then); its own start finds no grid and no
+    // car templates in this bare scene and spawns nothing.
+    void Wake() {
+        logic->gameObject().SetActive(true);
+        world.Step();
+        GameScenceState::currentState = State::GAME_SHOW_FINISH_RESULT_STATE;
+    }
     // Drops what is only in memory and reads the store's file again.
     void Reload() { engine::Prefs::UseFile(dir_ / "prefs.json"); }
 
