@@ -5,11 +5,13 @@
 void RegisterAudioContent();
 void RegisterCarContent();
 void RegisterRenderTestContent();
+void RegisterTrackContent();
 
 void RegisterContent() {
     RegisterAudioContent();
     RegisterCarContent();
     RegisterRenderTestContent();
+    RegisterTrackContent();
     // Last: the core's scenes fill in placeholders only for names nothing else registered.
     RegisterCoreScenes();
 }
