@@ -155,10 +155,11 @@ struct TrackSpec {
     float groundHalf = 600.0f;                              // flat road square; 0: no road
 };
 
-// The flat road of the test ground (layer 8) over a thick slab on a layer the probes ignore.
+// The flat road of the test ground (layer 8) over a thick slab, also drivable ground.
 inline void BuildRoad(float half) {
     if (half <= 0.0f) return;
     GameObject& slab = GameObject::Create("RoadSlab");
+    slab.SetLayer(8);
     slab.transform().SetPosition(Vector3(0.0f, -5.0f, 0.0f));
     slab.AddComponent<BoxCollider>().SetSize(Vector3(2 * half, 10.0f, 2 * half));
     GameObject& road = GameObject::Create("Road");
