@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/UiContent.h"
 #include "core/CoreScenes.h"
 
 void RegisterAudioContent();
@@ -9,6 +10,7 @@ void RegisterTrackContent();
 
 void RegisterContent() {
     RegisterAudioContent();
+    RegisterUiContent();
     RegisterCarContent();
     RegisterRenderTestContent();
     RegisterTrackContent();

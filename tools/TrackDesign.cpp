@@ -66,6 +66,7 @@ float Clearance(const TrackGeometry& g) {
 
 int main(int argc, char** argv) {
     const bool rows = argc > 1 && std::string(argv[1]) == "--rows";
+    const bool detail = argc > 1 && std::string(argv[1]) == "--detail";
     for (int t = 0; t < GameManager::TRACK_COUNT; ++t) {
         const TrackData data = LoadTrackData(t, GameManager::trackName[t]);
         const TrackGeometry g(data);
@@ -88,6 +89,14 @@ int main(int argc, char** argv) {
                         LineLength(lines.fast), LineLength(lines.slow),
                         EstimateLapSeconds(lines.median, factors, 200.0f),
                         EstimateLapSeconds(lines.median, table, 200.0f));
+            if (detail) {
+                for (size_t i = 0; i < factors.size(); ++i) {
+                    const auto f = g.At(lines.stations[i]);
+                    std::printf("    %3zu at %6.0f m  radius %7.0f  factor %.2f  table %.2f\n", i, lines.stations[i],
+                                std::fabs(f.curvature) > 1e-5f ? 1.0f / std::fabs(f.curvature) : 99999.0f,
+                                static_cast<double>(factors[i]), static_cast<double>(WayPointsSpeedFactorAt(t, d, static_cast<int>(i))));
+                }
+            }
             if (rows) {
                 std::printf("  {");
                 for (size_t i = 0; i < factors.size(); ++i)

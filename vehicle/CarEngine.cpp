@@ -20,13 +20,6 @@ constexpr float kReverseLimit = 15.0f;
 // A nitro burst drains the pool at this rate per second.
 constexpr float kNitroBurn = 15.0f;
 constexpr float kNitroMinimum = 5.0f;
-
-void SetEngineSound(float volume, float pitch) {
-    if (AudioController::audios) AudioController::audios->SetSoundsVolumeAndPitch(AUDIO_NAME::Car_Engine, volume, pitch);
-}
-void SetDriftSound(float volume) {
-    if (AudioController::audios) AudioController::audios->SetSoundsVolume(AUDIO_NAME::Car_Drif, volume);
-}
 }  // namespace
 
 float CarControl::CalcEngineTorque() const {
@@ -143,6 +136,7 @@ void CarControl::AutoAddNitrol() {
 }
 
 void CarControl::PlayEngineAudio() {
-    SetEngineSound(throttleInput * 0.6f + 0.4f, Mathf::Clamp01(carSpeed / topSpeed) * 0.5f + 0.5f);
-    SetDriftSound(std::fabs(slipLateral) - 0.2f);
+    AudioController::SetSoundsVolumeAndPitch(AUDIO_NAME::Car_Engine, throttleInput * 0.6f + 0.4f,
+                                             Mathf::Clamp01(carSpeed / topSpeed) * 0.5f + 0.5f);
+    AudioController::SetSoundsVolume(AUDIO_NAME::Car_Drif, std::fabs(slipLateral) - 0.2f);
 }

@@ -6,14 +6,16 @@
 namespace engine {
 
 namespace detail {
+// Never freed: objects still alive at exit (a world never shut down) retire their handles from
+// static destructors that may run after these tables' would have.
 std::vector<HandleSlot>& HandleSlots() {
-    static std::vector<HandleSlot> slots;
-    return slots;
+    static auto* slots = new std::vector<HandleSlot>;
+    return *slots;
 }
 namespace {
 std::vector<std::uint32_t>& FreeSlots() {
-    static std::vector<std::uint32_t> free;
-    return free;
+    static auto* free = new std::vector<std::uint32_t>;
+    return *free;
 }
 }  // namespace
 

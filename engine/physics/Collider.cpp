@@ -15,24 +15,6 @@ Vector3 Abs(const Vector3& v) { return {std::abs(v.x), std::abs(v.y), std::abs(v
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 }  // namespace
 
-// ---- Bounds ----
-
-bool Bounds::Contains(const Vector3& p) const {
-    Vector3 lo = min(), hi = max();
-    return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
-}
-
-bool Bounds::Intersects(const Bounds& o) const {
-    Vector3 lo = min(), hi = max(), olo = o.min(), ohi = o.max();
-    return lo.x <= ohi.x && hi.x >= olo.x && lo.y <= ohi.y && hi.y >= olo.y && lo.z <= ohi.z && hi.z >= olo.z;
-}
-
-void Bounds::Encapsulate(const Vector3& p) {
-    Vector3 lo = glm::min(min(), p), hi = glm::max(max(), p);
-    center = (lo + hi) * 0.5f;
-    extents = (hi - lo) * 0.5f;
-}
-
 // ---- Collider ----
 
 Collider::Collider() = default;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Math.h"
 #include "engine/object/Component.h"
 
@@ -13,24 +14,6 @@ namespace engine {
 
 class Rigidbody;
 class PhysicsWorld;
-
-/// An axis-aligned box in world space.
-struct Bounds {
-    Vector3 center{0.0f};
-    Vector3 extents{0.0f};
-
-    Bounds() = default;
-    Bounds(const Vector3& center, const Vector3& size) : center(center), extents(size * 0.5f) {}
-    Vector3 size() const { return extents * 2.0f; }
-    Vector3 min() const { return center - extents; }
-    Vector3 max() const { return center + extents; }
-    /// Points on the surface count as inside.
-    bool Contains(const Vector3& p) const;
-    /// Touching boxes count as intersecting.
-    bool Intersects(const Bounds& other) const;
-    /// Grows the box to include the point.
-    void Encapsulate(const Vector3& p);
-};
 
 /// How two materials' values combine; when the two differ, Maximum beats Multiply beats Minimum
 /// beats Average.

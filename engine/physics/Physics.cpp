@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.h"
 
+
 #include <algorithm>
 #include <cmath>
 
@@ -94,6 +95,103 @@ struct NearestHit final : btCollisionWorld::RayResultCallback {
 };
 
 bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Walks the broadphase along the ray and tests boxes and spheres exactly. Bullet's own
+// ray-versus-convex casts drift by decimetres, or miss, on large boxes (a wide ground slab), which
+// wheel rays cannot live with; other shapes (triangle meshes) keep Bullet's exact tests.
+class ExactRay final : public btBroadphaseRayCallback {
+public:
+    ExactRay(const btVector3& from, const btVector3& to, NearestHit& result) : from_(from), to_(to), result_(result) {
+        btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0 ? 1u : 0u;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (result_.m_closestHitFraction == btScalar(0)) return false;
+        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
+        TestShape(object, object->getCollisionShape(), object->getWorldTransform(), -1);
+        return true;
+    }
+
+private:
+    void TestShape(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& at, int child) {
+        switch (shape->getShapeType()) {
+            case COMPOUND_SHAPE_PROXYTYPE: {
+                auto* compound = static_cast<const btCompoundShape*>(shape);
+                for (int i = 0; i < compound->getNumChildShapes(); ++i)
+                    TestShape(object, compound->getChildShape(i), at * compound->getChildTransform(i), i);
+                return;
+            }
+            case BOX_SHAPE_PROXYTYPE:
+                TestBox(object, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), at, child);
+                return;
+            case SPHERE_SHAPE_PROXYTYPE:
+                TestSphere(object, static_cast<const btSphereShape*>(shape)->getRadius(), at, child);
+                return;
+            default: {
+                btTransform fromT(btQuaternion::getIdentity(), from_), toT(btQuaternion::getIdentity(), to_);
+                btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(object),
+                                                const_cast<btCollisionShape*>(shape), at, result_);
+            }
+        }
+    }
+
+    // Slab test in the box's own axes; a ray that starts inside the box does not hit it.
+    void TestBox(const btCollisionObject* object, const btVector3& half, const btTransform& at, int child) {
+        btVector3 a = at.invXform(from_), b = at.invXform(to_), d = b - a;
+        btScalar enter = 0, leave = 1;
+        int axis = -1;
+        btScalar side = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(d[i]) < btScalar(1e-12)) {
+                if (a[i] < -half[i] || a[i] > half[i]) return;
+                continue;
+            }
+            btScalar t1 = (-half[i] - a[i]) / d[i], t2 = (half[i] - a[i]) / d[i];
+            btScalar faceSide = d[i] > 0 ? btScalar(-1) : btScalar(1);
+            if (t1 > t2) std::swap(t1, t2);
+            if (t1 > enter) {
+                enter = t1;
+                axis = i;
+                side = faceSide;
+            }
+            leave = std::min(leave, t2);
+            if (enter > leave) return;
+        }
+        if (axis < 0) return;
+        btVector3 local(0, 0, 0);
+        local[axis] = side;
+        Report(object, at.getBasis() * local, enter, child);
+    }
+
+    void TestSphere(const btCollisionObject* object, btScalar radius, const btTransform& at, int child) {
+        btVector3 a = from_ - at.getOrigin(), d = to_ - from_;
+        btScalar qa = d.dot(d), qb = 2 * a.dot(d), qc = a.dot(a) - radius * radius;
+        if (qc <= 0 || qa <= 0) return;  // starts inside, or no length
+        btScalar disc = qb * qb - 4 * qa * qc;
+        if (disc < 0) return;
+        btScalar t = (-qb - std::sqrt(disc)) / (2 * qa);
+        if (t < 0 || t > 1) return;
+        Report(object, (a + d * t).normalized(), t, child);
+    }
+
+    void Report(const btCollisionObject* object, const btVector3& normal, btScalar fraction, int child) {
+        if (fraction >= result_.m_closestHitFraction) return;
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = -1;
+        info.m_triangleIndex = child;
+        btCollisionWorld::LocalRayResult r(object, child >= 0 ? &info : nullptr, normal, fraction);
+        result_.addSingleResult(r, true);
+    }
+
+    btVector3 from_, to_;
+    NearestHit& result_;
+};
 }  // namespace
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
@@ -117,7 +215,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     btVector3 from = ToBt(origin);
     btVector3 to = ToBt(origin + dir * distance);
     NearestHit cb(layerMask, *this);
-    world_->rayTest(from, to, cb);
+    ExactRay ray(from, to, cb);
+    broadphase_->rayTest(from, to, ray);
     if (!cb.collider) return false;
     if (hit) {
         hit->distance = cb.fraction * distance;

@@ -6,7 +6,7 @@
 #include "engine/math/Math.h"
 #include "engine/math/Rect.h"
 #include "engine/object/Component.h"
-#include "engine/render/Bounds.h"
+#include "engine/math/Bounds.h"
 
 namespace engine {
 

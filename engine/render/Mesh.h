@@ -3,7 +3,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Math.h"
-#include "engine/render/Bounds.h"
+#include "engine/math/Bounds.h"
 
 namespace engine {
 

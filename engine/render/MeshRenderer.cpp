@@ -7,7 +7,7 @@ namespace engine {
 
 Bounds MeshRenderer::worldBounds() const {
     auto* f = GetComponent<MeshFilter>();
-    if (!f || !f->mesh) return {transform().position(), Vector3(0.0f)};
+    if (!f || !f->mesh) return Bounds(transform().position(), Vector3(0.0f));
     return f->mesh->bounds.Transformed(transform().localToWorldMatrix());
 }
 

@@ -133,11 +133,11 @@ TEST_F(CameraFixture, FrustumVisibilityOfBoxes) {
         {"other layer at 60", {0, 0, 60}, 9, true},
     };
     for (auto& c : cases) {
-        Bounds b{c.centre, {0.5f, 0.5f, 0.5f}};
+        Bounds b(c.centre, {1.0f, 1.0f, 1.0f});
         EXPECT_EQ(cam.Sees(b, c.layer), c.visible) << c.name;
     }
     cam.cullingMask = ~(1 << 9);
-    EXPECT_FALSE(cam.Sees({{0, 0, 60}, {0.5f, 0.5f, 0.5f}}, 9)) << "masked layer";
+    EXPECT_FALSE(cam.Sees(Bounds({0, 0, 60}, {1.0f, 1.0f, 1.0f}), 9)) << "masked layer";
 }
 
 TEST_F(CameraFixture, RendererVisibilityFollowsTheCamerasEachFrame) {

@@ -8,49 +8,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Time.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/PhysicsFixture.h"
 
 using namespace engine;
 
-namespace {
-
-GameObject& Ground(float y = 0.0f, int layer = 8) {
-    GameObject& g = GameObject::Create("Ground");
-    g.SetLayer(layer);
-    g.transform().SetPosition({0, y - 0.5f, 0});
-    g.AddComponent<BoxCollider>().SetSize({40, 1, 40});
-    return g;
-}
-
-GameObject& Box(const std::string& name, const Vector3& at, float mass = 1.0f, const Vector3& size = Vector3(1.0f)) {
-    GameObject& g = GameObject::Create(name);
-    g.transform().SetPosition(at);
-    g.AddComponent<BoxCollider>().SetSize(size);
-    g.AddComponent<Rigidbody>().SetMass(mass);
-    return g;
-}
-
-// Records every contact hook as "Hook:other".
-struct Recorder : Behaviour {
-    std::vector<std::string> log;
-    std::vector<Collision> collisions;
-    void OnTriggerEnter(Collider& o) override { log.push_back("TriggerEnter:" + o.name()); }
-    void OnTriggerStay(Collider& o) override {
-        if (log.empty() || log.back() != "TriggerStay:" + o.name()) log.push_back("TriggerStay:" + o.name());
-    }
-    void OnTriggerExit(Collider& o) override { log.push_back("TriggerExit:" + o.name()); }
-    void OnCollisionEnter(const Collision& c) override {
-        log.push_back("CollisionEnter:" + c.gameObject->name());
-        collisions.push_back(c);
-    }
-    void OnCollisionStay(const Collision& c) override {
-        if (log.empty() || log.back() != "CollisionStay:" + c.gameObject->name())
-            log.push_back("CollisionStay:" + c.gameObject->name());
-    }
-    void OnCollisionExit(const Collision& c) override { log.push_back("CollisionExit:" + c.gameObject->name()); }
-    int Count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
-};
-
-}  // namespace
+using namespace physicsfixture;
 
 TEST(PhysicsTest, BoxDroppedOnGroundComesToRestOnIt) {
     testsupport::HeadlessWorld w;
@@ -268,5 +230,21 @@ TEST(PhysicsTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
         body.SetVelocity({0, 0, 300});  // 6 m per step
         for (int i = 0; i < 5; ++i) Physics::Simulate(0.02f);
         EXPECT_EQ(ball.transform().position().z > 10.0f, c.passes) << static_cast<int>(c.mode);
+    }
+}
+
+// Wheel rays against a wide ground slab must read the true height wherever they start.
+TEST(PhysicsRaycast, ExactOnALargeBox) {
+    testsupport::HeadlessWorld w;
+    auto& ground = engine::GameObject::Create("Slab");
+    ground.SetLayer(8);
+    auto& box = ground.AddComponent<engine::BoxCollider>();
+    box.SetSize({4000.0f, 2.0f, 4000.0f});
+    ground.transform().SetPosition({0.0f, -1.0f, 0.0f});
+    w.Step(1);
+    for (float x : {0.0f, 0.03f, 0.07f, 1.3f, 150.0f, -733.2f}) {
+        engine::RaycastHit hit;
+        ASSERT_TRUE(engine::Physics::Raycast({x, 0.6f, x * 0.5f}, {0.0f, -1.0f, 0.0f}, hit, 10.0f, 1 << 8)) << x;
+        EXPECT_NEAR(hit.distance, 0.6f, 1e-3f) << x;
     }
 }

@@ -1,0 +1,93 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/input/InputBackend.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/ScreenImage.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Scene.h"
+#include "tests/support/HeadlessWorld.h"
+#include "ui/AudioController.h"
+#include "ui/Audios.h"
+
+namespace uitest {
+
+using namespace engine;
+
+// Fingers the test puts down, moves and lifts between frames.
+class Fingers : public InputBackend {
+public:
+    void Down(int id, Vector2 p) { down_[id] = p; }
+    void Move(int id, Vector2 p) { down_[id] = p; }
+    // Lifts at p on the next frame.
+    void Lift(int id, Vector2 p) {
+        down_.erase(id);
+        lifted_[id] = p;
+    }
+    void Poll(int, RawInput& raw) override {
+        for (auto& [id, p] : down_) raw.touches.push_back(RawTouch{id, p, RawTouch::State::Down});
+        for (auto& [id, p] : lifted_) raw.touches.push_back(RawTouch{id, p, RawTouch::State::Lifted});
+        lifted_.clear();
+    }
+
+private:
+    std::map<int, Vector2> down_;
+    std::map<int, Vector2> lifted_;
+};
+
+// Counts the click sounds.
+class SoundLog : public Audios {
+public:
+    void playSound(AUDIO_NAME id) override { played.push_back(id); }
+    std::vector<AUDIO_NAME> played;
+};
+
+// A screen controller that records the handlers it is sent, with the frame of each.
+class Controller : public Behaviour {
+public:
+    Controller() {
+        for (const char* n : {"PlayOnClick", "PlayTap", "LeftOnClick", "RightOnClick", "OptionsBackButtonUIOnClick",
+                              "PauseOnClick"})
+            OnMessage(n, &Controller::Record);
+    }
+    void Record() { calls.push_back(Time::frameCount()); }
+    std::vector<int> calls;
+};
+
+// A headless world with a test finger source, an 800 x 480 screen and a sound recorder.
+struct UiWorld {
+    explicit UiWorld(int width = 800, int height = 480) {
+        Screen::SetSize(width, height);
+        auto f = std::make_unique<Fingers>();
+        fingers = f.get();
+        Input::SetBackend(std::move(f));
+        GameObject& a = GameObject::Create("AudioController");
+        sounds = &a.AddComponent<SoundLog>();
+        AudioController::init(sounds);
+        GameObject& c = GameObject::Create("ScreenManger");
+        controller = &c.AddComponent<Controller>();
+    }
+    ~UiWorld() { Screen::SetSize(800, 480); }
+    void Step(int n = 1) { world.Step(n); }
+
+    testsupport::HeadlessWorld world;
+    Fingers* fingers = nullptr;
+    SoundLog* sounds = nullptr;
+    Controller* controller = nullptr;
+};
+
+// A screen image centred on a screen point given as fractions, sized by its pixel rect alone.
+inline GameObject& MakeImageObject(const std::string& name, Vector2 screenPoint, Rect inset, float depth = 0.0f) {
+    GameObject& g = GameObject::Create(name);
+    g.transform().SetLocalPosition({screenPoint.x, screenPoint.y, depth});
+    g.transform().SetLocalScale({0.0f, 0.0f, 1.0f});
+    g.AddComponent<ScreenImage>().pixelInset = inset;
+    return g;
+}
+
+}  // namespace uitest

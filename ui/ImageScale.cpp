@@ -1,0 +1,25 @@
+#include "ui/ImageScale.h"
+
+#include "engine/render/ScreenImage.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Debug.h"
+
+void ImageScale::init() {
+    screenScale = {static_cast<float>(engine::Screen::width()) / STANDARD_SCREEN_WIDTH,
+                   static_cast<float>(engine::Screen::height()) / STANDARD_SCREEN_HEIGHT};
+    isInit = true;
+}
+
+engine::Rect ImageScale::ScaleRect(const engine::Rect& r, const engine::Vector2& f) {
+    return {r.x * f.x, r.y * f.y, r.width * f.x, r.height * f.y};
+}
+
+void ImageScale::Awake() {
+    if (!isInit) init();
+    auto* image = GetComponent<engine::ScreenImage>();
+    if (!image) {
+        engine::Debug::LogWarning("[ui] ImageScale on '" + gameObject().name() + "' has no screen image to scale");
+        return;
+    }
+    image->pixelInset = ScaleRect(image->pixelInset, screenScale);
+}

@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/math/Math.h"
+#include "engine/math/Rect.h"
+#include "engine/object/Behaviour.h"
+
+// Stretches the screen image on its object from the 800 x 480 reference screen to the real one,
+// once, when the object is created.
+class ImageScale : public engine::Behaviour {
+public:
+    static constexpr float STANDARD_SCREEN_WIDTH = 800.0f;
+    static constexpr float STANDARD_SCREEN_HEIGHT = 480.0f;
+    // (W / 800, H / 480); (0, 0) until the first ImageScale is created.
+    static inline engine::Vector2 screenScale{0.0f, 0.0f};
+    static inline bool isInit = false;
+
+    static void init();
+    // The reference rectangle under the given factors: x and width by f.x, y and height by f.y.
+    static engine::Rect ScaleRect(const engine::Rect& reference, const engine::Vector2& f);
+
+protected:
+    void Awake() override;
+};

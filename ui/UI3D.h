@@ -1,0 +1,51 @@
+#pragma once
+#include <array>
+#include <memory>
+
+#include "engine/math/Math.h"
+#include "engine/math/Rect.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Object.h"
+
+namespace engine {
+class Camera;
+class Material;
+class Mesh;
+}  // namespace engine
+
+// A picture from a texture atlas drawn as a flat quad in the 3D scene, placed in front of a camera
+// so that it covers a rectangle of the reference screen. Built once, at start.
+class UI3D : public engine::Behaviour {
+public:
+    engine::Rect UIScreenRect;  // reference pixels, y upward
+    engine::Rect UIShowRect;    // the same in real screen pixels
+    engine::Rect UIImageRect;   // atlas pixels from the atlas's top-left, y downward
+    engine::Vector2 PanelSize{0.0f, 0.0f};
+    engine::Ref<engine::Camera> LookCamera;
+    float depth = 1.0f;
+    std::shared_ptr<engine::Mesh> mesh;
+    std::array<engine::Vector3, 4> ScaleScreenFourPoint{};
+    float yScale = 0.0f;
+    float xScale = 0.0f;
+    float x1 = 0.0f, y1 = 0.0f, x2 = 0.0f, y2 = 0.0f;
+    std::shared_ptr<engine::Material> material;
+    bool isXRever = false;
+    bool isYRever = false;
+    bool isSelect = false;  // not read
+
+    void Init();
+    void GenerateMeshPart();
+    void GenerateMeshPart1() { GenerateMeshPart(); }
+    // The whole texture at distance 1 (older builder, kept for scenes that want it).
+    void GenerateMesh();
+
+    // Texture coordinates of corners 0 (top-left), 1 (top-right), 2 (bottom-left), 3 (bottom-right).
+    static std::array<engine::Vector2, 4> ImageUVs(const engine::Rect& image, const engine::Vector2& panel,
+                                                   bool xRever, bool yRever);
+
+protected:
+    void Start() override;
+
+private:
+    bool BuildCorners(float distance, std::vector<engine::Vector3>& vertices);
+};
