@@ -57,7 +57,8 @@ public:
 
     CarGameLogic();
 
-    // ===================== scene set-up and spawning ==============    std::array<engine::Ref<engine::Transform>, MAX_CARS> spawnPoints;
+    // ===================== scene set-up and spawning =====================
+    std::array<engine::Ref<engine::Transform>, MAX_CARS> spawnPoints;
     std::vector<engine::Ref<engine::Transform>> reverseSpawnPoints;  // declared; not used
     std::array<CarLapInfo, MAX_CARS> carRaceData{};
     std::array<int, MAX_CARS> currentCarToRank{0, 1, 2, 3, 4, 5};
@@ -134,7 +135,8 @@ public:
     engine::Routine GetFpsCounter();
     engine::Routine WaitShowRank();
 
-    // ===================== ranking and mode rules ==============    float startTime = -1, finishTime = -1;  // game time at the start of play and at the finish
+    // ===================== ranking and mode rules =====================
+    float startTime = -1, finishTime = -1;  // game time at the start of play and at the finish
     float lapStartTime = 0;
     // Time-trial lap times by lap count; at least 5 entries, grown to the race's laps at play.
     std::vector<float> lapsTime = std::vector<float>(5, 0.0f);
@@ -181,7 +183,8 @@ public:
     // A finished or eliminated car cruises on under computer control and stops reporting.
     void RetireCar(int carId);
 
-    // ===================== results, rewards, career progression ==============    // Grading tables of this class (not the display tables of GameManager, which differ).
+    // ===================== results, rewards, career progression =====================
+    // Grading tables of this class (not the display tables of GameManager, which differ).
     static const std::array<std::array<float, 3>, 48> LevelThirdGradeRewardGrading;
     static const std::array<std::array<float, 3>, 48> LevelThirdGradeRequireGrading;
     static const std::array<int, 3> quickReward;
@@ -236,7 +239,8 @@ public:
     void FiveStarRateOnClick();
     void FiveStarLaterOnClick();
 
-    // ===================== HUD feedback and mini-map ==============    engine::Ref<engine::GameObject> GameUIRoot;
+    // ===================== HUD feedback and mini-map =====================
+    engine::Ref<engine::GameObject> GameUIRoot;
     engine::Ref<engine::GameObject> UICamera;
     engine::Ref<GameInUIShowNum> SpeedShow, LapShow, PositionShow, TimeShow;
     engine::Ref<engine::GameObject> CountDownShowObject;
@@ -308,7 +312,8 @@ public:
     void CaluAIMiniMapPosition(float x, float y, engine::Vector2 s, engine::Vector2 e);
     void SetWayPointsDistance(const std::vector<float>& wayDistance);
 
-    // ===================== pause, restart, leaving ==============    engine::Ref<engine::GameObject> PauseUI, OptionsUI;
+    // ===================== pause, restart, leaving =====================
+    engine::Ref<engine::GameObject> PauseUI, OptionsUI;
     engine::Ref<MyButton> pauseButton, adjustCamera;
     engine::Ref<engine::GameObject> TitleName;
     std::array<std::shared_ptr<engine::Texture>, 4> TitleTexture;  // 0 normal, 1 knockout, 2 time trial, 3 survival
