@@ -7,6 +7,7 @@ void RegisterAudioContent();
 void RegisterCarContent();
 void RegisterRenderTestContent();
 void RegisterTrackContent();
+void RegisterRaceUiContent();
 
 void RegisterContent() {
     RegisterAudioContent();
@@ -14,6 +15,7 @@ void RegisterContent() {
     RegisterCarContent();
     RegisterRenderTestContent();
     RegisterTrackContent();
+    RegisterRaceUiContent();
     // Last: the core's scenes fill in placeholders only for names nothing else registered.
     RegisterCoreScenes();
 }
