@@ -5,6 +5,7 @@
 
 void RegisterAudioContent();
 void RegisterCarContent();
+void RegisterEffectsContent();
 void RegisterRenderTestContent();
 void RegisterTrackContent();
 
@@ -12,6 +13,7 @@ void RegisterContent() {
     RegisterAudioContent();
     RegisterUiContent();
     RegisterCarContent();
+    RegisterEffectsContent();
     RegisterRenderTestContent();
     RegisterTrackContent();
     // Last: the core's scenes fill in placeholders only for names nothing else registered.
