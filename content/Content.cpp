@@ -6,16 +6,21 @@
 void RegisterAudioContent();
 void RegisterCarContent();
 void RegisterEffectsContent();
+void RegisterHudContent();
 void RegisterRenderTestContent();
 void RegisterTrackContent();
+void RegisterRaceContent();
 
 void RegisterContent() {
     RegisterAudioContent();
     RegisterUiContent();
     RegisterCarContent();
     RegisterEffectsContent();
+    RegisterHudContent();
     RegisterRenderTestContent();
     RegisterTrackContent();
+    // After the tracks: adds the race to each track scene.
+    RegisterRaceContent();
     // Last: the core's scenes fill in placeholders only for names nothing else registered.
     RegisterCoreScenes();
 }
