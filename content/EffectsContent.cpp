@@ -175,11 +175,17 @@ void DressCarEffects(GameObject& car, CarControl& control, const CarEffectsLayou
     control.RankNum.clear();
     for (int r = 0; r < kRankTextures; ++r) control.RankNum.push_back(Textures::Find("RankNum" + std::to_string(r)));
     plateMaterial->SetMainTexture(control.RankNum.front());
-    GameObject& plate = Quad("RankPlane", car, plateMaterial);
-    plate.transform().SetLocalPosition(Vector3(0.0f, layout.top + 0.9f, 0.0f));
-    plate.transform().SetLocalEulerAngles(Vector3(-90.0f, 0.0f, 0.0f));  // faces the chasing camera
-    plate.transform().SetLocalScale(Vector3(0.9f, 1.0f, 0.9f));
-    control.RankPlane = &plate;
+    // A plate the template already placed is kept; it only gets the rank pictures.
+    engine::MeshRenderer* plateRenderer = control.RankPlane ? control.RankPlane->GetComponent<engine::MeshRenderer>() : nullptr;
+    if (plateRenderer) {
+        plateRenderer->SetMaterial(plateMaterial);
+    } else {
+        GameObject& plate = Quad("RankPlane", car, plateMaterial);
+        plate.transform().SetLocalPosition(Vector3(0.0f, layout.top + 0.9f, 0.0f));
+        plate.transform().SetLocalEulerAngles(Vector3(-90.0f, 0.0f, 0.0f));  // faces the chasing camera
+        plate.transform().SetLocalScale(Vector3(0.9f, 1.0f, 0.9f));
+        control.RankPlane = &plate;
+    }
 
     GameObject& sparks = GameObject::Create("SparkPool", &car);
     auto& sparkPool = sparks.AddComponent<ObjectPooling>();

@@ -18,6 +18,6 @@ engine::GameObject& BuildSkidmarks(engine::GameObject* parent = nullptr);
 
 // Builds the effect objects of a car template and wires them into its CarControl: the two
 // nitro trails, the exhaust flame with its parts, the shadow, the rank plate with the rank
-// textures, and the spark and dust pools. A body renderer is taken from the car's own meshes
-// when the template set none.
+// textures (a plate the template placed is kept), and the spark and dust pools. A body renderer
+// is taken from the car's own meshes when the template set none.
 void DressCarEffects(engine::GameObject& car, CarControl& control, const CarEffectsLayout& layout = {});
