@@ -3,18 +3,12 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "vehicle/CarControl.h"
-
-#if __has_include("race/CarGameLogic.h")
 #include "race/CarGameLogic.h"
-#define CAR_EFFECTS_HAVE_RACE_CONTROLLER 1
-#endif
+#include "vehicle/CarControl.h"
 
 void CarControl::ShowCarRank() {
     if (IsLocalPlayer()) return;
-#ifdef CAR_EFFECTS_HAVE_RACE_CONTROLLER
     if (CarGameLogicScripts) ShowRank(CarGameLogicScripts->GetCarRank(carID));
-#endif
 }
 
 void CarControl::ShowRank(int rank) {
