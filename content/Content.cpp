@@ -5,6 +5,7 @@
 
 void RegisterAudioContent();
 void RegisterCarContent();
+void RegisterEffectsContent();
 void RegisterHudContent();
 void RegisterOverlayContent();
 void RegisterRenderTestContent();
@@ -15,6 +16,7 @@ void RegisterContent() {
     RegisterAudioContent();
     RegisterUiContent();
     RegisterCarContent();
+    RegisterEffectsContent();
     RegisterHudContent();
     RegisterOverlayContent();
     RegisterRenderTestContent();
