@@ -1,5 +1,6 @@
 #include "race/CarGameLogic.h"
 
+#include "bridge/OnlineManager.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/GameMode.h"
@@ -47,7 +48,7 @@ void CarGameLogic::Start() {
     AudioController::playSound(AUDIO_NAME::Music_Menu);
 }
 
-void CarGameLogic::OnDisable() {}
+void CarGameLogic::OnDisable() { OnlineManager::onDisconnectedFromRooma.Remove(this); }
 
 void CarGameLogic::OnApplicationPause(bool) {
     if (!GamePause || !GamePause->activeSelf()) return;
@@ -190,6 +191,11 @@ void CarGameLogic::Update() {
     const bool online = GameMode::GetGameMode() == GameMode::Mode::ONLINE_MATCH;
     switch (state) {
         case State::GAME_READGO_ANIMATION_STATE:
+            if (online && GameManager::gameStartTime > 0 &&
+                GameManager::gameStartTime <= Time::realtimeSinceStartup()) {
+                GameManager::DismissDialog();
+                GameScenceState::SetCurrentState(State::GAME_PLAY_STATE);
+            }
             break;
         case State::GAME_PLAY_STATE:
             RaceClock(Time::deltaTime());
@@ -200,13 +206,10 @@ void CarGameLogic::Update() {
             if (tapped || autoTap) GameScenceState::SetCurrentState(State::GAME_SHOW_FINISH_RESULT_STATE);
             break;
         }
-        case State::GAME_SHOW_FINISH_RESULT_STATE:
-            RaceReport::Update(*this);
-            break;
         default:
             break;
     }
-    (void)online;
+    RaceReport::Update(*this);
 }
 
 void CarGameLogic::Destory() {

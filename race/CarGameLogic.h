@@ -7,6 +7,7 @@
 #include "core/CarPlayer.h"
 #include "engine/math/Color.h"
 #include "engine/math/Math.h"
+#include "engine/math/Rect.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Object.h"
 #include "engine/runtime/Routine.h"
@@ -29,6 +30,9 @@ class MyButton;
 class MySingleTouchPointButton;
 class ShowNum;
 class WayPoints;
+namespace MiniMap {
+struct TrackWindow;
+}
 
 // The race controller of every track scene, on the object tagged "CarGameLogic". It spawns and
 // dresses the cars, reacts to every race state, ranks the cars and applies the mode's finish
@@ -352,6 +356,17 @@ private:
 
     float finishShownTime_ = -1;  // game time the finish summary appeared (the autopilot's tap)
     bool carsSpawned_ = false;
+
+    // ---- HUD
+public:
+    // Survival: the distance text, made from DistanceShowPref under the HUD root when play begins.
+    void CreateDistanceShow();
+
+private:
+    // A HUD number from a template, under the HUD root, seen by the interface camera.
+    GameInUIShowNum* MakeHudNumber(const std::string& templateName, const engine::Vector3& at, const engine::Rect& rect);
+    // This track's mini-map window (the first track's for a stored track number out of range).
+    MiniMap::TrackWindow HudWindow() const;
 
     // ---- results and pause
 public:

@@ -241,5 +241,7 @@ void CarGameLogic::OnlineModeSet() {
     SpawnCars();
     if (engine::Camera* camera = engine::Camera::main()) engine::SendMessage(&camera->gameObject(), "ResetCamera");
     GameScenceState::SetCurrentState(GameScenceState::GameState::GAME_READGO_ANIMATION_STATE);
+    GameManager::SendStartGo();
     DeactiveGamePause();
+    GameManager::FlurySend("Online", "Enter", "GameOK");
 }

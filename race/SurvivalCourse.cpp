@@ -6,6 +6,9 @@
 namespace SurvivalCourse {
 
 std::vector<ExclusionZone> ExclusionZones(int track, bool reversed) {
+    // Our tracks are flat, walled all round and never pass over or close beside themselves, so a
+    // gate on any median waypoint centres on its own road (the gate test checks every waypoint
+    // of both directions). No track needs a zone; a track that does lists its zones here.
     (void)track;
     (void)reversed;
     return {};

@@ -13,15 +13,27 @@ if [ "${1:-}" = "--sanitize" ]; then
   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANE_SANITIZE=ON -DTORVANE_BENCH=OFF)
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 fi
 jobs=$(nproc)
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"
 
 # The window tests need a display; a virtual one serves when there is none.
-run=(ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600)
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"
+run_ctest() {
+  local run=(ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600 "$@")
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    xvfb-run -a -s "-screen 0 1280x1024x24" "${run[@]}"
+  else
+    "${run[@]}"
+  fi
+}
+if [ "$dir" = build-asan ]; then
+  # The GL driver and the desktop libraries leak from code the leak checker cannot name, so the
+  # tests that open a window or a sound device run without it.
+  devices='^(RenderWindow|SdlInput|AudioOpenAL)'
+  run_ctest -E "$devices"
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 run_ctest -R "$devices"
 else
-  "${run[@]}"
+  run_ctest
 fi

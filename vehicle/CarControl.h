@@ -258,4 +258,13 @@ private:
     engine::Vector3 RearAxleMidpoint() const;
 
     bool nitroRequested_ = false;  // nitro was requested in the previous frame
+
+    // ---- effects
+public:
+    // Puts the texture of `rank` (0 leading) on the rank plate; a rank without a texture shows none.
+    void ShowRank(int rank);
+
+private:
+    // The start-time set-up: the skid-mark references, the effect pools, the shadow and the plate.
+    void InitCarEffects();
 };
