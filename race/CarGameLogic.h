@@ -367,6 +367,8 @@ private:
     GameInUIShowNum* MakeHudNumber(const std::string& templateName, const engine::Vector3& at, const engine::Rect& rect);
     // This track's mini-map window (the first track's for a stored track number out of range).
     MiniMap::TrackWindow HudWindow() const;
+
+
     // ---- results and pause
 public:
     // Escape in the pause, countdown and play states (the frame dispatch calls it in 0, 6 and 8):

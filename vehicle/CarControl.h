@@ -279,4 +279,13 @@ private:
     engine::Vector3 ResetPoint(const engine::Vector3& from, engine::Vector3& rear, engine::Vector3& seg) const;
     // Makes `line` the car's line when it matches the median count; false (and a warning) if not.
     bool UseLine(const WayPoints* line, const char* name);
+
+    // ---- effects
+public:
+    // Puts the texture of `rank` (0 leading) on the rank plate; a rank without a texture shows none.
+    void ShowRank(int rank);
+
+private:
+    // The start-time set-up: the skid-mark references, the effect pools, the shadow and the plate.
+    void InitCarEffects();
 };

@@ -83,7 +83,9 @@ TEST_F(ResultsTest, PickupsAndAWonBetClimbInTwoStepsOneSecondApart) {
         world.Step();
         logic->ResultsFrame();
         if (steps.back() != logic->rollType) steps.push_back(logic->rollType);
-        if (logic->rollType == 2) EXPECT_TRUE(logic->AddCoinsBetName->activeSelf());
+        if (logic->rollType == 2) {
+            EXPECT_TRUE(logic->AddCoinsBetName->activeSelf());
+        }
     }
     EXPECT_EQ(steps, (std::vector<int>{4, 0, 1, 3, 2, 3}));
     EXPECT_EQ(Line(4), "2230");
