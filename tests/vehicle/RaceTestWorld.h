@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Content.h"
 #include "core/GameManager.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
@@ -246,5 +247,116 @@ inline float HeadingError(const CarControl& car, const Vector3& direction) {
     const Vector3 f = car.transform().forward();
     return Vec3::Angle(Vector3(f.x, 0.0f, f.z), Vector3(direction.x, 0.0f, direction.z));
 }
+
+}  // namespace racetest
+
+namespace racetest {
+
+// Six computer cars on one of the five track scenes, spawned the way the race controller
+// spawns them (grid points turned and swapped on a reversed track, slot lines 0 1 2 1 0 2,
+// computer performance rows), racing from the start of play with nobody at the wheel.
+class TrackRace {
+public:
+    static constexpr int kCars = 6;
+    struct CarLog {
+        std::vector<float> lapTimes;  // seconds of each completed lap
+        int resets = 0;
+        float finish = -1;            // race time when the last lap was completed
+    };
+
+    TrackRace(int track, int reversed, int laps = 3) : laps_(laps) {
+        GameManager::trackNum = track;
+        GameManager::isReversalTrack = reversed;
+        GameManager::myID = -1;  // no player: every car is driven by the computer
+        RegisterContent();
+        loaded = SceneManager::LoadSceneNow(GameManager::trackName[track]);
+        GameObject& sound = GameObject::Create("Sound");
+        AudioController::init(&sound.AddComponent<SoundLog>());
+        static constexpr int kReversedGrid[kCars] = {5, 6, 3, 4, 1, 2};
+        static constexpr int kSide[kCars] = {0, 1, 2, 1, 0, 2};
+        for (int i = 0; i < kCars; ++i) {
+            GameObject* spawn = GameObject::Find("RaceSpawn" + std::to_string(reversed == 1 ? kReversedGrid[i] : i + 1));
+            if (!spawn) {
+                loaded = false;
+                continue;
+            }
+            Quaternion rotation = spawn->transform().rotation();
+            if (reversed == 1) rotation = Quat::AngleAxis(180.0f, spawn->transform().up()) * rotation;
+            GameManager::AllPlayer[i].sideNum = kSide[i];
+            GameManager::AllPlayer[i].nitro = 0;
+            GameObject* object = Instantiate("TestCar", spawn->transform().position(), rotation);
+            CarControl* car = object->GetComponent<CarControl>();
+            car->carID = i;
+            car->isAI = true;
+            car->SetCarPerformanceParameter(GameManager::aiCarPerformanceParameter[i]);
+            object->AddComponent<RaceLineDriver>();
+            GameManager::AllPlayer[i].carObject = object;
+            GameManager::AllPlayer[i].carControlScripts = car;
+            cars.push_back(car);
+            logs.emplace_back();
+            lastLapStart_.push_back(0.0f);
+            lastReset_.push_back(Vector3(0.0f));
+        }
+        GameScenceState::currentState = State::GAME_PLAY_STATE;
+        world.Step();  // the cars start
+        start_ = Time::time();
+    }
+
+    // One frame; false once every car has completed its laps.
+    bool Step() {
+        world.Step();
+        ++frames;
+        const float now = Time::time() - start_;
+        bool racing = false;
+        for (size_t i = 0; i < cars.size(); ++i) {
+            CarControl* car = cars[i];
+            const Vector3 p = car->transform().position();
+            finite = finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
+                     std::isfinite(car->carSqrDistance);
+            if (car->previousResetPosition != lastReset_[i]) {
+                ++logs[i].resets;
+                lastReset_[i] = car->previousResetPosition;
+            }
+            while (static_cast<int>(logs[i].lapTimes.size()) < car->carCurrentLap) {
+                logs[i].lapTimes.push_back(now - lastLapStart_[i]);
+                lastLapStart_[i] = now;
+                if (static_cast<int>(logs[i].lapTimes.size()) == laps_) logs[i].finish = now;
+            }
+            racing = racing || car->carCurrentLap < laps_;
+        }
+        return racing;
+    }
+
+    // Runs until every car is done or `maxSeconds` of race time passed.
+    void Run(float maxSeconds) {
+        while (Step() && Time::time() - start_ < maxSeconds) {
+        }
+    }
+    float RaceTime() const { return Time::time() - start_; }
+    // Metres of one lap of the median line of this direction.
+    float LapLength() const {
+        const WayPoints* line = nullptr;
+        if (GameObject* root = GameObject::Find(GameManager::isReversalTrack == 1 ? "WayPoints_Median_1" : "WayPoints_Median"))
+            line = root->GetComponent<WayPoints>();
+        if (!line) return 0.0f;
+        const auto& w = line->GetWayPoints();
+        float length = 0;
+        for (size_t i = 0; i < w.size(); ++i) length += Vec3::Distance(w[i], w[(i + 1) % w.size()]);
+        return length;
+    }
+
+    testsupport::HeadlessWorld world;
+    bool loaded = false;
+    bool finite = true;
+    int frames = 0;
+    std::vector<CarControl*> cars;
+    std::vector<CarLog> logs;
+
+private:
+    int laps_;
+    float start_ = 0;
+    std::vector<float> lastLapStart_;
+    std::vector<Vector3> lastReset_;
+};
 
 }  // namespace racetest
