@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "content/UiContent.h"
 #include "content/audio/AudioPlayers.h"
+#include "content/effects/CarEffectsContent.h"
+#include "content/hud/HudContent.h"
+#include "content/raceui/RaceUiContent.h"
 #include "content/track/TrackScene.h"
 #include "core/GameManager.h"
 #include "engine/object/GameObject.h"
@@ -18,6 +22,9 @@
 #include "engine/render/Texture.h"
 #include "engine/runtime/Scene.h"
 #include "race/CarGameLogic.h"
+#include "race/FpsCounter.h"
+#include "race/TutorialSelect.h"
+#include "ui/MyButton.h"
 #include "race/GameScenceState.h"
 #include "race/UserControlInput.h"
 #include "vehicle/CarControl.h"
@@ -202,6 +209,12 @@ GameObject& BuildRaceCar(int model) {
     plate.AddComponent<engine::MeshFilter>().mesh = engine::Primitives::QuadMesh();
     plate.AddComponent<engine::MeshRenderer>().SetMaterial(std::make_shared<engine::Material>("Unlit/Texture"));
     control.RankPlane = &plate;
+    CarEffectsLayout layout;
+    layout.halfWidth = look.size.x * 0.5f;
+    layout.halfLength = look.size.z * 0.5f;
+    layout.bottom = -0.6f;
+    layout.top = 0.6f;
+    DressCarEffects(car, control, layout);
     return car;
 }
 
@@ -268,18 +281,69 @@ void RegisterCarLooks() {
     engine::Textures::Register("ControlWheel", ControlTexture(Color(0.7f, 0.7f, 0.7f, 0.6f)));
 }
 
+// The HUD's race buttons: a multi-touch button with its picture at a reference-pixel point.
+GameObject& RaceButton(const std::string& name, float x, float y, float w, float h, GameObject& target) {
+    GameObject& o = GameObject::Create(name);
+    o.transform().SetLocalPosition(Vector3(x / 800.0f, y / 480.0f, 5.0f));
+    o.transform().SetLocalScale(Vector3(0.0f));
+    auto& image = o.AddComponent<engine::ScreenImage>();
+    image.texture = engine::Textures::TryFind(name);
+    image.pixelInset = engine::Rect(-w * 0.5f, -h * 0.5f, w, h);
+    auto& button = o.AddComponent<MyButton>();
+    button.normalTexture = image.texture;
+    button.activatedTexture = engine::Textures::TryFind(name + "_pressed");
+    button.ReciveMessage = &target;
+    return o;
+}
+
+// The waypoint positions of a racing line root ("/Root/WayPoint_0" ...).
+std::vector<Vector3> LinePoints(const std::string& root) {
+    std::vector<Vector3> points;
+    for (int i = 0;; ++i) {
+        GameObject* point = GameObject::Find("/" + root + "/WayPoint_" + std::to_string(i));
+        if (!point) break;
+        points.push_back(point->transform().position());
+    }
+    return points;
+}
+
+void SetLayerRecursively(GameObject& object, int layer) {
+    object.SetLayer(layer);
+    for (engine::Transform* child : object.transform().children()) SetLayerRecursively(child->gameObject(), layer);
+}
+
+constexpr int kUiLayer = TutorialSelect::TIPS_LAYER;
+
 }  // namespace
 
 // The race objects of a track scene: the race controller with the state machine, the player's
-// controls, the main camera and the race sounds. Runs after the track itself is built.
-void BuildRaceObjects() {
+// controls, the chase camera and the interface camera, the HUD, the finish, result and pause
+// screens, the race buttons, the frame-rate check and the race sounds. Runs after the track.
+void BuildRaceObjects(int track) {
     GameObject& camera = GameObject::Create("Main Camera");
     camera.SetTag("MainCamera");
-    camera.AddComponent<engine::Camera>();
+    auto& mainCam = camera.AddComponent<engine::Camera>();
+    mainCam.cullingMask = ~(1 << kUiLayer);
+    mainCam.farClipPlane = 2000.0f;
+
+    // The interface camera draws the HUD's 3D pieces and the tutorial's tips; it stands far
+    // below the track so the chase camera never looks at its pieces.
+    GameObject& uiCameraObject = GameObject::Create("Camera_UI");
+    uiCameraObject.SetLayer(kUiLayer);
+    uiCameraObject.transform().SetPosition(Vector3(0.0f, -5000.0f, 0.0f));
+    auto& uiCam = uiCameraObject.AddComponent<engine::Camera>();
+    uiCam.orthographic = true;
+    uiCam.orthographicSize = 5.0f;
+    uiCam.nearClipPlane = 0.1f;
+    uiCam.farClipPlane = 100.0f;
+    uiCam.depth = 1.0f;
+    uiCam.cullingMask = 1 << kUiLayer;
+    uiCam.clearFlags = engine::CameraClearFlags::Depth;
 
     GameObject& controls = GameObject::Create("UserControlInput");
     controls.SetTag("UserControlInput");
     auto& input = controls.AddComponent<UserControlInput>();
+    input.UICamera = &uiCam;
     GameObject& ui = GameObject::Create("ControlUI", &controls);
     input.ControlUI = &ui;
     input.brakeNormalTexture = engine::Textures::Find("ControlBrake");
@@ -304,16 +368,41 @@ void BuildRaceObjects() {
     for (GameObject* g : GameObject::AllObjects())
         if (g->name() == "CheckPoint") logic.CheckPointShow = g;
 
+    BuildRaceCamera(camera, track);
+    const bool reversed = GameManager::isReversalTrack == 1;
+    BuildRaceHud(logic, uiCameraObject, LinePoints(reversed ? "WayPoints_Median_1" : "WayPoints_Median"));
+    if (logic.GameUIRoot) SetLayerRecursively(*logic.GameUIRoot, kUiLayer);
+    if (logic.MapRoot) SetLayerRecursively(*logic.MapRoot, kUiLayer);
+    BuildRaceResultUi(logic, nullptr);
+    BuildPauseUi(logic, nullptr);
+
+    // The intro's skip and the camera view talk to the chase camera, the pause to the race.
+    logic.FastGo = &RaceButton("FastGo", 400.0f, 48.0f, 150.0f, 52.0f, camera);
+    GameObject& pause = RaceButton("GamePause", 768.0f, 448.0f, 52.0f, 52.0f, root);
+    logic.GamePause = &pause;
+    logic.pauseButton = pause.GetComponent<MyButton>();
+    pause.SetActive(false);
+    logic.adjustCamera = RaceButton("GameCameraAdjust", 768.0f, 388.0f, 52.0f, 52.0f, camera).GetComponent<MyButton>();
+
+    GameObject& fps = GameObject::Create("FpsCounter");
+    fps.AddComponent<FpsCounter>();
+    fps.SetActive(false);
+    logic.FpsCounter = &fps;
+
+    BuildSkidmarks();
     CreateGameAudios();
 }
 
 void RegisterRaceContent() {
     RegisterCarLooks();
+    UiContent::MakeButton("FastGo", "SKIP", 150, 52, UiContent::ButtonStyle::Grey);
+    UiContent::MakeButton("GamePause", "II", 52, 52, UiContent::ButtonStyle::Grey);
+    UiContent::MakeButton("GameCameraAdjust", "CAM", 52, 52, UiContent::ButtonStyle::Blue);
     for (int m = 0; m < 8; ++m) engine::Templates::Register("RaceCar" + kNumberNames[m], [m]() -> GameObject& { return BuildRaceCar(m); });
     // Each track scene is the track, then the race on it.
     for (int t = 0; t < GameManager::TRACK_COUNT; ++t)
         engine::SceneManager::Register(GameManager::trackName[t], [t] {
             BuildTrackScene(t);
-            BuildRaceObjects();
+            BuildRaceObjects(t);
         });
 }

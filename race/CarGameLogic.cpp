@@ -11,10 +11,15 @@
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
+#include "engine/animation/Animation.h"
+#include "race/CarSmoothFollow.h"
+#include "race/CountDown.h"
 #include "race/ModeRules.h"
 #include "race/RaceReport.h"
 #include "ui/AUDIO_NAME.h"
 #include "ui/AudioController.h"
+#include "ui/MyButton.h"
+#include "ui/MySingleTouchPointButton.h"
 #include "vehicle/CarControl.h"
 
 using State = GameScenceState::GameState;
@@ -26,10 +31,14 @@ CarGameLogic::CarGameLogic() {
     OnMessage("StartRace", &CarGameLogic::StartRace);
     OnRoutine("GetFpsCounter", &CarGameLogic::GetFpsCounter);
     OnRoutine("WaitShowRank", &CarGameLogic::WaitShowRank);
+    RegisterResultsMessages();
+    RegisterHudMessages();
+    RegisterPauseMessages();
 }
 
 void CarGameLogic::Awake() {
     InitSpawnPoints();
+    InitMiniMapPosition();
     InitCarLapInfo();
     InitCarRank();
     lookCarCamera = engine::Camera::main();
@@ -40,7 +49,9 @@ void CarGameLogic::Start() {
     if (NitroRangeMaterial && NitroRangeMaterial->shader())
         NitroRangeMaterial->shader()->maximumLOD = GameManager::isGalaxyY() ? 301 : 501;
     // A desktop window has no auto-rotation and no sleep time-out to switch off.
+    MySingleTouchPointButton::isDialogState = false;
     GameManager::currentScence = 1;
+    InitTexture();
     SuevivaInit();
     RaceReport::Begin();
     if (GameMode::GetGameMode() == GameMode::Mode::ONLINE_MATCH) OnlineModeSet();
@@ -50,20 +61,11 @@ void CarGameLogic::Start() {
 
 void CarGameLogic::OnDisable() { OnlineManager::onDisconnectedFromRooma.Remove(this); }
 
-void CarGameLogic::OnApplicationPause(bool) {
-    if (!GamePause || !GamePause->activeSelf()) return;
-    if (GameMode::GetGameMode() == GameMode::Mode::ONLINE_MATCH) return;
-    const State state = GameScenceState::GetCurrentState();
-    if (state == State::GAME_PAUSE_STATE || state == State::GAME_PERFORMANCE_TIPS_STATE) {
-        // Already paused: the sounds the system may have resumed stay paused.
-        AudioController::resumeSounds();
-        AudioController::pauseSounds();
-    }
-}
+// Going to the background and coming back get the same reaction.
+void CarGameLogic::OnApplicationPause(bool) { ApplicationPaused(); }
 
 void CarGameLogic::QuitGameState(State state) {
-    if (state == State::GAME_SHOW_FINISH_RESULT_STATE) {
-    }
+    if (state == State::GAME_SHOW_FINISH_RESULT_STATE) StopAddCoinsAnimation();
 }
 
 void CarGameLogic::EnterGameState(State state) {
@@ -77,10 +79,13 @@ void CarGameLogic::EnterGameState(State state) {
                 InitCarRank();
                 SpawnCars();
             }
+            if (CountDown) CountDown->StopAnimation();
             break;
         case State::GAME_PERFORMANCE_TIPS_STATE:
             AudioController::pauseSounds();
             Time::SetTimeScale(0.00001f);
+            MySingleTouchPointButton::isDialogState = true;
+            MyButton::isDialogState = true;
             if (performanceDialog) performanceDialog->SetActive(true);
             else performanceDialog = engine::Instantiate("Performance");
             break;
@@ -111,6 +116,7 @@ void CarGameLogic::EnterReadyGoState() {
     if (GameMode::GetGameMode() == GameMode::Mode::ONLINE_MATCH) return;
     if (GamePause) GamePause->SetActive(true);
     if (FastGo) FastGo->SetActive(false);
+    if (CountDown) CountDown->PlayAnimation();
 }
 
 void CarGameLogic::EnterPlayState() {
@@ -125,14 +131,19 @@ void CarGameLogic::EnterPlayState() {
     if (lapsTime.size() < rows) lapsTime.resize(rows, 0.0f);
     if (LapShowTimes.size() < rows) LapShowTimes.resize(rows);
     if (GameMode::GetGameMode() == GameMode::Mode::SURVIVAL_MATCH) {
+        CreateDistanceShow();
         remainTime = static_cast<float>(GameManager::cardCheckTime) + 2.0f;
         SurvivalMatch();
     }
     StartCoroutine("WaitShowRank");
-    if (!GameManager::isGalaxyY() && MapRoot) MapRoot->SetActive(true);
+    if (!GameManager::isGalaxyY()) {
+        if (MapRoot) MapRoot->SetActive(true);
+        if (PlayerCarObject) PlayerCarMiniPosition(PlayerCarObject->transform());
+    }
     startTime = lapStartTime = Time::time();
-    if (!GameData::ReadShowTutorials(1) && GameManager::currentType == GameManager::ControlType::G_SENSOR_AUTO_ACC &&
-        !autopilot)
+    ActiveGameInUI();
+    // Under the autopilot the overlay shows too and answers itself, as a player would.
+    if (!GameData::ReadShowTutorials(1) && GameManager::currentType == GameManager::ControlType::G_SENSOR_AUTO_ACC)
         Invoke("StartTutorials", 2.0f);
     if (!GameData::ReadFpsTips()) StartCoroutine("GetFpsCounter");
     AudioController::playSoundVolumeAndPitch(AUDIO_NAME::Car_Engine, 0, 0);
@@ -171,13 +182,21 @@ void CarGameLogic::DeactiveGamePause() {
 
 void CarGameLogic::EnterFinshState() {
     if (MapRoot) MapRoot->SetActive(false);
+    DeactiveGameInUI();
+    SetWrongDirectionTips(false);
+    if (PauseUI) PauseUI->SetActiveRecursively(false);
+    if (FinshUI) FinshUI->SetActive(true);
     DeactiveGamePause();
     if (TutorialsObject) engine::Destroy(TutorialsObject.get());
+    ShowFinsh();
     finishShownTime_ = Time::time();
     RaceReport::Update(*this);
 }
 
 void CarGameLogic::EnterShowFinishResultState() {
+    if (FinshUI) FinshUI->SetActive(false);
+    if (FinshShowResultUI) FinshShowResultUI->SetActive(true);
+    ShowFinshResult();
     for (int j = 0; j < MAX_CARS; ++j) {
         // Every car still there goes, also those the knockout took out of the ranked range.
         if (GameObject* car = GameManager::AllPlayer[j].carObject.get()) engine::Destroy(car);
@@ -190,15 +209,27 @@ void CarGameLogic::Update() {
     const State state = GameScenceState::GetCurrentState();
     const bool online = GameMode::GetGameMode() == GameMode::Mode::ONLINE_MATCH;
     switch (state) {
+        case State::GAME_PAUSE_STATE:
+            PauseFrame(state);
+            break;
         case State::GAME_READGO_ANIMATION_STATE:
-            if (online && GameManager::gameStartTime > 0 &&
-                GameManager::gameStartTime <= Time::realtimeSinceStartup()) {
-                GameManager::DismissDialog();
-                GameScenceState::SetCurrentState(State::GAME_PLAY_STATE);
+            if (online) {
+                if (GameManager::gameStartTime > 0 && GameManager::gameStartTime <= Time::realtimeSinceStartup()) {
+                    GameManager::DismissDialog();
+                    GameScenceState::SetCurrentState(State::GAME_PLAY_STATE);
+                }
+            } else {
+                PauseFrame(state);
             }
             break;
         case State::GAME_PLAY_STATE:
+            if (!GameManager::isGalaxyY() && PlayerCarObject) PlayerCarMiniPosition(PlayerCarObject->transform());
+            // The clocks tick before the HUD shows them.
             RaceClock(Time::deltaTime());
+            if (GameScenceState::GetCurrentState() == State::GAME_PLAY_STATE) {
+                ShowPlayPara();
+                PauseFrame(state);
+            }
             break;
         case State::GAME_FINISH_STATE: {
             const bool tapped = engine::Input::GetMouseButtonDown(0) || engine::Input::touchCount() > 0;
@@ -206,6 +237,9 @@ void CarGameLogic::Update() {
             if (tapped || autoTap) GameScenceState::SetCurrentState(State::GAME_SHOW_FINISH_RESULT_STATE);
             break;
         }
+        case State::GAME_SHOW_FINISH_RESULT_STATE:
+            ResultsFrame();
+            break;
         default:
             break;
     }

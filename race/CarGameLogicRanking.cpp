@@ -10,6 +10,8 @@
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
 #include "race/CarGameLogic.h"
+#include "race/GameInUIShowNum.h"
+#include "race/Grading.h"
 #include "race/ModeRules.h"
 #include "race/RaceReport.h"
 #include "race/Ranking.h"
@@ -64,7 +66,8 @@ void CarGameLogic::SetCarRaceProgress(int carId, int currentLap, int currentPoin
             if (carId == GameManager::myID) FinshRace();
             break;
         case Mode::TIME_TRIAL:
-            RecordLapTime(prev, currentLap);
+            // The lap rows, then the lap clock.
+            ShowLapTime(prev, currentLap);
             if (!done) break;
             RetireCar(carId);
             RaceReport::NoteFinished(carId, Time::time());
@@ -114,7 +117,7 @@ void CarGameLogic::SetCarRaceProgress(int carId, int currentLap, float distance)
             if (carId == GameManager::myID) FinshRace();
             break;
         case Mode::TIME_TRIAL:
-            RecordLapTime(prev, currentLap);
+            ShowLapTime(prev, currentLap);
             if (!done) break;
             RetireCar(carId);
             FinshRace();
@@ -153,6 +156,7 @@ void CarGameLogic::FinshRace() {
             finishGradeValue = static_cast<float>(currentCarToRank[me]);
             break;
     }
+    finishGetGradeLevel = GetFinishGradeLevel(finishGradeValue);
     GameScenceState::SetCurrentState(GameScenceState::GameState::GAME_FINISH_STATE);
 }
 
@@ -169,6 +173,8 @@ void CarGameLogic::KonckoutPlayer() {
             RetireCar(GameManager::myID);
             RaceReport::NoteFinished(GameManager::myID, now);
             FinshRace();
+        } else if (ElimationsTipsObject) {
+            StartCoroutine(ShowTipsAnim(2.5f, ElimationsTipsObject), "ShowTipsAnim");
         }
         return;
     }
@@ -249,6 +255,17 @@ void CarGameLogic::SurvivalMatch() {
         gate.LookAt(waypoints[facing]);
         AdjustCheckPointPosition(*CheckPointShow);
     }
+    const bool quick = GameManager::ModeType == GameManager::MODETYPE::QUICKRACE;
+    const float goal = quick ? Grading::QuickRaceRequire(GameManager::trackNum, Grading::QUICK_DISTANCE,
+                                                         GameManager::currentSelectLevel)
+                             : Grading::LevelRequire(GameManager::currentSelectLevel)[0];
+    if (trivalDistance >= goal) {
+        if (CountDownShowObject) CountDownShowObject->SetActive(false);
+        if (CheckPointShow) CheckPointShow->SetActive(false);
+        RetireCar(GameManager::myID);
+        RaceReport::NoteFinished(GameManager::myID, Time::time());
+        FinshRace();
+    }
 }
 
 void CarGameLogic::AdjustCheckPointPosition(GameObject& gate) {
@@ -266,4 +283,6 @@ void CarGameLogic::ShowDistance() {
     if (!car || !car->carRigidbody) return;
     const Vector3 local = car->transform().InverseTransformDirection(car->carRigidbody->velocity());
     trivalDistance = ModeRules::AdvanceSurvivalDistance(trivalDistance, local.z, Time::deltaTime(), isWrongDirection);
+    if (DistanceShowNum)
+        DistanceShowNum->ShowNum(std::to_string(static_cast<int>(trivalDistance)) + "m", GameInUIShowNum::NumberAlignment::Middle);
 }

@@ -13,7 +13,11 @@
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Message.h"
 #include "engine/runtime/Scene.h"
+#include "engine/animation/Animation.h"
+#include "bridge/OnlineManager.h"
 #include "race/CarGameLogic.h"
+#include "race/CarSmoothFollow.h"
+#include "race/CountDown.h"
 #include "race/Ranking.h"
 #include "vehicle/CarControl.h"
 
@@ -172,6 +176,12 @@ void CarGameLogic::SpawnCars() {
         }
     }
     CarPlayer& me = GameManager::AllPlayer[GameManager::myID];
+    if (engine::Camera* camera = engine::Camera::main())
+        if (auto* follow = camera->GetComponent<CarSmoothFollow>(); follow && me.carObject) {
+            follow->target = &me.carObject->transform();
+            follow->carControlScript = me.carControlScripts;
+            follow->parentRigidbody = me.carControlScripts ? me.carControlScripts->carRigidbody : nullptr;
+        }
     PlayerCarObject = me.carObject;
     if (CarControl* car = me.carControlScripts.get()) {
         topSpeed = car->topSpeed;
@@ -236,6 +246,9 @@ void CarGameLogic::ChangeOnlineCustomze(const CarPlayer& carPlayer) {
 
 void CarGameLogic::OnlineModeSet() {
     if (FastGo) FastGo->SetActive(false);
+    if (CountDown) CountDown->StopAnimation();
+    if (engine::Camera* camera = engine::Camera::main())
+        if (auto* anim = camera->GetComponent<engine::Animation>()) anim->Stop();
     InitPlayerPosition();
     InitCarRank();
     SpawnCars();
@@ -243,5 +256,6 @@ void CarGameLogic::OnlineModeSet() {
     GameScenceState::SetCurrentState(GameScenceState::GameState::GAME_READGO_ANIMATION_STATE);
     GameManager::SendStartGo();
     DeactiveGamePause();
+    OnlineManager::onDisconnectedFromRooma.Add(this, [this] { onDisconnectedFromRoom(); });
     GameManager::FlurySend("Online", "Enter", "GameOK");
 }
