@@ -211,7 +211,9 @@ void CarGameLogic::RaceClock(float dt) {
 }
 
 void CarGameLogic::SuevivaInit() {
-    if (GameMode::GetGameMode() != Mode::SURVIVAL_MATCH) return;
+    // The distance table also gives the race report each car's distance, so every mode reads it;
+    // only survival warns about a missing line and uses the gate.
+    const bool survival = GameMode::GetGameMode() == Mode::SURVIVAL_MATCH;
     const std::string& root = strMedianWayPoint[GameManager::isReversalTrack != 0 ? 1 : 0];
     waypoints.clear();
     for (int i = 0;; ++i) {
@@ -220,9 +222,9 @@ void CarGameLogic::SuevivaInit() {
         waypoints.push_back(point->transform().position());
     }
     wayPointCount = static_cast<int>(waypoints.size());
-    if (wayPointCount == 0) engine::Debug::LogWarning("[race] no waypoints under '" + root + "': no survival gates");
+    if (wayPointCount == 0 && survival) engine::Debug::LogWarning("[race] no waypoints under '" + root + "': no survival gates");
     wayPointsDistance = SurvivalCourse::DistanceTable(waypoints, trackDistance);
-    if (!CheckPointShow)
+    if (survival && !CheckPointShow)
         for (GameObject* g : GameObject::AllObjects())
             if (g->name() == "CheckPoint") {
                 CheckPointShow = g;

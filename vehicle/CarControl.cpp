@@ -8,6 +8,7 @@
 #include "engine/object/Transform.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Time.h"
+#include "race/CarGameLogic.h"
 #include "race/GameScenceState.h"
 #include "race/UserControlInput.h"
 #include "ui/AudioController.h"
@@ -49,6 +50,10 @@ void CarControl::Start() {
 void CarControl::GetScriptsInstance() {
     if (engine::GameObject* controls = engine::GameObject::FindWithTag("UserControlInput"))
         UserControlInputScripts = controls->GetComponent<UserControlInput>();
+    if (!CarGameLogicScripts)
+        if (engine::GameObject* logic = engine::GameObject::FindWithTag("CarGameLogic"))
+            CarGameLogicScripts = logic->GetComponent<CarGameLogic>();
+    FindRacingLines();
 }
 
 void CarControl::GetCarSize() {
@@ -199,7 +204,10 @@ void CarControl::DetectGround() {
 void CarControl::UpdateCarControl() {
     const float dt = Time::deltaTime();
     UserControlInput* input = UserControlInputScripts.get();
-    if (!isAI) {
+    if (isAI) {
+        CarAI();
+        AiHasCrashed();
+    } else {
         if (input) {
             carSteer = input->CarSteer();
             accelKey = input->AccelKey();
@@ -207,9 +215,12 @@ void CarControl::UpdateCarControl() {
             carNitro = input->CarNitro();
         }
         LimitSpeed(carSpeed);
+        FindWithNearbyWayPoint();
+        ManHasCrashed();
         PlayEngineAudio();
     }
     AutoAddNitrol();
+    CaluCarSqrDistance();
 
     const bool throttleHeld = isAI || (input && input->AccelKey());
     const bool brakeHeld = isAI || (input && input->BrakeKey());
