@@ -10,6 +10,8 @@
 
 #include "content/Content.h"
 #include "core/RaceCommand.h"
+#include "race/CarGameLogic.h"
+#include "race/RaceReport.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/json/Json.h"
@@ -38,10 +40,14 @@ struct Options {
     std::string screenshot;
     std::string race;
     std::string scene = "Boot";
+    bool autopilot = false;
 };
 
 // Headless runs with no frame limit stop here, so a run without a window always ends.
 constexpr int kDefaultHeadlessFrames = 600;
+// A headless race ends by itself once its result has shown; this only stops a race that cannot
+// finish (an hour of game time).
+constexpr int kDefaultHeadlessRaceFrames = 60 * 60 * 60;
 
 bool ParseSize(const std::string& text, int& width, int& height) {
     int w = 0, h = 0;
@@ -61,6 +67,7 @@ bool WriteReport(const std::string& path, int frames, double wallSeconds, bool r
     report["realtime"] = engine::Time::realtimeSinceStartup();
     report["wallSeconds"] = wallSeconds;
     if (race) report["setup"] = RaceSetupReport();
+    if (RaceReport::HasRace()) report["race"] = RaceReport::Report();
     std::ofstream out(path);
     out << report.dump(2) << '\n';
     if (!out) {
@@ -87,6 +94,7 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", opt.screenshot, "Write the last frame as PNG to FILE (window runs)");
     cli.add_option("--race", opt.race,
                    "Set up a race and load its track: career:LEVEL or quick:MODE:TRACK[:reversed]");
+    cli.add_flag("--autopilot", opt.autopilot, "The computer driver drives the player's car");
     cli.add_option("--scene", opt.scene, "Start in this scene instead of the boot scene (e.g. DevTest)");
     CLI11_PARSE(cli, argc, argv);
 
@@ -145,7 +153,8 @@ int main(int argc, char** argv) {
         if (script) engine::Input::SetBackend(std::move(script));
     }
     engine::Application::headless = opt.headless;
-    if (opt.headless && opt.frames < 0) opt.frames = kDefaultHeadlessFrames;
+    if (opt.headless && opt.frames < 0) opt.frames = race ? kDefaultHeadlessRaceFrames : kDefaultHeadlessFrames;
+    CarGameLogic::autopilot = opt.autopilot;
     // With a frame limit the limit's frame is the picture; without one, the frame drawn at quit.
     if (!opt.screenshot.empty() && !opt.headless && opt.frames < 0) engine::RenderSystem::RequestScreenshot(opt.screenshot, true);
 
@@ -167,6 +176,7 @@ int main(int argc, char** argv) {
             engine::RenderSystem::RequestScreenshot(opt.screenshot);
         engine::Application::RunFrame();
         ++frames;
+        if (opt.headless && race && RaceReport::RunFinished(engine::Time::time())) break;
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 

@@ -1,6 +1,11 @@
+#include "race/CarGameLogic.h"
 #include "race/GameScenceState.h"
 
-// The race controller's leave and enter reactions. The race controller is not part of this
-// build yet; until it is, a state change reaches the controls only.
-void GameScenceState::QuitRaceControllerState(GameState) {}
-void GameScenceState::EnterRaceControllerState(GameState) {}
+// The race controller's leave and enter reactions.
+void GameScenceState::QuitRaceControllerState(GameState state) {
+    if (CarGameLogic* logic = carGameLogicSciptsStatic.get()) logic->QuitGameState(state);
+}
+
+void GameScenceState::EnterRaceControllerState(GameState state) {
+    if (CarGameLogic* logic = carGameLogicSciptsStatic.get()) logic->EnterGameState(state);
+}

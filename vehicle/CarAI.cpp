@@ -167,8 +167,12 @@ void CarControl::CarAutoNitro() {
         carNitro = carRealNitro = nitroAffectNoOver = true;
         startNitroTime = Time::time();
         n -= burn;
+        OpenTrailRender();
+        SetTrailFire(true);
     } else if (nitroAffectNoOver && n <= 0.0f) {
         nitroAffectNoOver = carNitro = carRealNitro = false;
+        CloseTrailRender();
+        SetTrailFire(false);
     } else if (nitroAffectNoOver) {
         n -= burn;
     }

@@ -39,7 +39,10 @@ void CarControl::InitData() {
 void CarControl::Start() {
     GetScriptsInstance();
     if (carRigidbody) carRigidbody->SetMaxAngularVelocity(1.0f);
+    InitTrailRender();
     GetCarSize();
+    SetTrailFire(false);
+    InitCarEffects();
     prePosition = transform().position();
 }
 
@@ -88,6 +91,8 @@ void CarControl::SetTopSpeedReduce() {
         AudioController::stopSound(AUDIO_NAME::Car_Drif);
         AudioController::stopSound(AUDIO_NAME::Boost);
         AudioController::stopSound(AUDIO_NAME::Brake);
+        CloseTrailRender();
+        SetTrailFire(false);
     }
     topSpeed *= 0.8f;
 }
@@ -133,6 +138,7 @@ void CarControl::Update() {
         if (!isRemote) {
             DetectGround();
             UpdateCarControl();
+            UpdateTireGraphic();
         }
         break;
     default:
@@ -172,6 +178,7 @@ void CarControl::DetectGround() {
     if (hit && rayCastHitGround.distance < carSizeY + 0.1f) {
         // Wheels on the road: this is where the player's car leaves its skid marks.
         noCrashTime = now + 2.0f;
+        if (IsLocalPlayer()) DrawSkidMark(slipLateral);
         onGround = true;
     } else if (hit && rayCastHitGround.distance < carSizeY + 0.5f) {
         noCrashTime = now + 2.0f;
@@ -227,4 +234,5 @@ void CarControl::UpdateCarControl() {
 
     const Vector3 local = carRigidbody ? transform().InverseTransformDirection(carRigidbody->velocity()) : Vector3(0.0f);
     ApplySteering(onGround, local);
+    ShowCarRank();
 }

@@ -259,6 +259,15 @@ private:
 
     bool nitroRequested_ = false;  // nitro was requested in the previous frame
 
+    // ---- effects
+public:
+    // Puts the texture of `rank` (0 leading) on the rank plate; a rank without a texture shows none.
+    void ShowRank(int rank);
+
+private:
+    // The start-time set-up: the skid-mark references, the effect pools, the shadow and the plate.
+    void InitCarEffects();
+
     // ---- added for the racing lines, progress, crash reset and pickups ----
 public:
     // The line look-up of the start: the three lines of this direction, the car's own line by its

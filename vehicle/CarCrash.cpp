@@ -9,6 +9,7 @@
 #include "race/GameScenceState.h"
 #include "ui/AudioController.h"
 #include "vehicle/CarControl.h"
+#include "vehicle/Skidmarks.h"
 #if __has_include("race/CarGameLogic.h")
 #include "race/CarGameLogic.h"
 #define CAR_HAS_RACE_CONTROLLER 1
@@ -102,6 +103,7 @@ void CarControl::ManHasCrashed() {
 
     const bool crashed = onGround ? resetTime > maximumCrashTime : Time::time() > noCrashTime || resetTime > maximumCrashTime;
     if (!crashed) return;
+    CloseTrailRender();
     AudioController::SetSoundsVolumeAndPitch(AUDIO_NAME::Car_Engine, 0.0f, 0.0f);
     AudioController::SetSoundsVolume(AUDIO_NAME::Car_Drif, 0.0f);
     StartCoroutine(ManReSetCar(), "ManReSetCar");
@@ -143,6 +145,9 @@ void CarControl::AiReSetCar() {
 engine::Routine CarControl::ManReSetCar() {
     memVector3 = transform().position();
     GameScenceState::SetCurrentState(State::GAME_PLAYER_CRASH_STATE);
+    if (!GameManager::isGalaxyY())
+        for (const engine::Ref<Skidmarks>& marks : skid)
+            if (marks) marks->InitMark();
 #ifdef CAR_HAS_RACE_CONTROLLER
     if (CarGameLogicScripts) CarGameLogicScripts->CarCrash();
 #endif

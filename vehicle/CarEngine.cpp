@@ -107,6 +107,8 @@ void CarControl::NitroControl() {
         carRealNitro = carNitro;
         startNitroTime = Time::time();
         n = std::max(0.0f, n - kNitroBurn * dt);
+        OpenTrailRender();
+        SetTrailFire(true);
     } else if (nitroAffectNoOver && n <= 0.0f) {
         EndNitroBurst();
     } else if (nitroAffectNoOver) {
@@ -124,6 +126,8 @@ void CarControl::EndNitroBurst() {
     nitrolContinue = false;
     carRealNitro = false;
     nitroAffectNoOver = false;
+    CloseTrailRender();
+    SetTrailFire(false);
     AudioController::stopSound(AUDIO_NAME::Boost);
 }
 

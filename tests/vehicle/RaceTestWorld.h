@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/track/TrackScene.h"
 #include "core/GameManager.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
@@ -252,7 +253,8 @@ inline float HeadingError(const CarControl& car, const Vector3& direction) {
 
 namespace racetest {
 
-// Six computer cars on one of the five track scenes, spawned the way the race controller
+// Six computer cars on one of the five tracks (the track of its scene, without the race
+// objects), spawned the way the race controller
 // spawns them (grid points turned and swapped on a reversed track, slot lines 0 1 2 1 0 2,
 // computer performance rows), racing from the start of play with nobody at the wheel.
 class TrackRace {
@@ -269,7 +271,10 @@ public:
         GameManager::isReversalTrack = reversed;
         GameManager::myID = -1;  // no player: every car is driven by the computer
         RegisterContent();
-        loaded = SceneManager::LoadSceneNow(GameManager::trackName[track]);
+        // The track alone: the cars are placed here as the race controller would place them.
+        const std::string scene = "TrackOnly" + GameManager::trackName[track];
+        SceneManager::Register(scene, [track] { BuildTrackScene(track); });
+        loaded = SceneManager::LoadSceneNow(scene);
         GameObject& sound = GameObject::Create("Sound");
         AudioController::init(&sound.AddComponent<SoundLog>());
         static constexpr int kReversedGrid[kCars] = {5, 6, 3, 4, 1, 2};

@@ -1,0 +1,240 @@
+#include "content/hud/HudContent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "content/ui/UiCanvas.h"
+#include "engine/animation/Animation.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ScreenImage.h"
+#include "engine/render/Texture.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Scene.h"
+#include "race/CarGameLogic.h"
+#include "race/CarSmoothFollow.h"
+#include "race/CountDown.h"
+#include "race/GameInUIShowNum.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Rect;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr std::string_view kBold = "DejaVuSans-Bold";
+
+std::shared_ptr<engine::Texture> TextTexture(std::string_view text, int pixelSize, const Color& top, const Color& bottom) {
+    const uicanvas::Mask m = uicanvas::TextMask(kBold, text, pixelSize);
+    const uicanvas::Mask outline = uicanvas::Dilate(m, 2);
+    const int w = std::max(1, outline.width), h = std::max(1, outline.height);
+    uicanvas::Canvas c(w, h);
+    c.DrawMask(outline, 0, 0, Color(0, 0, 0, 0.8f), Color(0, 0, 0, 0.8f));
+    c.DrawMask(m, (outline.width - m.width) / 2, (outline.height - m.height) / 2, top, bottom);
+    return c.ToTexture();
+}
+
+std::shared_ptr<engine::Texture> DigitAtlas() {
+    static const std::string glyphs = "0123456789:m";
+    uicanvas::Canvas c(kHudCellW * static_cast<int>(glyphs.size()), kHudCellH);
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        const uicanvas::Mask m = uicanvas::TextMask(kBold, std::string_view(&glyphs[i], 1), kHudCellH - 2);
+        const int x = static_cast<int>(i) * kHudCellW + (kHudCellW - m.width) / 2;
+        c.DrawMask(m, x, (kHudCellH - m.height) / 2, Color(1, 1, 1, 1), Color(0.85f, 0.9f, 1, 1));
+    }
+    return c.ToTexture();
+}
+
+std::shared_ptr<engine::Material> MaterialOf(std::string_view shader, std::shared_ptr<engine::Texture> texture) {
+    auto m = std::make_shared<engine::Material>(shader);
+    if (texture) m->SetMainTexture(std::move(texture));
+    return m;
+}
+
+// A HUD number on the atlas row, at the world origin as the widget expects.
+GameInUIShowNum& HudNumber(const std::string& name, GameObject* parent, const Rect& screen, engine::Camera* camera) {
+    GameObject& o = GameObject::Create(name, parent);
+    auto& w = o.AddComponent<GameInUIShowNum>();
+    w.UIScreenRect = screen;
+    w.UIImageRect = Rect{0, 0, static_cast<float>(kHudCellW), static_cast<float>(kHudCellH)};
+    w.StartPosition = Vector2(0, 0);
+    w.PanelSize = Vector2(static_cast<float>(kHudCellW * 12), static_cast<float>(kHudCellH));
+    w.material = engine::Materials::Find("HudDigits");
+    w.LookCamera = camera;
+    return w;
+}
+
+// A screen image at a reference-pixel point (centre), sized in reference pixels.
+GameObject& ScreenPicture(const std::string& name, GameObject* parent, const std::string& texture, Vector2 centre,
+                          Vector2 size, float depth) {
+    GameObject& o = GameObject::Create(name, parent);
+    o.transform().SetPosition(Vector3(centre.x / 800.0f, centre.y / 480.0f, depth));
+    o.transform().SetLocalScale(Vector3(0.0f));
+    auto& img = o.AddComponent<engine::ScreenImage>();
+    img.texture = engine::Textures::TryFind(texture);
+    const float sx = static_cast<float>(engine::Screen::width()) / 800.0f;
+    const float sy = static_cast<float>(engine::Screen::height()) / 480.0f;
+    img.pixelInset = Rect{-size.x * sx / 2, -size.y * sy / 2, size.x * sx, size.y * sy};
+    return o;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Texture> DrawMiniMapTexture(const std::vector<Vector3>& line, const Vector3& tl, const Vector3& br,
+                                                    int size) {
+    auto tex = std::make_shared<engine::Texture>(size, size, Color::clear);
+    const float w = br.x - tl.x, d = br.z - tl.z;
+    if (line.size() < 2 || w == 0.0f || d == 0.0f) return tex;
+    const float radius = static_cast<float>(size) * 0.012f + 1.0f;
+    auto toPixel = [&](const Vector3& p) {
+        return Vector2((p.x - tl.x) / w * static_cast<float>(size), (1.0f - (p.z - tl.z) / d) * static_cast<float>(size));
+    };
+    for (size_t i = 0; i < line.size(); ++i) {
+        const Vector2 a = toPixel(line[i]), b = toPixel(line[(i + 1) % line.size()]);
+        const int steps = std::max(1, static_cast<int>(glm::length(b - a)));
+        for (int k = 0; k <= steps; ++k) {
+            const Vector2 p = a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps));
+            for (int y = static_cast<int>(p.y - radius); y <= static_cast<int>(p.y + radius); ++y)
+                for (int x = static_cast<int>(p.x - radius); x <= static_cast<int>(p.x + radius); ++x) {
+                    const float dist = glm::length(Vector2(static_cast<float>(x), static_cast<float>(y)) - p);
+                    if (dist <= radius) tex->SetPixel(x, y, Color(0.92f, 0.92f, 0.95f, 0.9f));
+                }
+        }
+    }
+    tex->Apply();
+    return tex;
+}
+
+void RegisterHudContent() {
+    engine::Textures::Register("HudDigitAtlas", DigitAtlas());
+    engine::Materials::Register("HudDigits", MaterialOf("Unlit/Transparent", engine::Textures::TryFind("HudDigitAtlas")));
+    const Color gold(1.0f, 0.85f, 0.3f, 1.0f), orange(1.0f, 0.5f, 0.1f, 1.0f);
+    engine::Textures::Register("ReadyThree", TextTexture("3", 120, gold, orange));
+    engine::Textures::Register("ReadyTwo", TextTexture("2", 120, gold, orange));
+    engine::Textures::Register("ReadyOne", TextTexture("1", 120, gold, orange));
+    engine::Textures::Register("ReadyGo", TextTexture("GO!", 120, Color(0.5f, 1, 0.4f, 1), Color(0.1f, 0.7f, 0.2f, 1)));
+    engine::Textures::Register("NextLapTips", TextTexture("NEXT LAP", 40, gold, orange));
+    engine::Textures::Register("LastLapTips", TextTexture("FINAL LAP", 40, gold, orange));
+    engine::Textures::Register("ElimationsTips", TextTexture("ELIMINATED!", 40, Color(1, 0.4f, 0.3f, 1), Color(0.8f, 0.1f, 0.1f, 1)));
+    engine::Textures::Register("WrongDirectionTips", TextTexture("WRONG WAY", 44, Color(1, 0.3f, 0.3f, 1), Color(0.8f, 0, 0, 1)));
+    engine::Textures::Register("CrashBkGround", std::make_shared<engine::Texture>(4, 4, Color(0.6f, 0.0f, 0.0f, 0.35f)));
+    auto gauge = std::make_shared<engine::Texture>(64, 4, Color(0.2f, 0.8f, 1.0f, 0.9f));
+    engine::Textures::Register("SpeedGauge", gauge);
+    engine::Textures::Register("NitroGauge", std::make_shared<engine::Texture>(64, 4, Color(1.0f, 0.45f, 0.1f, 0.9f)));
+    engine::Textures::Register("MiniMapFlag", std::make_shared<engine::Texture>(4, 4, Color(1.0f, 0.2f, 0.2f, 1.0f)));
+    engine::Materials::Register("CameraCover", MaterialOf("Unlit/TintColor", std::make_shared<engine::Texture>(2, 2, Color::white)));
+    // Lap rows and the survival distance are made at run time from these.
+    for (const char* name : {"LapShowTimeRow", "DistanceShow"}) {
+        engine::Templates::Register(name, [name]() -> GameObject& {
+            GameObject& o = GameObject::Create(name);
+            auto& w = o.AddComponent<GameInUIShowNum>();
+            w.UIImageRect = Rect{0, 0, static_cast<float>(kHudCellW), static_cast<float>(kHudCellH)};
+            w.PanelSize = Vector2(static_cast<float>(kHudCellW * 12), static_cast<float>(kHudCellH));
+            w.material = engine::Materials::Find("HudDigits");
+            return o;
+        });
+    }
+}
+
+void BuildRaceCamera(GameObject& mainCamera, int track) {
+    auto* anim = mainCamera.GetComponent<engine::Animation>();
+    if (!anim) anim = &mainCamera.AddComponent<engine::Animation>();
+    // A high sweep over the start, a little different per track, ending in the grid tour.
+    const float side = 20.0f + 6.0f * static_cast<float>(track % 3);
+    engine::AnimationClip intro("Intro");
+    intro.SetCurve("localPosition.x", engine::AnimationCurve::EaseInOut(0.0f, -side, 4.0f, side));
+    intro.SetCurve("localPosition.y", engine::AnimationCurve::EaseInOut(0.0f, 30.0f, 4.0f, 8.0f));
+    intro.SetCurve("localPosition.z", engine::AnimationCurve::EaseInOut(0.0f, -40.0f, 4.0f, 10.0f));
+    intro.AddEvent({0.0f, "StartAlphaEvent", {}});
+    intro.AddEvent({4.0f, "OverLookScence", {}});
+    anim->AddClip(intro, "Intro");
+    anim->clip = "Intro";
+    anim->playAutomatically = true;
+    auto& follow = mainCamera.AddComponent<CarSmoothFollow>();
+    follow.cookShadersCover = engine::Materials::Find("CameraCover");
+    follow.preSpeed = 100.0f;
+    follow.distanceSnapTime = 0.5f;
+}
+
+void BuildRaceHud(CarGameLogic& logic, GameObject& uiCamera, const std::vector<Vector3>& line) {
+    engine::Camera* cam = uiCamera.GetComponent<engine::Camera>();
+    logic.UICamera = &uiCamera;
+    GameObject& root = GameObject::Create("GameUIRoot");
+    logic.GameUIRoot = &root;
+    logic.SpeedShow = &HudNumber("SpeedShow", &root, Rect{400, 420, 12, 18}, cam);
+    logic.LapShow = &HudNumber("LapShow", &root, Rect{40, 440, 12, 18}, cam);
+    logic.PositionShow = &HudNumber("PositionShow", &root, Rect{40, 410, 12, 18}, cam);
+    logic.TimeShow = &HudNumber("TimeShow", &root, Rect{640, 440, 12, 18}, cam);
+    GameObject& countDown = GameObject::Create("CountDownShow", &root);
+    logic.CountDownShowObject = &countDown;
+    logic.CountDownNum = &HudNumber("CountDownNum", &countDown, Rect{392, 300, 24, 36}, cam);
+    logic.LapShowTips1Object = &ScreenPicture("NextLapTips", &root, "NextLapTips", {400, 330}, {200, 44}, 5);
+    logic.LapShowTips2Object = &ScreenPicture("LastLapTips", &root, "LastLapTips", {400, 330}, {220, 44}, 5);
+    logic.ElimationsTipsObject = &ScreenPicture("ElimationsTips", &root, "ElimationsTips", {400, 280}, {260, 44}, 5);
+    logic.wrongDirectionTipsObject = &ScreenPicture("WrongDirectionTips", &root, "WrongDirectionTips", {400, 240}, {260, 50}, 5);
+    logic.LapShowTimePref = "LapShowTimeRow";
+    logic.DistanceShowPref = "DistanceShow";
+
+    GameObject& gauge = GameObject::Create("SpeedRange", &root);
+    gauge.AddComponent<engine::MeshFilter>();
+    gauge.AddComponent<engine::MeshRenderer>().SetMaterial(MaterialOf("Progress/Gauge", engine::Textures::TryFind("SpeedGauge")));
+    gauge.SetLayer(uiCamera.layer());
+    logic.SpeedRange = &gauge;
+    logic.NitroRangeMaterial = MaterialOf("Progress/Gauge", engine::Textures::TryFind("NitroGauge"));
+
+    logic.CrashBkGround = &ScreenPicture("CrashBkGround", nullptr, "CrashBkGround", {400, 240}, {800, 480}, 4);
+    logic.CrashBkGround->SetActive(false);
+
+    // The countdown picture with its six Clock events, one a second.
+    GameObject& go = ScreenPicture("CountDown", nullptr, "ReadyThree", {400, 260}, {160, 160}, 6);
+    go.GetComponent<engine::ScreenImage>()->enabled = false;
+    auto& cd = go.AddComponent<CountDown>();
+    cd.third = engine::Textures::TryFind("ReadyThree");
+    cd.Two = engine::Textures::TryFind("ReadyTwo");
+    cd.one = engine::Textures::TryFind("ReadyOne");
+    cd.GO = engine::Textures::TryFind("ReadyGo");
+    auto& anim = go.AddComponent<engine::Animation>();
+    engine::AnimationClip clock("CountDown");
+    for (int i = 0; i < 6; ++i) clock.AddEvent({0.05f + static_cast<float>(i), "Clock", {}});
+    anim.AddClip(clock, "CountDown");
+    anim.clip = "CountDown";
+    anim.playAutomatically = false;
+    logic.CountDown = &cd;
+
+    // The mini-map: a plane in front of the interface camera showing a window of the track map.
+    GameObject& mapRoot = GameObject::Create("MapRoot");
+    logic.MapRoot = &mapRoot;
+    GameObject& plane = GameObject::Create("MiniMap", &mapRoot);
+    plane.SetLayer(uiCamera.layer());
+    auto& filter = plane.AddComponent<engine::MeshFilter>();
+    filter.mesh = engine::Primitives::QuadMesh();
+    filter.mesh = std::make_shared<engine::Mesh>(*filter.mesh);  // its own uvs are rewritten each frame
+    GameObject* tl = GameObject::FindWithTag("sceneCorner_TL");
+    GameObject* br = GameObject::FindWithTag("sceneCorner_BR");
+    std::shared_ptr<engine::Texture> map =
+        tl && br ? DrawMiniMapTexture(line, tl->transform().position(), br->transform().position())
+                 : std::make_shared<engine::Texture>(4, 4, Color::clear);
+    plane.AddComponent<engine::MeshRenderer>().SetMaterial(MaterialOf("Unlit/MiniMap", map));
+    if (cam) {
+        plane.transform().SetPosition(cam->ScreenToWorldPoint(Vector3(700.0f / 800.0f * engine::Screen::width(),
+                                                                      110.0f / 480.0f * engine::Screen::height(), 2.0f)));
+        plane.transform().SetLocalScale(Vector3(0.5f));
+    }
+    logic.MiniMapGameObject = &plane;
+    for (int k = 0; k < CarGameLogic::MAX_CARS; ++k) {
+        GameObject& flag = GameObject::Create("CarFlag" + std::to_string(k + 1), &plane);
+        flag.SetLayer(uiCamera.layer());
+        flag.transform().SetLocalScale(Vector3(0.06f));
+        flag.AddComponent<engine::MeshFilter>().mesh = engine::Primitives::QuadMesh();
+        flag.AddComponent<engine::MeshRenderer>().SetMaterial(MaterialOf("Unlit/Transparent", engine::Textures::TryFind("MiniMapFlag")));
+        logic.AIGameObjectFlag[k] = &flag;
+    }
+    mapRoot.SetActive(false);
+}

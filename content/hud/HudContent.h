@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+class GameObject;
+class Texture;
+}  // namespace engine
+class CarGameLogic;
+
+// The race HUD's content: textures, materials and the lap-row and distance templates
+// (RegisterHudContent), and builders the race scene builder calls for each track scene.
+void RegisterHudContent();
+
+// Atlas row of the HUD numbers: 12 cells of kHudCell pixels ("0".."9", ":", "m").
+inline constexpr int kHudCellW = 16;
+inline constexpr int kHudCellH = 24;
+
+// The whole-track map: the racing line drawn as a light road on a clear square of `size` pixels,
+// x from the top-left corner object to the bottom-right one, and y = 1 - z share (as the
+// mini-map reads it).
+std::shared_ptr<engine::Texture> DrawMiniMapTexture(const std::vector<engine::Vector3>& line, const engine::Vector3& tl,
+                                                    const engine::Vector3& br, int size = 256);
+
+// Gives the main camera its intro clip for the track (a sweep over the grid ending in the
+// "OverLookScence" event), the cover material and CarSmoothFollow.
+void BuildRaceCamera(engine::GameObject& mainCamera, int track);
+
+// Builds the HUD under a root, the countdown, the tips and the mini-map, and wires them into the
+// race controller. `uiCamera` is the interface camera; `line` the median racing line for the map.
+void BuildRaceHud(CarGameLogic& logic, engine::GameObject& uiCamera, const std::vector<engine::Vector3>& line);

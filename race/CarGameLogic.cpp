@@ -1,0 +1,229 @@
+#include "race/CarGameLogic.h"
+
+#include "bridge/OnlineManager.h"
+#include "core/GameData.h"
+#include "core/GameManager.h"
+#include "core/GameMode.h"
+#include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/runtime/Debug.h"
+#include "engine/runtime/Scene.h"
+#include "engine/runtime/Time.h"
+#include "race/ModeRules.h"
+#include "race/RaceReport.h"
+#include "ui/AUDIO_NAME.h"
+#include "ui/AudioController.h"
+#include "vehicle/CarControl.h"
+
+using State = GameScenceState::GameState;
+using engine::GameObject;
+using engine::Time;
+
+CarGameLogic::CarGameLogic() {
+    OnMessage("StartTutorials", &CarGameLogic::StartTutorials);
+    OnMessage("StartRace", &CarGameLogic::StartRace);
+    OnRoutine("GetFpsCounter", &CarGameLogic::GetFpsCounter);
+    OnRoutine("WaitShowRank", &CarGameLogic::WaitShowRank);
+}
+
+void CarGameLogic::Awake() {
+    InitSpawnPoints();
+    InitCarLapInfo();
+    InitCarRank();
+    lookCarCamera = engine::Camera::main();
+}
+
+void CarGameLogic::Start() {
+    InitShader();
+    if (NitroRangeMaterial && NitroRangeMaterial->shader())
+        NitroRangeMaterial->shader()->maximumLOD = GameManager::isGalaxyY() ? 301 : 501;
+    // A desktop window has no auto-rotation and no sleep time-out to switch off.
+    GameManager::currentScence = 1;
+    SuevivaInit();
+    RaceReport::Begin();
+    if (GameMode::GetGameMode() == GameMode::Mode::ONLINE_MATCH) OnlineModeSet();
+    else GameScenceState::SetCurrentState(State::GAME_START_ANIMATION_STATE);
+    AudioController::playSound(AUDIO_NAME::Music_Menu);
+}
+
+void CarGameLogic::OnDisable() { OnlineManager::onDisconnectedFromRooma.Remove(this); }
+
+void CarGameLogic::OnApplicationPause(bool) {
+    if (!GamePause || !GamePause->activeSelf()) return;
+    if (GameMode::GetGameMode() == GameMode::Mode::ONLINE_MATCH) return;
+    const State state = GameScenceState::GetCurrentState();
+    if (state == State::GAME_PAUSE_STATE || state == State::GAME_PERFORMANCE_TIPS_STATE) {
+        // Already paused: the sounds the system may have resumed stay paused.
+        AudioController::resumeSounds();
+        AudioController::pauseSounds();
+    }
+}
+
+void CarGameLogic::QuitGameState(State state) {
+    if (state == State::GAME_SHOW_FINISH_RESULT_STATE) {
+    }
+}
+
+void CarGameLogic::EnterGameState(State state) {
+    switch (state) {
+        case State::GAME_PAUSE_STATE:
+            AudioController::pauseSounds();
+            break;
+        case State::GAME_START_ANIMATION_STATE:
+            // The offline start enters 2 while 2 is already current: spawn once only.
+            if (!carsSpawned_) {
+                InitCarRank();
+                SpawnCars();
+            }
+            break;
+        case State::GAME_PERFORMANCE_TIPS_STATE:
+            AudioController::pauseSounds();
+            Time::SetTimeScale(0.00001f);
+            if (performanceDialog) performanceDialog->SetActive(true);
+            else performanceDialog = engine::Instantiate("Performance");
+            break;
+        case State::GAME_LOOK_ALL_CAR_STATE:
+            if (FastGo) FastGo->SetActive(false);
+            break;
+        case State::GAME_READGO_ANIMATION_STATE:
+            EnterReadyGoState();
+            break;
+        case State::GAME_PLAY_STATE:
+            EnterPlayState();
+            ActiveGamePause();
+            break;
+        case State::GAME_FINISH_STATE:
+            EnterFinshState();
+            break;
+        case State::GAME_SHOW_FINISH_RESULT_STATE:
+            EnterShowFinishResultState();
+            break;
+        case State::GAME_OPTIONS_STATE:
+        case State::GAME_LOOK_SCENCE_STATE:
+        case State::GAME_PLAYER_CRASH_STATE:
+            break;
+    }
+}
+
+void CarGameLogic::EnterReadyGoState() {
+    if (GameMode::GetGameMode() == GameMode::Mode::ONLINE_MATCH) return;
+    if (GamePause) GamePause->SetActive(true);
+    if (FastGo) FastGo->SetActive(false);
+}
+
+void CarGameLogic::EnterPlayState() {
+    remainTime = 60;
+    remainCount = 0;
+    surivalAccSpeed = 25;
+    surivalSpeed = ModeRules::SurvivalStartSpeed(GameManager::ModeType == GameManager::MODETYPE::QUICKRACE,
+                                                 GameManager::currentPass, GameManager::currentSelectLevel);
+    GameManager::pickUpCoins = 0;
+    // A lap row and a lap time for every lap of the race, however many laps the cards added.
+    const std::size_t rows = static_cast<std::size_t>(std::max(5, GameManager::raceLapCount + 1));
+    if (lapsTime.size() < rows) lapsTime.resize(rows, 0.0f);
+    if (LapShowTimes.size() < rows) LapShowTimes.resize(rows);
+    if (GameMode::GetGameMode() == GameMode::Mode::SURVIVAL_MATCH) {
+        remainTime = static_cast<float>(GameManager::cardCheckTime) + 2.0f;
+        SurvivalMatch();
+    }
+    StartCoroutine("WaitShowRank");
+    if (!GameManager::isGalaxyY() && MapRoot) MapRoot->SetActive(true);
+    startTime = lapStartTime = Time::time();
+    if (!GameData::ReadShowTutorials(1) && GameManager::currentType == GameManager::ControlType::G_SENSOR_AUTO_ACC &&
+        !autopilot)
+        Invoke("StartTutorials", 2.0f);
+    if (!GameData::ReadFpsTips()) StartCoroutine("GetFpsCounter");
+    AudioController::playSoundVolumeAndPitch(AUDIO_NAME::Car_Engine, 0, 0);
+    AudioController::playSoundVolume(AUDIO_NAME::Car_Drif, 0);
+}
+
+engine::Routine CarGameLogic::WaitShowRank() {
+    co_await engine::WaitForSeconds{0.5f};
+    for (int j = 0; j < GameManager::numPlayers && j < MAX_CARS; ++j) {
+        if (j == GameManager::myID) continue;
+        if (CarControl* car = GameManager::AllPlayer[j].carControlScripts.get()) car->EnableCarRank(true);
+    }
+}
+
+engine::Routine CarGameLogic::GetFpsCounter() {
+    co_await engine::WaitForSeconds{1.0f};
+    if (FpsCounter) FpsCounter->SetActive(true);
+}
+
+void CarGameLogic::StartTutorials() {
+    if (TutorialsObject) return;
+    TutorialsObject = engine::Instantiate("Tutorials");
+    GameData::SaveShowTutorials(2);
+}
+
+void CarGameLogic::StartRace() { startTime = lapStartTime = Time::time(); }
+
+void CarGameLogic::ActiveGamePause() {
+    if (GameMode::GetGameMode() == GameMode::Mode::ONLINE_MATCH) return;
+    if (GamePause) GamePause->SetActive(true);
+}
+
+void CarGameLogic::DeactiveGamePause() {
+    if (GamePause) GamePause->SetActive(false);
+}
+
+void CarGameLogic::EnterFinshState() {
+    if (MapRoot) MapRoot->SetActive(false);
+    DeactiveGamePause();
+    if (TutorialsObject) engine::Destroy(TutorialsObject.get());
+    finishShownTime_ = Time::time();
+    RaceReport::Update(*this);
+}
+
+void CarGameLogic::EnterShowFinishResultState() {
+    for (int j = 0; j < MAX_CARS; ++j) {
+        // Every car still there goes, also those the knockout took out of the ranked range.
+        if (GameObject* car = GameManager::AllPlayer[j].carObject.get()) engine::Destroy(car);
+    }
+    RaceReport::ResultShown(Time::time());
+    RaceReport::Update(*this);
+}
+
+void CarGameLogic::Update() {
+    const State state = GameScenceState::GetCurrentState();
+    const bool online = GameMode::GetGameMode() == GameMode::Mode::ONLINE_MATCH;
+    switch (state) {
+        case State::GAME_READGO_ANIMATION_STATE:
+            if (online && GameManager::gameStartTime > 0 &&
+                GameManager::gameStartTime <= Time::realtimeSinceStartup()) {
+                GameManager::DismissDialog();
+                GameScenceState::SetCurrentState(State::GAME_PLAY_STATE);
+            }
+            break;
+        case State::GAME_PLAY_STATE:
+            RaceClock(Time::deltaTime());
+            break;
+        case State::GAME_FINISH_STATE: {
+            const bool tapped = engine::Input::GetMouseButtonDown(0) || engine::Input::touchCount() > 0;
+            const bool autoTap = autopilot && finishShownTime_ >= 0 && Time::time() - finishShownTime_ >= 1.0f;
+            if (tapped || autoTap) GameScenceState::SetCurrentState(State::GAME_SHOW_FINISH_RESULT_STATE);
+            break;
+        }
+        default:
+            break;
+    }
+    RaceReport::Update(*this);
+}
+
+void CarGameLogic::Destory() {
+    for (CarPlayer& slot : GameManager::AllPlayer) {
+        if (GameObject* car = slot.carObject.get()) engine::Destroy(car);
+        slot.carObject.reset();
+        slot.carControlScripts.reset();
+    }
+    carBodyMaterial.reset();
+    carTyreMaterial.reset();
+}
+
+CarControl* CarGameLogic::PlayerCar() const {
+    const int id = GameManager::myID;
+    if (id < 0 || id >= MAX_CARS) return nullptr;
+    return GameManager::AllPlayer[id].carControlScripts.get();
+}

@@ -1,0 +1,370 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CarPlayer.h"
+#include "engine/math/Color.h"
+#include "engine/math/Math.h"
+#include "engine/math/Rect.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Object.h"
+#include "engine/runtime/Routine.h"
+#include "race/CarLapInfo.h"
+#include "race/GameScenceState.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class Material;
+class Mesh;
+class Shader;
+class Texture;
+class Transform;
+}  // namespace engine
+class CarControl;
+class CountDown;
+class GameInUIShowNum;
+class MyButton;
+class MySingleTouchPointButton;
+class ShowNum;
+class WayPoints;
+namespace MiniMap {
+struct TrackWindow;
+}
+
+// The race controller of every track scene, on the object tagged "CarGameLogic". It spawns and
+// dresses the cars, reacts to every race state, ranks the cars and applies the mode's finish
+// rule, keeps the HUD and mini-map, shows the results and pays them, and handles pause,
+// restart and leaving. Its operations are spread over files by concern:
+//   CarGameLogic.cpp         construction, creation and start, state reactions, the frame, tear-down
+//   CarGameLogicSpawn.cpp    grid points, spawning and dressing the cars, the online start
+//   CarGameLogicRanking.cpp  ranking, mode rules, knockout, survival course, the finish
+//   CarGameLogicResults.cpp  grading, results, rewards, career progression
+//   CarGameLogicHud.cpp      HUD feedback and the mini-map
+//   CarGameLogicPause.cpp    pause, restart and leaving the race
+class CarGameLogic : public engine::Behaviour {
+public:
+    // Starts before the race camera, whose start turns the grid points back.
+    static constexpr int ExecutionOrder = -100;
+    static constexpr int MAX_CARS = 6;
+    static constexpr int CAR_MODELS = 10;
+
+    // The computer driver drives the local player's car (headless runs and benchmarks); the
+    // finish summary is tapped through a second after it shows.
+    static inline bool autopilot = false;
+
+    CarGameLogic();
+
+    // ===================== scene set-up and spawning =====================
+    std::array<engine::Ref<engine::Transform>, MAX_CARS> spawnPoints;
+    std::vector<engine::Ref<engine::Transform>> reverseSpawnPoints;  // declared; not used
+    std::array<CarLapInfo, MAX_CARS> carRaceData{};
+    std::array<int, MAX_CARS> currentCarToRank{0, 1, 2, 3, 4, 5};
+    engine::Ref<engine::Camera> lookCarCamera;
+    engine::Ref<engine::GameObject> PlayerCarObject;
+    float topSpeed = 0;  // km/h, the local car's; scales the speed gauge
+    engine::Ref<engine::GameObject> FastGo;          // scene: the intro's skip button
+    engine::Ref<::CountDown> CountDown;              // scene: the 3-2-1-GO display
+    engine::Ref<engine::GameObject> GamePause;       // scene: the pause button's object
+    engine::Ref<engine::GameObject> performanceDialog;
+    engine::Ref<engine::GameObject> FpsCounter;      // scene: switched on 1 s into play
+    engine::Ref<engine::GameObject> TutorialsObject;
+    engine::Ref<engine::GameObject> MapRoot;         // scene: root of the mini-map
+    std::shared_ptr<engine::Material> NitroRangeMaterial;  // scene
+    std::shared_ptr<engine::Material> carBodyMaterial, carTyreMaterial;
+    std::shared_ptr<engine::Shader> showBodyShader, showTyreShader;
+    std::array<float, CAR_MODELS> normalPaintColor{0.57f, 0, 0, 0.07f, 0.07f, 0.06f, 0.6f, 0.52f, 0.57f, 0.57f};
+    std::array<std::array<float, 5>, CAR_MODELS> paintColor{{
+        {0.57f, 0.3f, 0.47f, 0.15f, 1},
+        {0, 0.2f, 0.45f, 0.14f, 0.02f},
+        {0.07f, 0.18f, 0.47f, 0.13f, 0},
+        {0.07f, 0.18f, 0.47f, 0.13f, 0},
+        {0.06f, 0.22f, 0.46f, 0.14f, 1},
+        {0.06f, 0.22f, 0.46f, 0.14f, 1},
+        {0.6f, 0.22f, 0.46f, 0.2f, 1},
+        {0.52f, 0.24f, 0.48f, 0.21f, 1},
+        {0.57f, 0.3f, 0.47f, 0.15f, 1},
+        {0.57f, 0.3f, 0.47f, 0.15f, 1},
+    }};
+    std::array<engine::Color, 10> windowsColor{{
+        {0.1f, 0.2f, 0.3f, 1},
+        {0.56f, 0.709f, 0.192f, 1},
+        {0.184f, 0.678f, 0.611f, 1},
+        {0.89f, 0.949f, 0.105f, 1},
+        {0.596f, 0.09f, 0.09f, 1},
+        {0.1f, 0.7f, 0.3f, 1},
+        {0.1f, 0.9f, 0.3f, 1},
+        {0.5f, 0.7f, 0.3f, 1},
+        {0.9f, 0.9f, 0.3f, 1},
+        {0.1f, 0.2f, 0.3f, 1},
+    }};
+    std::array<std::string, CAR_MODELS> strCarBodyMaterial{"BodyOne",   "BodyTwo",   "BodyThird", "BodyFour",
+                                                           "BodyFive",  "BodySix",   "BodySeven", "BodyEight",
+                                                           "BodyOne",   "BodyOne"};
+    std::array<std::string, CAR_MODELS> strCarTyreMaterial{"TyreOne",   "TyreTwo",   "TyreThird", "TyreFour",
+                                                           "TyreFive",  "TyreSix",   "TyreSeven", "TyreEight",
+                                                           "TyreOne",   "TyreOne"};
+    std::array<std::string, 5> strDecal{"null", "tiehua1", "tiehua2", "tiehua3", "tiehua4"};
+
+    // Called by GameScenceState on every full state change (old state left, new one entered).
+    void QuitGameState(GameScenceState::GameState state);
+    void EnterGameState(GameScenceState::GameState state);
+
+    void InitSpawnPoints();
+    void InitCarLapInfo();
+    void InitCarRank();
+    void InitPlayerPosition();
+    void InitShader();
+    void SpawnCars();
+    void SpwanPlayerCar();
+    void ChangeCustomze(int selectCar);
+    void ChangeOnlineCustomze(const CarPlayer& carPlayer);
+    void OnlineModeSet();
+    void EnterReadyGoState();
+    void EnterPlayState();
+    void EnterFinshState();
+    void EnterShowFinishResultState();
+    void ActiveGamePause();
+    void DeactiveGamePause();
+    void StartTutorials();
+    void StartRace();
+    void Destory();
+    void GenerateProp() {}
+    engine::Routine GetFpsCounter();
+    engine::Routine WaitShowRank();
+
+    // ===================== ranking and mode rules =====================
+    float startTime = -1, finishTime = -1;  // game time at the start of play and at the finish
+    float lapStartTime = 0;
+    // Time-trial lap times by lap count; at least 5 entries, grown to the race's laps at play.
+    std::vector<float> lapsTime = std::vector<float>(5, 0.0f);
+    float playerBestTime = 50000;
+    float remainTime = 0;  // seconds left on the knockout or survival clock
+    int remainCount = 0;   // knockout eliminations so far
+    std::array<float, 8> KnockOutTime{60, 50, 45, 35, 30, 25, 25, 25};
+    float finishGradeValue = 0;
+    int finishGetGradeLevel = -1;
+
+    engine::Ref<WayPoints> WayPointsScriptsMedian;
+    std::vector<engine::Vector3> waypoints;
+    int wayPointCount = 0;
+    std::vector<float> wayPointsDistance;
+    float trackDistance = 0;
+    std::array<std::string, 2> strMedianWayPoint{"WayPoints_Median", "WayPoints_Median_1"};
+    int nextCheckPoint = 0;
+    float surivalSpeed = 50;     // distance units per second that turn time into distance
+    float surivalAccSpeed = 15;  // growth of surivalSpeed per checkpoint
+    int checkPoints = 0;
+    float currentDistance = 0;
+    float gainDistance = 0;
+    float trivalDistance = 0;
+    bool isWrongDirection = false;
+    engine::Ref<engine::GameObject> CheckPointShow;  // scene: the survival gate
+
+    // Called by every racing car each frame (online opponents too).
+    void SetCarRaceProgress(int carId, int currentLap, int currentPoint, float distance);
+    // The older report without the waypoint; nothing calls it.
+    void SetCarRaceProgress(int carId, int currentLap, float distance);
+    int GetCarRank(int carId) const;
+    // The player reached the survival gate (also once when play begins).
+    void SurvivalMatch();
+    // Ends the race for the local player: fixes the graded value and enters the finish state.
+    void FinshRace();
+    void KonckoutPlayer();
+    void SuevivaInit();
+    int FindIndex(float& time, int& point);
+    void AdjustCheckPointPosition(engine::GameObject& gate);
+    // The knockout and survival clocks; the HUD update runs it each frame in play, before ShowTime.
+    void RaceClock(float dt);
+    // Time-trial lap clock: closes lap `previous` when a new lap count arrives.
+    void RecordLapTime(int previous, int currentLap);
+    // A finished or eliminated car cruises on under computer control and stops reporting.
+    void RetireCar(int carId);
+
+    // ===================== results, rewards, career progression =====================
+    // Grading tables of this class (not the display tables of GameManager, which differ).
+    static const std::array<std::array<float, 3>, 48> LevelThirdGradeRewardGrading;
+    static const std::array<std::array<float, 3>, 48> LevelThirdGradeRequireGrading;
+    static const std::array<int, 3> quickReward;
+    static const std::array<float, 3> quickAddFactor;
+    static const std::array<float, 3> quickReduceFactor;
+    // [track][0 best lap, 1 survival distance][difficulty]; rows are not all the same length.
+    static const std::array<std::array<std::vector<float>, 2>, 5> quickRaceLevelRequire;
+    std::array<int, 4> onlineRewards{5000, 3000, 1000, 500};
+    std::array<int, 4> betLossPerCent{2, 0, 0, 0};
+
+    float getRewards = 0;
+    int currentAddRewards = 0;
+    int betResult = 0;
+    int rollType = 4;  // 4 idle, 0 counting pickups, 1 waiting, 2 counting the bet, 3 done
+    float startWaitTime = 0;
+    float showFinishStartTime = 0, showFinishWaitTime = 0;
+    bool isDialogState = false;
+    engine::Ref<engine::GameObject> PopDialog;
+    engine::Ref<engine::GameObject> FinshUI;  // scene
+    engine::Ref<engine::GameObject> FinshShowSummaryOtherResult, FinshShowSummaryRankIcon, FinshShowSummaryRankResult;
+    engine::Ref<ShowNum> FinshShowSummaryOtherResultNum;
+    std::vector<std::shared_ptr<engine::Texture>> NumTexture;  // entry p + 1 for place p
+    engine::Ref<engine::GameObject> FinshShowResultUI;         // scene
+    std::vector<engine::Ref<engine::GameObject>> ShowResultObject;  // result lines 0..4
+    std::vector<engine::Ref<ShowNum>> ShowResultObjectNum;
+    std::vector<std::shared_ptr<engine::Texture>> ShowResultTexture;
+    engine::Ref<engine::GameObject> FourResultRes;
+    engine::Ref<engine::GameObject> RewardIcon;
+    std::vector<std::shared_ptr<engine::Texture>> ReWardIconTexture;
+    engine::Ref<engine::GameObject> AddCoins, AddCoinsBetName, AddCoinsPickUp;
+    engine::Ref<MySingleTouchPointButton> CanGoContinueBtn, ReStartBtn;
+
+    int GetFinishGradeLevel(float finishGradeValue);
+    void ShowFinsh();
+    void ShowFinshResult();
+    void SaveCoins(int getRewards, int betResult);
+    void ShowRewardIcon(int grade);
+    void CanGoContinue(int grade);
+    void SetUnLockPass();
+    bool IsUnLockPass(int level);
+    void PlayAddCoinsAnimation(int type);
+    void FinishRollNum(int Coins, int SetType);
+    engine::Routine Wait(float time, int type);
+    bool isPopFiveStart(int grade);
+    void IsPopGetFiveStart(int grade);
+    // Every frame in the results state: Escape, the rating prompt, the coin count-up.
+    void ResultsFrame();
+    // Leaving the results state stops the coin animation and hides its object.
+    void StopAddCoinsAnimation();
+    void FinishResumeButtonUIOnClick();
+    void RateButtonUIOnClick();
+    void FiveStarRateOnClick();
+    void FiveStarLaterOnClick();
+
+    // ===================== HUD feedback and mini-map =====================
+    engine::Ref<engine::GameObject> GameUIRoot;
+    engine::Ref<engine::GameObject> UICamera;
+    engine::Ref<GameInUIShowNum> SpeedShow, LapShow, PositionShow, TimeShow;
+    engine::Ref<engine::GameObject> CountDownShowObject;
+    engine::Ref<GameInUIShowNum> CountDownNum;
+    engine::Ref<engine::GameObject> LapShowTips1Object, LapShowTips2Object, ElimationsTipsObject,
+        wrongDirectionTipsObject;
+    engine::Ref<engine::GameObject> theTipsObject;
+    engine::Ref<engine::GameObject> SpeedRange;
+    std::shared_ptr<engine::Material> matSpeedRange;
+    float tVe = 0;
+    int currentSpeed = 0;
+    int preLap = 1;
+    bool isWrongDirectionflag = true;
+    std::string LapShowTimePref;  // template name of a lap row
+    // Lap rows; at least 5, grown to the race's laps + 1 at play so every lap has its row.
+    std::vector<engine::Ref<GameInUIShowNum>> LapShowTimes = std::vector<engine::Ref<GameInUIShowNum>>(5);
+    std::string DistanceShowPref;  // template name of the survival distance text
+    engine::Ref<GameInUIShowNum> DistanceShowNum;
+    engine::Ref<engine::GameObject> CrashBkGround;
+    int flashNum = 0;
+    int carLayer = 10;
+    engine::Ref<engine::GameObject> propEffertObject;
+    std::array<int, CAR_MODELS> PropMinSize{2, 3, 3, 3, 4, 4, 5, 5, 5, 5};
+    std::array<int, CAR_MODELS> PropMaxSize{3, 4, 4, 4, 5, 5, 6, 6, 6, 6};
+    std::string cacheString, tempString;
+
+    engine::Ref<engine::GameObject> MiniMapGameObject;
+    std::array<engine::Ref<engine::GameObject>, MAX_CARS> AIGameObjectFlag;
+    engine::Ref<engine::Transform> sceneCorner_TL, sceneCorner_BR;
+    std::shared_ptr<engine::Mesh> mesh;
+    std::shared_ptr<engine::Material> MiniMapMaterial;
+    std::vector<engine::Vector2> uvs1, uvs;
+    engine::Vector2 uv{0.0f};
+    engine::Vector3 planeSize{0.0f};
+    engine::Vector2 s{0.0f}, e{0.0f};
+    engine::Vector3 position{0.0f}, euler{0.0f};
+    std::array<float, 5> xx{0.25f, 0.13f, 0.17f, 0.14125f, 0.13125f};
+    std::array<float, 5> yy{0.1625f, 0.217f, 0.17f, 0.25f, 0.25f};
+    std::array<float, 5> rx{4, 7.69f, 5.88f, 7.1f, 7.6f};
+    std::array<float, 5> ry{6.1538f, 4.6f, 5.88f, 4, 4};
+
+    void ShowPlayPara();
+    void ActiveGameInUI();
+    void DeactiveGameInUI();
+    static std::string StyleTime(float time);
+    void StyleShowTime(float time, GameInUIShowNum& Timeshow);
+    void StyleShowTime(float time, ShowNum& Timeshow);
+    static int SecondToMinute(int& seconds);
+    void InitTexture();
+    void GenerateMesh();
+    void SetSpeedRange(int speed);
+    void ShowNitrolChange();
+    void InitNitrol();
+    void ShowTime();
+    void ShowLapTime(int previsionRecordLap, int currentLap);
+    // The survival distance driven (on each report of the player's car).
+    void ShowDistance();
+    void SetWrongDirectionTips(bool isTips);
+    void WrongDirectionAnim();
+    void Tips();
+    engine::Routine ShowTipsAnim(float time, engine::Ref<engine::GameObject> TipsObject);
+    void CarCrash();
+    void CarCrashReset();
+    void ResetAnimation();
+    void GetPropEffert(engine::GameObject& propObject, engine::Transform& carTransform);
+    engine::Routine ClosePropEffect(float time);
+    void InitMiniMapPosition();
+    void PlayerCarMiniPosition(engine::Transform& carTransform);
+    void CaluAIMiniMapPosition(float x, float y, engine::Vector2 s, engine::Vector2 e);
+    void SetWayPointsDistance(const std::vector<float>& wayDistance);
+
+    // ===================== pause, restart, leaving =====================
+    engine::Ref<engine::GameObject> PauseUI, OptionsUI;
+    engine::Ref<MyButton> pauseButton, adjustCamera;
+    engine::Ref<engine::GameObject> TitleName;
+    std::array<std::shared_ptr<engine::Texture>, 4> TitleTexture;  // 0 normal, 1 knockout, 2 time trial, 3 survival
+    engine::Ref<engine::GameObject> LapInfo;
+    engine::Ref<ShowNum> LapInfValue;
+    std::array<engine::Ref<ShowNum>, 3> ShowRewardInfoNum, ShowRewardValueNum;
+    std::array<float, 3> rewardstr{0, 0, 0}, requirestr{0, 0, 0};
+
+    void GamePauseOnClick();
+    void ResumeButtonUIOnClick();
+    void OptionsButtonUIOnClick();
+    void OptionsBackButtonUIOnClick();
+    void PauseMenuButtonUIOnClick();
+    void RestartButtonUIOnClick();
+    void PerformanceNoOnClick();
+    void PerformanceYesOnClick();
+    void ActivePauseUI();
+    void DeactivePauseUI(bool isPlayGame);
+    void ActiveOptionsUI();
+    void DeactiveOptionsUI();
+    void InitActiveInfo();
+    void EnterPauseState();
+    void onDisconnectedFromRoom();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    // App to the background or back: keeps a pause paused, else pauses (CarGameLogic.cpp).
+    void OnApplicationPause(bool paused) override;
+
+private:
+    // Each concern registers its own message handlers and routines; the constructor calls all.
+    void RegisterResultsMessages();  // CarGameLogicResults.cpp
+    void RegisterHudMessages();      // CarGameLogicHud.cpp
+    void RegisterPauseMessages();    // CarGameLogicPause.cpp
+    // The local car's CarControl, or nullptr.
+    CarControl* PlayerCar() const;
+
+    float finishShownTime_ = -1;  // game time the finish summary appeared (the autopilot's tap)
+    bool carsSpawned_ = false;
+
+    // ---- HUD
+public:
+    // Survival: the distance text, made from DistanceShowPref under the HUD root when play begins.
+    void CreateDistanceShow();
+
+private:
+    // A HUD number from a template, under the HUD root, seen by the interface camera.
+    GameInUIShowNum* MakeHudNumber(const std::string& templateName, const engine::Vector3& at, const engine::Rect& rect);
+    // This track's mini-map window (the first track's for a stored track number out of range).
+    MiniMap::TrackWindow HudWindow() const;
+};

@@ -1,0 +1,109 @@
+#include "race/GameInUIShowNum.h"
+
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Debug.h"
+
+using engine::Vector2;
+using engine::Vector3;
+
+void GameInUIShowNum::Awake() { Init(); }
+
+std::vector<int> GameInUIShowNum::Cells(const std::string& text) {
+    std::vector<int> cells;
+    cells.reserve(text.size());
+    for (char c : text) {
+        if (c >= '0' && c <= '9') cells.push_back(c - '0');
+        else if (c == 'm') cells.push_back(METRE_CELL);
+        else cells.push_back(SEPARATOR_CELL);
+    }
+    return cells;
+}
+
+int GameInUIShowNum::Offset(int length, NumberAlignment alignment) {
+    return alignment == NumberAlignment::Middle ? -(length / 2) : 0;
+}
+
+void GameInUIShowNum::Init() {
+    if (isInit || !LookCamera) return;
+    yScale = static_cast<float>(engine::Screen::height()) / 480.0f;
+    xScale = static_cast<float>(engine::Screen::width()) / 800.0f;
+    UIShowRect = {UIScreenRect.x * xScale, UIScreenRect.y * yScale, UIScreenRect.width * xScale,
+                  UIScreenRect.height * yScale};
+    for (int i = 0; i < POOL_CAPTICY; ++i) {
+        auto& quad = engine::GameObject::Create("num" + std::to_string(i), &gameObject());
+        quad.SetLayer(gameObject().layer());
+        auto& filter = quad.AddComponent<engine::MeshFilter>();
+        auto& renderer = quad.AddComponent<engine::MeshRenderer>();
+        if (material) renderer.SetMaterial(material);
+        if (!meshPools[i]) meshPools[i] = std::make_shared<engine::Mesh>();
+        filter.mesh = meshPools[i];
+        GengerateMesh(*meshPools[i], quad);
+        renderer.enabled = false;
+        gameObjectPool[i] = &quad;
+    }
+    isInit = true;
+}
+
+void GameInUIShowNum::GengerateMesh(engine::Mesh& mesh, engine::GameObject&) {
+    const engine::Rect& r = UIShowRect;
+    ScaleScreenFourPoint = {Vector3(r.x, r.y + r.height, depth), Vector3(r.x + r.width, r.y + r.height, depth),
+                            Vector3(r.x, r.y, depth), Vector3(r.x + r.width, r.y, depth)};
+    for (int i = 0; i < 4; ++i) vertices[i] = LookCamera->ScreenToWorldPoint(ScaleScreenFourPoint[i]);
+    tri = {0, 2, 1, 2, 3, 1};
+    const Vector3 n = -LookCamera->transform().forward();
+    normals = {n, n, n, n};
+    x1 = UIImageRect.x / PanelSize.x;
+    x2 = (UIImageRect.x + UIImageRect.width) / PanelSize.x;
+    y1 = UIImageRect.y / PanelSize.y;
+    y2 = (UIImageRect.y + UIImageRect.height) / PanelSize.y;
+    uv = {Vector2(x2, y2), Vector2(x1, y2), Vector2(x2, y1), Vector2(x1, y1)};
+    mesh.SetVertices({vertices.begin(), vertices.end()});
+    mesh.SetNormals({normals.begin(), normals.end()});
+    mesh.SetUVs({uv.begin(), uv.end()});
+    mesh.SetTriangles({tri.begin(), tri.end()});
+}
+
+void GameInUIShowNum::Hide() {
+    for (auto& quad : gameObjectPool)
+        if (quad)
+            if (auto* r = quad->GetComponent<engine::MeshRenderer>()) r->enabled = false;
+}
+
+void GameInUIShowNum::ShowNum(int num, NumberAlignment alignment) {
+    strNum = std::to_string(num);
+    ShowNum(strNum, alignment);
+}
+
+void GameInUIShowNum::ShowNum(const std::string& text, NumberAlignment alignment) {
+    Init();
+    Hide();
+    if (!isInit) return;
+    const std::vector<int> cells = Cells(text);
+    const int offset = Offset(static_cast<int>(cells.size()), alignment);
+    UIImageRect.y = StartPosition.y;
+    if (cells.size() > static_cast<size_t>(POOL_CAPTICY))
+        engine::Debug::LogWarning("[hud] \"" + text + "\" has more than 10 glyphs; the rest is not drawn");
+    const float pw = PanelSize.x != 0.0f ? PanelSize.x : 1.0f;
+    const float ph = PanelSize.y != 0.0f ? PanelSize.y : 1.0f;
+    for (size_t k = 0; k < cells.size() && k < static_cast<size_t>(POOL_CAPTICY); ++k) {
+        engine::GameObject* quad = gameObjectPool[k].get();
+        if (!quad || !meshPools[k]) continue;
+        engine::Mesh& mesh = *meshPools[k];
+        if (auto* r = quad->GetComponent<engine::MeshRenderer>()) r->enabled = true;
+        const float width = mesh.bounds.size().x;
+        quad->transform().SetLocalPosition(Vector3((static_cast<float>(k) + static_cast<float>(offset)) * width, 0, 0));
+        UIImageRect.x = StartPosition.x + static_cast<float>(cells[k]) * UIImageRect.width;
+        x1 = UIImageRect.x / pw;
+        x2 = (UIImageRect.x + UIImageRect.width) / pw;
+        y1 = UIImageRect.y / ph;
+        y2 = (UIImageRect.y + UIImageRect.height) / ph;
+        uv = {Vector2(x1, 1 - y1), Vector2(x2, 1 - y1), Vector2(x1, 1 - y2), Vector2(x2, 1 - y2)};
+        mesh.SetUVs({uv.begin(), uv.end()});
+    }
+}

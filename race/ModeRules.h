@@ -1,0 +1,52 @@
+#pragma once
+#include <array>
+#include <vector>
+
+// The finish rules of the race modes as plain arithmetic; CarGameLogic applies them to the cars.
+namespace ModeRules {
+
+// A car has run its laps.
+inline bool HasFinished(int currentLap, int raceLapCount) { return currentLap >= raceLapCount; }
+
+// Waypoint bonus of a car that finishes at rank `rank`: an earlier finisher keeps its lead over
+// everyone still racing and over later finishers.
+inline int FinishBonusPoint(int currentPoint, int numPlayers, int rank) { return currentPoint + numPlayers - rank; }
+
+// Online: the race ends for everybody when the local car finishes or when at most one car is
+// ranked behind the car that just finished.
+inline bool OnlineRaceEnds(int carId, int myId, int rank, int numPlayers) {
+    return carId == myId || rank >= numPlayers - 2;
+}
+
+// Time trial: on a new lap count, closes lap `previous` (if any) and restarts the lap clock.
+// The first report of a run (previous -1) only starts the clock. The lap list grows as needed.
+void RecordLap(int previous, int currentLap, float now, float& lapStartTime, std::vector<float>& lapsTime,
+               float& bestTime);
+
+// Knockout period after `eliminations` eliminations (the last entry repeats past the table).
+float KnockoutPeriod(const std::array<float, 8>& periods, int eliminations);
+
+// The knockout clock ran out this frame.
+inline bool KnockoutPeriodOver(float remainTime) { return remainTime <= 0; }
+// The survival clock ran out this frame.
+inline bool SurvivalTimeOver(float remainTime) { return remainTime < 0; }
+
+enum class KnockoutOutcome {
+    EliminateLast,  // the last car drops out; the race goes on (or the player is left alone and wins)
+    PlayerOut,      // the player is last (or alone): the race ends on the player's rank
+};
+// `lastCarId` is the car in the last ranked slot; car 0 is the player.
+inline KnockoutOutcome DecideKnockout(int lastCarId, int numPlayers) {
+    return lastCarId != 0 && numPlayers - 1 != 0 ? KnockoutOutcome::EliminateLast : KnockoutOutcome::PlayerOut;
+}
+
+// Survival speed (distance units per second) when play begins.
+inline float SurvivalStartSpeed(bool quickRace, int currentPass, int currentSelectLevel) {
+    return quickRace ? currentSelectLevel * 3.0f + 50.0f : currentPass * 15.0f + 50.0f;
+}
+
+// Distance driven in survival after a frame: the forward speed counts unless the car drives
+// the wrong way, and the total never drops below 0.
+float AdvanceSurvivalDistance(float driven, float forwardSpeed, float dt, bool wrongWay);
+
+}  // namespace ModeRules

@@ -1,0 +1,23 @@
+#pragma once
+#include <array>
+
+#include "race/CarLapInfo.h"
+
+namespace Ranking {
+
+constexpr int kSlots = 6;
+using Table = std::array<CarLapInfo, kSlots>;
+using CarToRank = std::array<int, kSlots>;
+
+// Six fresh records: record k belongs to car k and sits in slot k; the map is the identity.
+void Reset(Table& table, CarToRank& carToRank);
+
+// Stores one car's report in its record. A NaN or infinite distance is stored as the "far"
+// value so the sort never sees it. Returns the highest lap recorded before this report.
+int Report(Table& table, const CarToRank& carToRank, int carId, int currentLap, int currentPoint, float distance);
+
+// Sorts slots 0..racing-1 leader first (stable: equal records keep their order; the slots past
+// `racing` keep their place), then refreshes every record's index and the car-to-slot map.
+void Sort(Table& table, CarToRank& carToRank, int racing);
+
+}  // namespace Ranking
