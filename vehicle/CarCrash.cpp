@@ -6,14 +6,11 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Time.h"
+#include "race/CarGameLogic.h"
 #include "race/GameScenceState.h"
 #include "ui/AudioController.h"
 #include "vehicle/CarControl.h"
 #include "vehicle/Skidmarks.h"
-#if __has_include("race/CarGameLogic.h")
-#include "race/CarGameLogic.h"
-#define CAR_HAS_RACE_CONTROLLER 1
-#endif
 
 using engine::Mathf;
 using engine::Physics;
@@ -83,17 +80,13 @@ void CarControl::ManHasCrashed() {
         wrongTipsTimeback += dt;
         if (std::fabs(targetAngle) > 120.0f && wrongTipsTimeback > 1.0f && carSpeed > 3.0f) {
             wrongTipsTime = 0.0f;
-#ifdef CAR_HAS_RACE_CONTROLLER
             if (CarGameLogicScripts) CarGameLogicScripts->SetWrongDirectionTips(true);
-#endif
         }
     } else {
         wrongTipsTime += dt;
         wrongTipsTimeback = 0.0f;
         if (wrongTipsTime > 1.0f) {
-#ifdef CAR_HAS_RACE_CONTROLLER
             if (CarGameLogicScripts) CarGameLogicScripts->SetWrongDirectionTips(false);
-#endif
         }
     }
 
@@ -148,9 +141,7 @@ engine::Routine CarControl::ManReSetCar() {
     if (!GameManager::isGalaxyY())
         for (const engine::Ref<Skidmarks>& marks : skid)
             if (marks) marks->InitMark();
-#ifdef CAR_HAS_RACE_CONTROLLER
     if (CarGameLogicScripts) CarGameLogicScripts->CarCrash();
-#endif
     co_await engine::WaitForSeconds{1.5f};
 
     engine::Transform& t = transform();
@@ -182,8 +173,6 @@ engine::Routine CarControl::ManReSetCar() {
     FindWithNearbyWayPoint();
     // Play resumes only from the crash state: a race that finished meanwhile stays finished.
     if (GameScenceState::GetCurrentState() == State::GAME_PLAYER_CRASH_STATE) GameScenceState::ReturnState(State::GAME_PLAY_STATE);
-#ifdef CAR_HAS_RACE_CONTROLLER
     if (CarGameLogicScripts) CarGameLogicScripts->CarCrashReset();
-#endif
     noCrashTime = Time::time() + 2.0f;
 }
