@@ -267,4 +267,25 @@ public:
 private:
     // The start-time set-up: the skid-mark references, the effect pools, the shadow and the plate.
     void InitCarEffects();
+
+    // ---- added for the racing lines, progress, crash reset and pickups ----
+public:
+    // The line look-up of the start: the three lines of this direction, the car's own line by its
+    // slot's sideNum, the median line's count and table, and the race controller. Part of
+    // GetScriptsInstance.
+    void FindRacingLines();
+
+protected:
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionStay(const engine::Collision& collision) override;
+
+private:
+    // Waypoints of the car's line usable this frame (0 when the line and the count disagree).
+    int LineCount() const;
+    // The point on the line through the waypoint before currentWaypoint ("rear") and
+    // currentWaypoint ("front") nearest to `from`, unclamped; seg = front - rear.
+    engine::Vector3 ResetPoint(const engine::Vector3& from, engine::Vector3& rear, engine::Vector3& seg) const;
+    // Makes `line` the car's line when it matches the median count; false (and a warning) if not.
+    bool UseLine(const WayPoints* line, const char* name);
 };

@@ -1,0 +1,109 @@
+// Trigger zones by physics layer (coins, nitro canisters, line switches, survival checkpoints),
+// the hiding and return of picked-up props, and the sounds and sparks of collisions.
+#include <cmath>
+
+#include "core/GameManager.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/render/MeshRenderer.h"
+#include "race/CarGameLogic.h"
+#include "race/GameScenceState.h"
+#include "race/ObjectPooling.h"
+#include "ui/AudioController.h"
+#include "vehicle/CarControl.h"
+#include "vehicle/QualitySet.h"
+#include "vehicle/WayPoints.h"
+
+using engine::GameObject;
+using engine::Mathf;
+using engine::Vec3;
+using State = GameScenceState::GameState;
+
+namespace {
+constexpr int kGroundLayer = 8;
+constexpr int kNitroLayer = 11;
+constexpr int kSwitchToFastLayer = 14;
+constexpr int kSwitchToMedianLayer = 15;
+constexpr int kCheckPointLayer = 18;
+constexpr int kCoinLayer = 22;
+// Two props of one kind count once unless the car's progress value moved this much between them.
+constexpr float kPickupGuard = 15.0f;
+constexpr float kPropHiddenSeconds = 2.0f;
+constexpr int kCoinValue = 200;
+constexpr float kNitroValue = 20.0f;
+
+bool Playing() { return GameScenceState::GetCurrentState() == State::GAME_PLAY_STATE; }
+}  // namespace
+
+void CarControl::OnTriggerEnter(engine::Collider& other) {
+    GameObject& prop = other.gameObject();
+    const int layer = prop.layer();
+    float* nitro = SlotNitro();
+
+    if (!IsLocalPlayer()) {
+        // Computer cars and online opponents take props away from everyone, and earn only nitro.
+        if (layer == kCheckPointLayer || !Playing()) return;
+        PropReset(prop);
+        if (layer == kNitroLayer && nitro) *nitro += kNitroValue;
+        return;
+    }
+
+    switch (layer) {
+    case kCoinLayer:
+        if (!Playing() || std::fabs(carSqrDistance - eatCoinsDistance) < kPickupGuard) return;
+        AudioController::playSound(AUDIO_NAME::Coins);
+        PropReset(prop);
+        if (CarGameLogicScripts) CarGameLogicScripts->GetPropEffert(prop, transform());
+        GameManager::pickUpCoins += kCoinValue * GameManager::isDoubleMoney;
+        eatCoinsDistance = carSqrDistance;
+        break;
+    case kNitroLayer:
+        if (!Playing() || std::fabs(carSqrDistance - eatNitrolDistance) < kPickupGuard) return;
+        AudioController::playSound(AUDIO_NAME::Nitrol);
+        PropReset(prop);
+        if (CarGameLogicScripts) CarGameLogicScripts->GetPropEffert(prop, transform());
+        // May pass the maximum until the next gain step caps it.
+        if (nitro) *nitro += kNitroValue * GameManager::isDoubleNitro;
+        eatNitrolDistance = carSqrDistance;
+        break;
+    case kSwitchToFastLayer:
+        if (UseLine(WayPointsScriptsFast.get(), strFastWayPoint[GameManager::isReversalTrack == 1].c_str())) CaluDistance(true);
+        break;
+    case kSwitchToMedianLayer:
+        if (UseLine(WayPointsScriptsMedian.get(), strMedianWayPoint[GameManager::isReversalTrack == 1].c_str())) CaluDistance(false);
+        break;
+    case kCheckPointLayer:
+        AudioController::playSound(AUDIO_NAME::Coins);
+        if (CarGameLogicScripts) {
+            if (!GameManager::isGalaxyY()) CarGameLogicScripts->GetPropEffert(prop, transform());
+            CarGameLogicScripts->SurvivalMatch();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CarControl::OnCollisionEnter(const engine::Collision& collision) {
+    if (!IsLocalPlayer() || !collision.gameObject || collision.gameObject->layer() == kGroundLayer) return;
+    AudioController::playSoundVolume(AUDIO_NAME::Car_ColideCar, Mathf::Clamp01(Vec3::Magnitude(collision.relativeVelocity) / 100.0f));
+}
+
+void CarControl::OnCollisionStay(const engine::Collision& collision) { CollisionSpark(collision); }
+
+void CarControl::PropReset(GameObject& prop) {
+    prop.SetActive(false);
+    StartCoroutine(Wait(kPropHiddenSeconds, engine::Ref<GameObject>(prop)));
+}
+
+engine::Routine CarControl::Wait(float time, engine::Ref<GameObject> prop) {
+    co_await engine::WaitForSeconds{time};
+    if (prop && !prop->activeSelf()) prop->SetActive(true);
+}
+
+void CarControl::CollisionSpark(const engine::Collision& collision) {
+    const bool effectOn = QualitySet::GetEnableEffectType(QualitySet::SetType::CAR_COLLISON_EFFECT);
+    if (!render || !render->isVisible() || !effectOn || GameManager::isGalaxyY() || !ObjectPoolingSripts) return;
+    ObjectPoolingSripts->CollisionSpark(collision, carSpeed);
+}
