@@ -47,6 +47,7 @@ void CarControl::Start() {
 }
 
 void CarControl::GetScriptsInstance() {
+    FindRacingLines();
     if (engine::GameObject* controls = engine::GameObject::FindWithTag("UserControlInput"))
         UserControlInputScripts = controls->GetComponent<UserControlInput>();
 }
@@ -199,7 +200,10 @@ void CarControl::DetectGround() {
 void CarControl::UpdateCarControl() {
     const float dt = Time::deltaTime();
     UserControlInput* input = UserControlInputScripts.get();
-    if (!isAI) {
+    if (isAI) {
+        CarAI();
+        AiHasCrashed();
+    } else {
         if (input) {
             carSteer = input->CarSteer();
             accelKey = input->AccelKey();
@@ -207,9 +211,12 @@ void CarControl::UpdateCarControl() {
             carNitro = input->CarNitro();
         }
         LimitSpeed(carSpeed);
+        FindWithNearbyWayPoint();
+        ManHasCrashed();
         PlayEngineAudio();
     }
     AutoAddNitrol();
+    CaluCarSqrDistance();
 
     const bool throttleHeld = isAI || (input && input->AccelKey());
     const bool brakeHeld = isAI || (input && input->BrakeKey());

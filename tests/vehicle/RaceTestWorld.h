@@ -28,47 +28,6 @@ namespace racetest {
 using namespace engine;
 using State = GameScenceState::GameState;
 
-// The racing-line work of a car's frame, in the order the car's own frame does it: the driver
-// (or the player's segment search) and the crash test, then the progress value. It steps aside
-// as soon as the car's own frame does this work itself, so nothing runs twice.
-class RaceLineDriver : public Behaviour {
-public:
-    CarControl* car = nullptr;
-    bool ownFrame = false;  // the car's frame was seen driving the line itself
-
-protected:
-    void Start() override {
-        car = GetComponent<CarControl>();
-        if (car && car->wayPointCount == 0) car->FindRacingLines();
-        if (car) car->target = kSentinel;
-    }
-    void Update() override {
-        if (!car || ownFrame) return;
-        if (car->target != kSentinel && car->isAI) {
-            ownFrame = true;
-            return;
-        }
-        const State s = GameScenceState::GetCurrentState();
-        const bool driving = s == State::GAME_PLAY_STATE || s == State::GAME_FINISH_STATE ||
-                             (s == State::GAME_PLAYER_CRASH_STATE && car->carID != GameManager::myID);
-        if (!driving) return;
-        if (car->isAI) {
-            car->CarAI();
-            car->AiHasCrashed();
-        } else {
-            car->FindWithNearbyWayPoint();
-            car->ManHasCrashed();
-        }
-        car->CaluCarSqrDistance();
-    }
-    void LateUpdate() override {
-        if (car && !ownFrame) car->target = kSentinel;
-    }
-
-private:
-    static constexpr Vector3 kSentinel{1.0e9f, -1.0e9f, 1.0e9f};
-};
-
 // Records every sound call.
 class SoundLog : public Audios {
 public:
@@ -212,8 +171,7 @@ public:
 
     // A car of the template "TestCar" in slot `id`, the way the race spawns it: slot line,
     // performance row, computer or player. The car wakes and starts on the next frame.
-    CarControl* PlaceCar(int id, bool ai, int sideNum, const Vector3& position, const Quaternion& rotation,
-                         bool withDriver = true) {
+    CarControl* PlaceCar(int id, bool ai, int sideNum, const Vector3& position, const Quaternion& rotation) {
         GameManager::AllPlayer[id].sideNum = sideNum;
         GameManager::AllPlayer[id].nitro = 0;
         GameObject* object = Instantiate("TestCar", position, rotation);
@@ -221,7 +179,6 @@ public:
         car->carID = id;
         car->isAI = ai;
         car->SetCarPerformanceParameter(GameManager::carPerformanceParameter[0]);
-        if (withDriver) object->AddComponent<RaceLineDriver>();
         GameManager::AllPlayer[id].carObject = object;
         GameManager::AllPlayer[id].carControlScripts = car;
         return car;
@@ -294,7 +251,6 @@ public:
             car->carID = i;
             car->isAI = true;
             car->SetCarPerformanceParameter(GameManager::aiCarPerformanceParameter[i]);
-            object->AddComponent<RaceLineDriver>();
             GameManager::AllPlayer[i].carObject = object;
             GameManager::AllPlayer[i].carControlScripts = car;
             cars.push_back(car);
