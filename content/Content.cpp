@@ -12,9 +12,11 @@ void RegisterRenderTestContent();
 void RegisterTrackContent();
 void RegisterRaceUiContent();
 void RegisterRaceContent();
+void RegisterMenuContent();
 
 void RegisterContent() {
     RegisterAudioContent();
+    RegisterMenuContent();
     RegisterUiContent();
     RegisterCarContent();
     RegisterEffectsContent();

@@ -8,14 +8,11 @@
 #include "engine/object/Transform.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Time.h"
+#include "race/CarGameLogic.h"
 #include "race/GameScenceState.h"
 #include "vehicle/CarControl.h"
 #include "vehicle/WayPoints.h"
 #include "vehicle/WayPointsSpeedFactor.h"
-#if __has_include("race/CarGameLogic.h")
-#include "race/CarGameLogic.h"
-#define CAR_HAS_RACE_CONTROLLER 1
-#endif
 
 using engine::Debug;
 using engine::GameObject;
@@ -87,9 +84,7 @@ void CarControl::FindRacingLines() {
             UseLine(WayPointsScriptsSlow.get(), strSlowWayPoint[d].c_str());
         }
     }
-#ifdef CAR_HAS_RACE_CONTROLLER
     if (GameObject* logic = GameObject::FindWithTag("CarGameLogic")) CarGameLogicScripts = logic->GetComponent<CarGameLogic>();
-#endif
 }
 
 void CarControl::CarAI() {
@@ -167,8 +162,12 @@ void CarControl::CarAutoNitro() {
         carNitro = carRealNitro = nitroAffectNoOver = true;
         startNitroTime = Time::time();
         n -= burn;
+        OpenTrailRender();
+        SetTrailFire(true);
     } else if (nitroAffectNoOver && n <= 0.0f) {
         nitroAffectNoOver = carNitro = carRealNitro = false;
+        CloseTrailRender();
+        SetTrailFire(false);
     } else if (nitroAffectNoOver) {
         n -= burn;
     }

@@ -48,6 +48,7 @@ void CarControl::Start() {
 }
 
 void CarControl::GetScriptsInstance() {
+    FindRacingLines();
     if (engine::GameObject* controls = engine::GameObject::FindWithTag("UserControlInput"))
         UserControlInputScripts = controls->GetComponent<UserControlInput>();
     if (!CarGameLogicScripts)

@@ -6,13 +6,11 @@
 #include "engine/object/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Time.h"
+#include "race/CarGameLogic.h"
 #include "race/GameScenceState.h"
 #include "ui/AudioController.h"
 #include "vehicle/CarControl.h"
-#if __has_include("race/CarGameLogic.h")
-#include "race/CarGameLogic.h"
-#define CAR_HAS_RACE_CONTROLLER 1
-#endif
+#include "vehicle/Skidmarks.h"
 
 using engine::Mathf;
 using engine::Physics;
@@ -82,17 +80,13 @@ void CarControl::ManHasCrashed() {
         wrongTipsTimeback += dt;
         if (std::fabs(targetAngle) > 120.0f && wrongTipsTimeback > 1.0f && carSpeed > 3.0f) {
             wrongTipsTime = 0.0f;
-#ifdef CAR_HAS_RACE_CONTROLLER
             if (CarGameLogicScripts) CarGameLogicScripts->SetWrongDirectionTips(true);
-#endif
         }
     } else {
         wrongTipsTime += dt;
         wrongTipsTimeback = 0.0f;
         if (wrongTipsTime > 1.0f) {
-#ifdef CAR_HAS_RACE_CONTROLLER
             if (CarGameLogicScripts) CarGameLogicScripts->SetWrongDirectionTips(false);
-#endif
         }
     }
 
@@ -102,6 +96,7 @@ void CarControl::ManHasCrashed() {
 
     const bool crashed = onGround ? resetTime > maximumCrashTime : Time::time() > noCrashTime || resetTime > maximumCrashTime;
     if (!crashed) return;
+    CloseTrailRender();
     AudioController::SetSoundsVolumeAndPitch(AUDIO_NAME::Car_Engine, 0.0f, 0.0f);
     AudioController::SetSoundsVolume(AUDIO_NAME::Car_Drif, 0.0f);
     StartCoroutine(ManReSetCar(), "ManReSetCar");
@@ -143,9 +138,10 @@ void CarControl::AiReSetCar() {
 engine::Routine CarControl::ManReSetCar() {
     memVector3 = transform().position();
     GameScenceState::SetCurrentState(State::GAME_PLAYER_CRASH_STATE);
-#ifdef CAR_HAS_RACE_CONTROLLER
+    if (!GameManager::isGalaxyY())
+        for (const engine::Ref<Skidmarks>& marks : skid)
+            if (marks) marks->InitMark();
     if (CarGameLogicScripts) CarGameLogicScripts->CarCrash();
-#endif
     co_await engine::WaitForSeconds{1.5f};
 
     engine::Transform& t = transform();
@@ -177,8 +173,6 @@ engine::Routine CarControl::ManReSetCar() {
     FindWithNearbyWayPoint();
     // Play resumes only from the crash state: a race that finished meanwhile stays finished.
     if (GameScenceState::GetCurrentState() == State::GAME_PLAYER_CRASH_STATE) GameScenceState::ReturnState(State::GAME_PLAY_STATE);
-#ifdef CAR_HAS_RACE_CONTROLLER
     if (CarGameLogicScripts) CarGameLogicScripts->CarCrashReset();
-#endif
     noCrashTime = Time::time() + 2.0f;
 }

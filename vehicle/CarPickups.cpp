@@ -6,20 +6,14 @@
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/render/MeshRenderer.h"
+#include "race/CarGameLogic.h"
 #include "race/GameScenceState.h"
+#include "race/ObjectPooling.h"
 #include "ui/AudioController.h"
 #include "vehicle/CarControl.h"
 #include "vehicle/QualitySet.h"
 #include "vehicle/WayPoints.h"
-#if __has_include("race/CarGameLogic.h")
-#include "race/CarGameLogic.h"
-#define CAR_HAS_RACE_CONTROLLER 1
-#endif
-#if __has_include("race/ObjectPooling.h")
-#include "engine/render/MeshRenderer.h"
-#include "race/ObjectPooling.h"
-#define CAR_HAS_SPARK_POOL 1
-#endif
 
 using engine::GameObject;
 using engine::Mathf;
@@ -60,9 +54,7 @@ void CarControl::OnTriggerEnter(engine::Collider& other) {
         if (!Playing() || std::fabs(carSqrDistance - eatCoinsDistance) < kPickupGuard) return;
         AudioController::playSound(AUDIO_NAME::Coins);
         PropReset(prop);
-#ifdef CAR_HAS_RACE_CONTROLLER
         if (CarGameLogicScripts) CarGameLogicScripts->GetPropEffert(prop, transform());
-#endif
         GameManager::pickUpCoins += kCoinValue * GameManager::isDoubleMoney;
         eatCoinsDistance = carSqrDistance;
         break;
@@ -70,9 +62,7 @@ void CarControl::OnTriggerEnter(engine::Collider& other) {
         if (!Playing() || std::fabs(carSqrDistance - eatNitrolDistance) < kPickupGuard) return;
         AudioController::playSound(AUDIO_NAME::Nitrol);
         PropReset(prop);
-#ifdef CAR_HAS_RACE_CONTROLLER
         if (CarGameLogicScripts) CarGameLogicScripts->GetPropEffert(prop, transform());
-#endif
         // May pass the maximum until the next gain step caps it.
         if (nitro) *nitro += kNitroValue * GameManager::isDoubleNitro;
         eatNitrolDistance = carSqrDistance;
@@ -85,12 +75,10 @@ void CarControl::OnTriggerEnter(engine::Collider& other) {
         break;
     case kCheckPointLayer:
         AudioController::playSound(AUDIO_NAME::Coins);
-#ifdef CAR_HAS_RACE_CONTROLLER
         if (CarGameLogicScripts) {
             if (!GameManager::isGalaxyY()) CarGameLogicScripts->GetPropEffert(prop, transform());
             CarGameLogicScripts->SurvivalMatch();
         }
-#endif
         break;
     default:
         break;
@@ -115,12 +103,7 @@ engine::Routine CarControl::Wait(float time, engine::Ref<GameObject> prop) {
 }
 
 void CarControl::CollisionSpark(const engine::Collision& collision) {
-#ifdef CAR_HAS_SPARK_POOL
-    // Collision effects need quality grade 1 or more (the grade reads 4 until the options set it).
-    const bool effectOn = QualitySet::QualityGrade >= QualitySet::QualityGrade_TWO;
+    const bool effectOn = QualitySet::GetEnableEffectType(QualitySet::SetType::CAR_COLLISON_EFFECT);
     if (!render || !render->isVisible() || !effectOn || GameManager::isGalaxyY() || !ObjectPoolingSripts) return;
     ObjectPoolingSripts->CollisionSpark(collision, carSpeed);
-#else
-    (void)collision;  // the race's spark pools are not built yet
-#endif
 }

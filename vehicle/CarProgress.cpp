@@ -4,12 +4,9 @@
 
 #include "core/GameManager.h"
 #include "engine/object/Transform.h"
+#include "race/CarGameLogic.h"
 #include "vehicle/CarControl.h"
 #include "vehicle/WayPoints.h"
-#if __has_include("race/CarGameLogic.h")
-#include "race/CarGameLogic.h"
-#define CAR_HAS_RACE_CONTROLLER 1
-#endif
 
 using engine::Vec3;
 using engine::Vector3;
@@ -83,9 +80,7 @@ void CarControl::CaluCarSqrDistance() {
     // A car thrown out of the world must not hand the ranking a NaN.
     if (!std::isfinite(value)) return;
     carSqrDistance = value;
-#ifdef CAR_HAS_RACE_CONTROLLER
     if (!isRaceFinish && CarGameLogicScripts) CarGameLogicScripts->SetCarRaceProgress(carID, carCurrentLap, next == 0 ? n : next, d);
-#endif
 }
 
 void CarControl::RemoteCaluCarSqrDistance() {
@@ -108,9 +103,7 @@ void CarControl::RemoteCaluCarSqrDistance() {
     const float value = d * 2.0f + (-static_cast<float>(carCurrentLap) * CaluCurrentLapDistance(1) + CaluCurrentLapDistance(next));
     if (!std::isfinite(value)) return;
     carSqrDistance = value;
-#ifdef CAR_HAS_RACE_CONTROLLER
     if (!isRaceFinish && CarGameLogicScripts) CarGameLogicScripts->SetCarRaceProgress(carID, carCurrentLap, next == 0 ? n : next, d);
-#endif
 }
 
 void CarControl::FindWithNearbyWayPoint() {

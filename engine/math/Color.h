@@ -11,6 +11,9 @@ struct Color {
     float b = 0.0f;
     float a = 1.0f;
 
+    constexpr Color() = default;
+    constexpr Color(float r, float g, float b, float a = 1.0f) : r(r), g(g), b(b), a(a) {}
+
     static const Color white;
     static const Color black;
     /// Black with zero alpha.

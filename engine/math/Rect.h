@@ -11,6 +11,9 @@ struct Rect {
     float width = 0.0f;
     float height = 0.0f;
 
+    constexpr Rect() = default;
+    constexpr Rect(float x, float y, float width, float height) : x(x), y(y), width(width), height(height) {}
+
     float xMin() const { return x; }
     float yMin() const { return y; }
     float xMax() const { return x + width; }

@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -204,6 +206,8 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale,
         static_cast<int>(vertices_.size()), const_cast<float*>(packedVertices_.data()), 3 * static_cast<int>(sizeof(float)));
     auto shape = std::make_unique<btBvhTriangleMeshShape>(meshData_.get(), true);
     shape->setLocalScaling(ToBt(scale));
+    edgeInfo_ = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(shape.get(), edgeInfo_.get());
     return shape;
 }
 

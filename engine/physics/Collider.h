@@ -9,6 +9,7 @@
 class btCollisionObject;
 class btCollisionShape;
 class btTriangleIndexVertexArray;
+struct btTriangleInfoMap;
 
 namespace engine {
 
@@ -152,6 +153,8 @@ private:
     std::vector<int> triangles_;
     std::vector<float> packedVertices_;  // what Bullet reads
     mutable std::unique_ptr<btTriangleIndexVertexArray> meshData_;
+    // Which triangle edges are inner ones, so contacts sliding over them are not knocked upwards.
+    mutable std::unique_ptr<btTriangleInfoMap> edgeInfo_;
 };
 
 }  // namespace engine

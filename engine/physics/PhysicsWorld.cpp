@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 
 #include <algorithm>
@@ -34,8 +36,15 @@ PhysicMaterialCombine Stronger(PhysicMaterialCombine a, PhysicMaterialCombine b)
 }
 
 // Per-contact material: Bullet's own rule is a product; ours combines like the scene data expects.
-bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                      const btCollisionObjectWrapper* w1, int, int index1) {
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                      const btCollisionObjectWrapper* w1, int part1, int index1) {
+    // A body sliding over a triangle mesh (the road) would otherwise catch the inner edges
+    // between triangles and be thrown up.
+    auto isMesh = [](const btCollisionObjectWrapper* w) {
+        return w->getCollisionObject()->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
+    };
+    if (isMesh(w0)) btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
+    else if (isMesh(w1)) btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
     const Collider* a = PhysicsWorld::ColliderOf(w0->getCollisionObject(), index0);
     const Collider* b = PhysicsWorld::ColliderOf(w1->getCollisionObject(), index1);
     if (!a || !b) return false;

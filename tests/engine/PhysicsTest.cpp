@@ -248,3 +248,41 @@ TEST(PhysicsRaycast, ExactOnALargeBox) {
         EXPECT_NEAR(hit.distance, 0.6f, 1e-3f) << x;
     }
 }
+
+// A box sliding fast over a road of many small triangles must not catch their inner edges: it
+// keeps its height and its speed instead of being knocked up and sinking through.
+TEST(PhysicsTest, ABoxSlidesOverInnerTriangleEdgesWithoutBouncing) {
+    testsupport::HeadlessWorld w;
+    std::vector<Vector3> vertices;
+    std::vector<int> triangles;
+    const int n = 200;  // 1.5 m strips
+    for (int i = 0; i <= n; ++i) {
+        float z = -150.0f + 1.5f * static_cast<float>(i);
+        vertices.push_back({-5.0f, 0.0f, z});
+        vertices.push_back({5.0f, 0.0f, z});
+    }
+    for (int i = 0; i < n; ++i) {
+        int a = 2 * i;
+        triangles.insert(triangles.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+    }
+    GameObject& road = GameObject::Create("Road");
+    road.SetLayer(8);
+    auto& mesh = road.AddComponent<MeshCollider>();
+    mesh.SetMesh(vertices, triangles);
+    PhysicMaterial slick;
+    slick.dynamicFriction = slick.staticFriction = 0.0f;
+    slick.frictionCombine = PhysicMaterialCombine::Minimum;
+    GameObject& box = Box("Sled", {0.0f, 0.5f, -140.0f}, 1000.0f, {2.0f, 1.0f, 4.0f});
+    box.GetComponent<BoxCollider>()->SetMaterial(slick);
+    w.Step(10);
+    box.GetComponent<Rigidbody>()->SetVelocity({0.0f, 0.0f, 40.0f});
+    float lowest = 10.0f, highest = -10.0f;
+    for (int i = 0; i < 600 && box.transform().position().z < 140.0f; ++i) {
+        w.Step(1);
+        lowest = std::min(lowest, box.transform().position().y);
+        highest = std::max(highest, box.transform().position().y);
+    }
+    EXPECT_GT(box.transform().position().z, 100.0f) << "it kept going";
+    EXPECT_GT(lowest, 0.4f) << "it never sank into the road";
+    EXPECT_LT(highest, 0.6f) << "it never jumped off an edge";
+}

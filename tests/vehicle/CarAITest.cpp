@@ -9,11 +9,13 @@ namespace {
 
 using namespace racetest;
 
-// A car standing on the square track's line at `position`, facing +x, not yet driven.
+// A car standing on the square track's line at `position`, facing +x, not yet driven: its own
+// frame is switched off so each test drives the operations it checks by hand.
 CarControl* StandingCar(RaceWorld& w, bool ai = true, int side = 1, Vector3 position = {0, 0.7f, -50}) {
-    CarControl* car = w.PlaceCar(0, ai, side, position, Quat::identity, false);
+    CarControl* car = w.PlaceCar(0, ai, side, position, Quat::identity);
     car->FindRacingLines();
     car->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    car->SetEnabled(false);
     return car;
 }
 
@@ -27,7 +29,7 @@ TEST(CarAITest, SlotLineChoosesTheCarsLineInBothDirections) {
     GameManager::trackNum = 0;
     for (const Case& c : cases) {
         GameManager::isReversalTrack = c.reversed;
-        CarControl* car = w.PlaceCar(0, true, c.side, {0, 0.7f, -50}, Quat::identity, false);
+        CarControl* car = w.PlaceCar(0, true, c.side, {0, 0.7f, -50}, Quat::identity);
         car->FindRacingLines();
         const WayPoints* line = GameObject::Find(c.root)->GetComponent<WayPoints>();
         const WayPoints* median = GameObject::Find(c.reversed ? "WayPoints_Median_1" : "WayPoints_Median")->GetComponent<WayPoints>();
@@ -45,7 +47,7 @@ TEST(CarAITest, FastCarOnTrackThirdPatchesOnlyItsStretch) {
     GameManager::trackNum = 2;
     for (int reversed : {0, 1}) {
         GameManager::isReversalTrack = reversed;
-        CarControl* car = w.PlaceCar(0, true, 0, {0, 0.7f, -50}, Quat::identity, false);
+        CarControl* car = w.PlaceCar(0, true, 0, {0, 0.7f, -50}, Quat::identity);
         car->FindRacingLines();
         const auto& median = GameObject::Find(reversed ? "WayPoints_Median_1" : "WayPoints_Median")->GetComponent<WayPoints>()->GetWayPointsSqrDistance();
         const auto& fast = GameObject::Find(reversed ? "WayPoints_Fast_1" : "WayPoints_Fast")->GetComponent<WayPoints>()->GetWayPointsSqrDistance();

@@ -20,7 +20,7 @@ protected:
     CarControl* IdleComputerCar(const Vector3& position, const Quaternion& rotation = Quat::identity) {
         GameManager::myID = -1;
         GameScenceState::currentState = State::GAME_READGO_ANIMATION_STATE;
-        CarControl* car = w.PlaceCar(0, true, 1, position, rotation, false);
+        CarControl* car = w.PlaceCar(0, true, 1, position, rotation);
         car->FindRacingLines();
         w.world.Step();  // the car starts: its size is known
         return car;

@@ -22,11 +22,15 @@ protected:
         GameManager::isDoubleNitro = 1;
     }
     // A car at rest with its throttle closed; slot 0 is the player's, others are computer cars.
-    CarControl* RestingCar(int slot, const Vector3& at) {
-        CarControl* car = w.PlaceCar(slot, slot != GameManager::myID, 1, at, Quat::identity, false);
+    CarControl* RestingCar(int slot, const Vector3& at, bool held = true) {
+        CarControl* car = w.PlaceCar(slot, slot != GameManager::myID, 1, at, Quat::identity);
         car->FindRacingLines();
         car->accelKey = false;
         car->carThrottle = 0;
+        // Held in place, and its own frame kept still (a remote car's motion comes from its peer),
+        // so only the pickups move coins and nitro.
+        if (held) car->GetComponent<Rigidbody>()->SetIsKinematic(true);
+        car->isRemote = true;
         return car;
     }
     // A prop with its trigger on the object itself.
@@ -173,8 +177,8 @@ TEST_F(PickupWorld, PlayerHittingAWallPlaysTheCrashSoundByImpactSpeed) {
     wall.SetLayer(9);
     wall.transform().SetPosition(Vector3(0, 1.5f, 220));
     wall.AddComponent<BoxCollider>().SetSize(Vector3(40, 3, 1));
-    CarControl* player = RestingCar(0, {0, 0.6f, 210});
-    CarControl* computer = RestingCar(4, {10, 0.6f, 210});
+    CarControl* player = RestingCar(0, {0, 0.6f, 210}, false);
+    CarControl* computer = RestingCar(4, {10, 0.6f, 210}, false);
     w.world.Step(10);  // settled on the road: that contact makes no sound
     EXPECT_EQ(w.sounds->Count("playVolume", AUDIO_NAME::Car_ColideCar), 0);
     player->GetComponent<Rigidbody>()->SetVelocity(Vector3(0, 0, 30));

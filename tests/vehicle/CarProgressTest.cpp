@@ -17,7 +17,7 @@ public:
     enum class Kind { Computer, Player, Remote };
     Mover(RaceWorld& w, Kind kind, const std::vector<Vector3>& line) : w_(w), kind_(kind), line_(line) {
         GameManager::myID = kind == Kind::Player ? 0 : -1;
-        car = w.PlaceCar(0, kind != Kind::Player, 1, line[0], Quat::identity, false);
+        car = w.PlaceCar(0, kind != Kind::Player, 1, line[0], Quat::identity);
         car->FindRacingLines();
         car->GetComponent<Rigidbody>()->SetIsKinematic(true);
         GameScenceState::currentState = State::GAME_READGO_ANIMATION_STATE;  // the car's own frame stays idle
@@ -73,7 +73,7 @@ private:
 
 TEST(CarProgressTest, LapDistanceReadsTheTableBeforeTheWaypoint) {
     RaceWorld w(RaceWorld::Square());
-    CarControl* car = w.PlaceCar(0, true, 1, {0, 0.7f, -50}, Quat::identity, false);
+    CarControl* car = w.PlaceCar(0, true, 1, {0, 0.7f, -50}, Quat::identity);
     car->FindRacingLines();
     const std::vector<float>& d = car->wayPointsSqrDistance;
     ASSERT_EQ(d.size(), 20u);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/track/TrackScene.h"
 #include "core/GameManager.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
@@ -26,47 +27,6 @@ namespace racetest {
 
 using namespace engine;
 using State = GameScenceState::GameState;
-
-// The racing-line work of a car's frame, in the order the car's own frame does it: the driver
-// (or the player's segment search) and the crash test, then the progress value. It steps aside
-// as soon as the car's own frame does this work itself, so nothing runs twice.
-class RaceLineDriver : public Behaviour {
-public:
-    CarControl* car = nullptr;
-    bool ownFrame = false;  // the car's frame was seen driving the line itself
-
-protected:
-    void Start() override {
-        car = GetComponent<CarControl>();
-        if (car && car->wayPointCount == 0) car->FindRacingLines();
-        if (car) car->target = kSentinel;
-    }
-    void Update() override {
-        if (!car || ownFrame) return;
-        if (car->target != kSentinel && car->isAI) {
-            ownFrame = true;
-            return;
-        }
-        const State s = GameScenceState::GetCurrentState();
-        const bool driving = s == State::GAME_PLAY_STATE || s == State::GAME_FINISH_STATE ||
-                             (s == State::GAME_PLAYER_CRASH_STATE && car->carID != GameManager::myID);
-        if (!driving) return;
-        if (car->isAI) {
-            car->CarAI();
-            car->AiHasCrashed();
-        } else {
-            car->FindWithNearbyWayPoint();
-            car->ManHasCrashed();
-        }
-        car->CaluCarSqrDistance();
-    }
-    void LateUpdate() override {
-        if (car && !ownFrame) car->target = kSentinel;
-    }
-
-private:
-    static constexpr Vector3 kSentinel{1.0e9f, -1.0e9f, 1.0e9f};
-};
 
 // Records every sound call.
 class SoundLog : public Audios {
@@ -211,8 +171,7 @@ public:
 
     // A car of the template "TestCar" in slot `id`, the way the race spawns it: slot line,
     // performance row, computer or player. The car wakes and starts on the next frame.
-    CarControl* PlaceCar(int id, bool ai, int sideNum, const Vector3& position, const Quaternion& rotation,
-                         bool withDriver = true) {
+    CarControl* PlaceCar(int id, bool ai, int sideNum, const Vector3& position, const Quaternion& rotation) {
         GameManager::AllPlayer[id].sideNum = sideNum;
         GameManager::AllPlayer[id].nitro = 0;
         GameObject* object = Instantiate("TestCar", position, rotation);
@@ -220,7 +179,6 @@ public:
         car->carID = id;
         car->isAI = ai;
         car->SetCarPerformanceParameter(GameManager::carPerformanceParameter[0]);
-        if (withDriver) object->AddComponent<RaceLineDriver>();
         GameManager::AllPlayer[id].carObject = object;
         GameManager::AllPlayer[id].carControlScripts = car;
         return car;
@@ -252,7 +210,8 @@ inline float HeadingError(const CarControl& car, const Vector3& direction) {
 
 namespace racetest {
 
-// Six computer cars on one of the five track scenes, spawned the way the race controller
+// Six computer cars on one of the five tracks (the track of its scene, without the race
+// objects), spawned the way the race controller
 // spawns them (grid points turned and swapped on a reversed track, slot lines 0 1 2 1 0 2,
 // computer performance rows), racing from the start of play with nobody at the wheel.
 class TrackRace {
@@ -269,7 +228,10 @@ public:
         GameManager::isReversalTrack = reversed;
         GameManager::myID = -1;  // no player: every car is driven by the computer
         RegisterContent();
-        loaded = SceneManager::LoadSceneNow(GameManager::trackName[track]);
+        // The track alone: the cars are placed here as the race controller would place them.
+        const std::string scene = "TrackOnly" + GameManager::trackName[track];
+        SceneManager::Register(scene, [track] { BuildTrackScene(track); });
+        loaded = SceneManager::LoadSceneNow(scene);
         GameObject& sound = GameObject::Create("Sound");
         AudioController::init(&sound.AddComponent<SoundLog>());
         static constexpr int kReversedGrid[kCars] = {5, 6, 3, 4, 1, 2};
@@ -289,7 +251,6 @@ public:
             car->carID = i;
             car->isAI = true;
             car->SetCarPerformanceParameter(GameManager::aiCarPerformanceParameter[i]);
-            object->AddComponent<RaceLineDriver>();
             GameManager::AllPlayer[i].carObject = object;
             GameManager::AllPlayer[i].carControlScripts = car;
             cars.push_back(car);

@@ -46,9 +46,8 @@ TEST_P(TrackRaceTest, SixComputerCarsCompleteThreeLaps) {
 }
 
 // Flying laps close to the time the car's top speed and the line's speed factors allow, and
-// resets rare (one for every three car laps). Waits for the road contact fix: on the track
-// meshes the test car's body catches the triangle edges, bounces and sinks through the road.
-TEST_P(TrackRaceTest, DISABLED_LapTimesArePlausibleAndResetsRare) {
+// resets rare (one for every three car laps).
+TEST_P(TrackRaceTest, LapTimesArePlausibleAndResetsRare) {
     Race(40.0f);
     const auto [track, reversed] = GetParam();
     int resets = 0;
