@@ -261,7 +261,8 @@ void CarGameLogic::SurvivalMatch() {
     const float goal = quick ? Grading::QuickRaceRequire(GameManager::trackNum, Grading::QUICK_DISTANCE,
                                                          GameManager::currentSelectLevel)
                              : Grading::LevelRequire(GameManager::currentSelectLevel)[0];
-    if (trivalDistance >= goal) {
+    // A level whose table holds no distance (a place, or nothing) has no distance goal.
+    if (goal > 0 && trivalDistance >= goal) {
         if (CountDownShowObject) CountDownShowObject->SetActive(false);
         if (CheckPointShow) CheckPointShow->SetActive(false);
         RetireCar(GameManager::myID);

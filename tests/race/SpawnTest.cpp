@@ -53,8 +53,9 @@ TEST_P(Spawn, EachCarStandsOnItsGridPointFacingTheRightWay) {
         pos[i] = point->transform().position();
         fwd[i] = point->transform().forward();
     }
-    // Reversed: slots 0,1,2,3,4,5 take points 5,6,3,4,1,2; the points are turned (the controller
-    // turned them at creation and nothing turned them back in this scene).
+    // Reversed: slots 0,1,2,3,4,5 take points 5,6,3,4,1,2. The controller turned the points at
+    // creation and spawned the cars on them; the race camera's start then turned them back for its
+    // grid shots, so a car on a reversed track faces against its point now.
     const int expected[6] = {4, 5, 2, 3, 0, 1};
     int count = 0;
     for (int i = 0; i < 6; ++i) {
@@ -69,7 +70,7 @@ TEST_P(Spawn, EachCarStandsOnItsGridPointFacingTheRightWay) {
         const int p = reversed ? expected[i] : i;
         EXPECT_EQ(logic->spawnPoints[i].get(), &GameObject::Find("RaceSpawn" + std::to_string(p + 1))->transform());
         EXPECT_LT(Vec3::Distance(car->transform().position(), pos[p]), 0.5f) << i;
-        EXPECT_GT(Vec3::Dot(car->transform().forward(), fwd[p]), 0.99f) << i;
+        EXPECT_GT(Vec3::Dot(car->transform().forward(), reversed ? -fwd[p] : fwd[p]), 0.99f) << i;
         CarControl* control = GameManager::AllPlayer[i].carControlScripts.get();
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->carID, i);
