@@ -1,0 +1,255 @@
+// Whole races on the real loop: the boot scene, the race set-up of --race, the loader, the track
+// scene with every race piece, the computer driver at the player's wheel, the finish summary
+// tapped through and the results paid and stored. Checked as a player would see it: the report's
+// "race" object and what the store holds afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+#include "content/Content.h"
+#include "core/GameData.h"
+#include "core/GameManager.h"
+#include "core/GameMode.h"
+#include "core/RaceCommand.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/Scene.h"
+#include "engine/runtime/Time.h"
+#include "engine/store/Prefs.h"
+#include "race/CarGameLogic.h"
+#include "race/RaceReport.h"
+#include "tests/support/HeadlessWorld.h"
+
+using Mode = GameMode::Mode;
+using engine::Json;
+
+namespace {
+
+constexpr int kNoGrade = 3;
+// Twenty minutes of game time: far more than any of these races needs.
+constexpr int kFrameCap = 60 * 60 * 20;
+
+struct RaceRun {
+    Json race;     // the report's "race" object
+    int frames = 0;
+    bool ended = false;  // the run stopped by itself a second after the results showed
+};
+
+// Boots the game, sets the race up as --race does and drives it to its end under the autopilot.
+// `laps` > 0 replaces the race's lap count (the set-up draws 2 to 5 for a quick race).
+RaceRun DriveRace(testsupport::HeadlessWorld& world, const RaceSpec& spec, int laps = 0) {
+    CarGameLogic::autopilot = true;
+    engine::Random::InitState(7);
+    RegisterContent();
+    EXPECT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+    world.Step(2);
+    PrepareRace(spec);
+    if (laps > 0) GameManager::raceLapCount = laps;
+    engine::SceneManager::LoadScene("LoadScence");
+    // A race run before this one left its finished report behind.
+    RaceReport::Begin();
+    RaceRun run;
+    for (; run.frames < kFrameCap; ++run.frames) {
+        world.Step(1);
+        if (RaceReport::RunFinished(engine::Time::time())) {
+            run.ended = true;
+            break;
+        }
+    }
+    run.race = RaceReport::Report();
+    std::printf("[race] %d frames, game time %.1f s\n", run.frames, engine::Time::time());
+    return run;
+}
+
+int Int(const Json& j, const char* key) { return j.at(key).get<int>(); }
+
+// What every finished race shows, whatever its mode.
+void ExpectSettledResult(const RaceRun& run, Mode mode, int laps) {
+    const Json& r = run.race;
+    ASSERT_TRUE(run.ended) << "no result after " << run.frames << " frames: " << r.dump();
+    EXPECT_EQ(Int(r, "mode"), static_cast<int>(mode));
+    EXPECT_EQ(Int(r, "laps"), laps);
+    EXPECT_EQ(Int(r, "state"), 10);
+    const int grade = Int(r, "grade");
+    EXPECT_GE(grade, 0) << "the race was graded";
+    EXPECT_LE(grade, kNoGrade);
+    // The result pays the grade's reward, the pickups and the bet, and stores the sum at once.
+    const int paid = static_cast<int>(r.at("reward").get<float>()) + Int(r, "pickUpCoins") + Int(r, "bet");
+    EXPECT_EQ(Int(r, "coins"), Int(r, "coinsBefore") + paid);
+    EXPECT_EQ(GameData::ReadCoins(), Int(r, "coins"));
+    EXPECT_EQ(GameManager::playerBetNum, 0) << "the bet is settled";
+    if (grade == kNoGrade) EXPECT_EQ(r.at("reward").get<float>(), 0.0f);
+    else EXPECT_GT(r.at("reward").get<float>(), 0.0f);
+
+    const Json& cars = r.at("cars");
+    std::set<int> places;
+    for (const Json& c : cars) {
+        places.insert(Int(c, "place"));
+        EXPECT_GE(c.at("time").get<float>(), 0.0f);
+        EXPECT_GE(c.at("distance").get<float>(), 0.0f);
+    }
+    EXPECT_EQ(places.size(), cars.size()) << "every car has a place of its own: " << cars.dump();
+    EXPECT_EQ(*places.begin(), 1);
+    EXPECT_EQ(*places.rbegin(), static_cast<int>(cars.size()));
+    // The results took every car off the track.
+    for (const CarPlayer& slot : GameManager::AllPlayer) EXPECT_FALSE(slot.carObject);
+}
+
+// The mode's own rule, read from the player's record (slot 0).
+void ExpectModeRule(const RaceRun& run, Mode mode) {
+    const Json& r = run.race;
+    const Json& cars = r.at("cars");
+    const Json& me = cars.at(0);
+    const int laps = Int(r, "laps");
+    const int grade = Int(r, "grade");
+    const int place = Int(me, "place");
+    switch (mode) {
+        case Mode::NORMAL_MATCH:
+            EXPECT_TRUE(me.at("finished").get<bool>());
+            EXPECT_GE(Int(me, "laps"), laps);
+            EXPECT_EQ(grade, std::min(place - 1, kNoGrade)) << "a place race is graded by the place";
+            break;
+        case Mode::TIME_TRIAL:
+            ASSERT_EQ(cars.size(), 1u) << "a time trial is the player alone";
+            EXPECT_TRUE(me.at("finished").get<bool>());
+            EXPECT_EQ(Int(me, "laps"), laps);
+            EXPECT_GT(me.at("bestLap").get<float>(), 0.0f);
+            EXPECT_LE(me.at("bestLap").get<float>(), me.at("time").get<float>() / laps + 0.05f)
+                << "the best lap is no longer than the mean lap";
+            break;
+        case Mode::KONCKOUT_MATCH: {
+            int standing = 0;
+            for (const Json& c : cars) standing += !c.at("eliminated").get<bool>();
+            EXPECT_GE(standing, 1);
+            if (!me.at("eliminated").get<bool>()) {
+                EXPECT_EQ(standing, 1) << "the player outlasted every other car";
+                EXPECT_EQ(place, 1);
+            }
+            EXPECT_EQ(grade, std::min(place - 1, kNoGrade));
+            break;
+        }
+        case Mode::SURVIVAL_MATCH:
+            EXPECT_TRUE(me.at("finished").get<bool>());
+            EXPECT_GT(me.at("distance").get<float>(), 100.0f) << "the player drove on until the clock ran out";
+            break;
+        default:
+            break;
+    }
+}
+
+std::filesystem::path FreshDataDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("torvane-race-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+}  // namespace
+
+// ---- career levels: one per mode, with their own laps, on the real store -----------------
+
+struct CareerCase {
+    int level;
+    Mode mode;
+};
+
+class CareerRace : public ::testing::TestWithParam<CareerCase> {};
+
+TEST_P(CareerRace, FinishesGradedPaidAndStored) {
+    const CareerCase c = GetParam();
+    testsupport::HeadlessWorld world;
+    const auto dir = FreshDataDir("career" + std::to_string(c.level));
+    engine::Prefs::UseFile(engine::Prefs::DefaultFile(dir));
+    RaceSpec spec;
+    spec.level = c.level;
+    const RaceRun run = DriveRace(world, spec);
+    ExpectSettledResult(run, c.mode, GameManager::raceLapCount);
+    ExpectModeRule(run, c.mode);
+    const int grade = Int(run.race, "grade");
+    const int topic = c.level / 12;
+    // On a fresh store the level is the newest: a grade is kept and opens the next level.
+    EXPECT_EQ(GameData::ReadLevelGetGrade(c.level), grade);
+    EXPECT_EQ(GameData::ReadLevelUnlock(topic), Int(run.race, "levelUnlock"));
+    EXPECT_EQ(Int(run.race, "levelUnlock"), grade < kNoGrade ? 1 : 0);
+
+    // The next run reads the same file back.
+    engine::Prefs::UseFile(engine::Prefs::DefaultFile(dir));
+    EXPECT_EQ(GameData::ReadCoins(), Int(run.race, "coins"));
+    EXPECT_EQ(GameData::ReadLevelGetGrade(c.level), grade);
+    EXPECT_EQ(GameData::ReadLevelUnlock(topic), Int(run.race, "levelUnlock"));
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CareerRace,
+                         ::testing::Values(CareerCase{0, Mode::NORMAL_MATCH}, CareerCase{1, Mode::TIME_TRIAL},
+                                           CareerCase{2, Mode::KONCKOUT_MATCH}, CareerCase{3, Mode::SURVIVAL_MATCH}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+// Two races on one store: the second starts with the coins the first one left and stores its own.
+TEST(CareerProgress, SecondRaceStartsFromTheFirstRacesCoins) {
+    testsupport::HeadlessWorld world;
+    const auto dir = FreshDataDir("two");
+    engine::Prefs::UseFile(engine::Prefs::DefaultFile(dir));
+    RaceSpec first;
+    first.level = 0;
+    const RaceRun a = DriveRace(world, first);
+    ASSERT_TRUE(a.ended);
+    RaceSpec second;
+    second.career = false;
+    second.mode = Mode::TIME_TRIAL;
+    second.track = 2;
+    const RaceRun b = DriveRace(world, second, 1);
+    ASSERT_TRUE(b.ended);
+    EXPECT_EQ(Int(b.race, "coinsBefore"), Int(a.race, "coins"));
+    engine::Prefs::UseFile(engine::Prefs::DefaultFile(dir));
+    EXPECT_EQ(GameData::ReadCoins(), Int(b.race, "coins"));
+    EXPECT_EQ(GameData::ReadLevelGetGrade(0), Int(a.race, "grade")) << "a quick race leaves the career alone";
+    std::filesystem::remove_all(dir);
+}
+
+// ---- quick races: every track both ways, and each mode, one lap each ---------------------
+
+struct QuickCase {
+    Mode mode;
+    int track;
+    bool reversed;
+};
+
+class QuickRace : public ::testing::TestWithParam<QuickCase> {};
+
+std::string QuickRaceName(const ::testing::TestParamInfo<QuickCase>& info) {
+    static const char* const kModes[] = {"Normal", "TimeTrial", "Knockout", "Survival"};
+    return std::string(kModes[static_cast<int>(info.param.mode)]) + "Track" + std::to_string(info.param.track) +
+           (info.param.reversed ? "Reversed" : "Forward");
+}
+
+TEST_P(QuickRace, FinishesWithAGradedResult) {
+    const QuickCase c = GetParam();
+    testsupport::HeadlessWorld world;
+    RaceSpec spec;
+    spec.career = false;
+    spec.mode = c.mode;
+    spec.track = c.track;
+    spec.reversed = c.reversed;
+    const RaceRun run = DriveRace(world, spec, 1);
+    EXPECT_EQ(Int(run.race, "track"), c.track);
+    EXPECT_EQ(run.race.at("reversed").get<bool>(), c.reversed);
+    ExpectSettledResult(run, c.mode, 1);
+    ExpectModeRule(run, c.mode);
+    EXPECT_EQ(Int(run.race, "levelUnlock"), 0) << "a quick race opens no career level";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, QuickRace,
+    ::testing::Values(QuickCase{Mode::NORMAL_MATCH, 0, false}, QuickCase{Mode::NORMAL_MATCH, 0, true},
+                      QuickCase{Mode::NORMAL_MATCH, 1, false}, QuickCase{Mode::NORMAL_MATCH, 1, true},
+                      QuickCase{Mode::NORMAL_MATCH, 2, false}, QuickCase{Mode::NORMAL_MATCH, 2, true},
+                      QuickCase{Mode::NORMAL_MATCH, 3, false}, QuickCase{Mode::NORMAL_MATCH, 3, true},
+                      QuickCase{Mode::NORMAL_MATCH, 4, false}, QuickCase{Mode::NORMAL_MATCH, 4, true},
+                      QuickCase{Mode::TIME_TRIAL, 4, true}, QuickCase{Mode::KONCKOUT_MATCH, 3, false},
+                      QuickCase{Mode::SURVIVAL_MATCH, 2, true}),
+    QuickRaceName);
