@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and starts it: a window when there is a display,
-# otherwise a headless race that prints its result.
+# otherwise a headless race of the first career level, driven by the autopilot, that prints its
+# result as JSON. Extra
+# arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -9,4 +11,4 @@ cmake --build build --target torvane
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec build/torvane "$@"
 fi
-exec build/torvane --headless --report /dev/stdout "$@"
+exec build/torvane --headless --race career:0 --autopilot --report /dev/stdout "$@"
