@@ -371,8 +371,14 @@ void BuildRaceObjects(int track) {
     BuildRaceCamera(camera, track);
     const bool reversed = GameManager::isReversalTrack == 1;
     BuildRaceHud(logic, uiCameraObject, LinePoints(reversed ? "WayPoints_Median_1" : "WayPoints_Median"));
-    if (logic.GameUIRoot) SetLayerRecursively(*logic.GameUIRoot, kUiLayer);
     if (logic.MapRoot) SetLayerRecursively(*logic.MapRoot, kUiLayer);
+    // About 150 reference pixels of map in the bottom-right corner.
+    if (logic.MiniMapGameObject) logic.MiniMapGameObject->transform().SetLocalScale(Vector3(uiCam.orthographicSize * 0.62f));
+    if (logic.GameUIRoot) {
+        SetLayerRecursively(*logic.GameUIRoot, kUiLayer);
+        // The HUD shows from the start of play; the intro and the grid tour have none.
+        logic.GameUIRoot->SetActiveRecursively(false);
+    }
     BuildRaceResultUi(logic, nullptr);
     BuildPauseUi(logic, nullptr);
 
