@@ -20,6 +20,21 @@ using engine::Vector3;
 
 namespace {
 
+// The road's collider joins every few of the road mesh's 1.5 m slices: a car's body then
+// touches a handful of triangles instead of a dozen, which is most of the physics step's cost.
+std::vector<int> CoarseRoadTriangles(const TrackMeshData& road) {
+    constexpr int kStep = 3;
+    const int n = static_cast<int>(road.vertices.size()) / 2;
+    std::vector<int> t;
+    if (n < 2 * kStep) return road.AllTriangles();
+    for (int k = 0; k < n; k += kStep) {
+        const int next = std::min(k + kStep, n) % n;
+        const int l0 = 2 * k, r0 = 2 * k + 1, l1 = 2 * next, r1 = 2 * next + 1;
+        t.insert(t.end(), {l0, l1, r0, r0, l1, r1});
+    }
+    return t;
+}
+
 const std::array<std::string, 3> kLineRoots{"WayPoints_Fast", "WayPoints_Median", "WayPoints_Slow"};
 
 // Minimap windows are square in the world when the corners span the track with these width/depth ratios.
@@ -67,7 +82,7 @@ struct Builder {
         GameObject& trackRoot = GameObject::Create("Track");
         GameObject& roadObject = GameObject::Create("Road", &trackRoot);
         roadObject.SetLayer(TrackLayers::Ground);
-        roadObject.AddComponent<engine::MeshCollider>().SetMesh(road.vertices, road.AllTriangles());
+        roadObject.AddComponent<engine::MeshCollider>().SetMesh(road.vertices, CoarseRoadTriangles(road));
         AddTrackVisual(roadObject, road, {"TrackRoad"});
         out.road = &roadObject;
 
