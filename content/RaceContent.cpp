@@ -326,11 +326,12 @@ void BuildRaceObjects(int track) {
     mainCam.cullingMask = ~(1 << kUiLayer);
     mainCam.farClipPlane = 2000.0f;
 
-    // The interface camera draws the HUD's 3D pieces and the tutorial's tips; it stands far
-    // below the track so the chase camera never looks at its pieces.
+    // The interface camera draws the HUD's 3D pieces and the tutorial's tips on their own layer,
+    // which the chase camera leaves out. It stays at the origin, where the HUD numbers expect
+    // their root; the HUD, the map and the pause button are its children, so switching it off
+    // for the pause menu hides them all.
     GameObject& uiCameraObject = GameObject::Create("Camera_UI");
     uiCameraObject.SetLayer(kUiLayer);
-    uiCameraObject.transform().SetPosition(Vector3(0.0f, -5000.0f, 0.0f));
     auto& uiCam = uiCameraObject.AddComponent<engine::Camera>();
     uiCam.orthographic = true;
     uiCam.orthographicSize = 5.0f;
@@ -371,10 +372,14 @@ void BuildRaceObjects(int track) {
     BuildRaceCamera(camera, track);
     const bool reversed = GameManager::isReversalTrack == 1;
     BuildRaceHud(logic, uiCameraObject, LinePoints(reversed ? "WayPoints_Median_1" : "WayPoints_Median"));
-    if (logic.MapRoot) SetLayerRecursively(*logic.MapRoot, kUiLayer);
+    if (logic.MapRoot) {
+        logic.MapRoot->transform().SetParent(&uiCameraObject.transform());
+        SetLayerRecursively(*logic.MapRoot, kUiLayer);
+    }
     // About 150 reference pixels of map in the bottom-right corner.
     if (logic.MiniMapGameObject) logic.MiniMapGameObject->transform().SetLocalScale(Vector3(uiCam.orthographicSize * 0.62f));
     if (logic.GameUIRoot) {
+        logic.GameUIRoot->transform().SetParent(&uiCameraObject.transform());
         SetLayerRecursively(*logic.GameUIRoot, kUiLayer);
         // The HUD shows from the start of play; the intro and the grid tour have none.
         logic.GameUIRoot->SetActiveRecursively(false);
@@ -385,10 +390,15 @@ void BuildRaceObjects(int track) {
     // The intro's skip and the camera view talk to the chase camera, the pause to the race.
     logic.FastGo = &RaceButton("FastGo", 400.0f, 48.0f, 150.0f, 52.0f, camera);
     GameObject& pause = RaceButton("GamePause", 768.0f, 448.0f, 52.0f, 52.0f, root);
+    pause.transform().SetParent(&uiCameraObject.transform());
     logic.GamePause = &pause;
     logic.pauseButton = pause.GetComponent<MyButton>();
     pause.SetActive(false);
-    logic.adjustCamera = RaceButton("GameCameraAdjust", 768.0f, 388.0f, 52.0f, 52.0f, camera).GetComponent<MyButton>();
+    // The camera view belongs to the race itself: it shows and goes with the HUD.
+    GameObject& view = RaceButton("GameCameraAdjust", 768.0f, 388.0f, 52.0f, 52.0f, camera);
+    if (logic.GameUIRoot) view.transform().SetParent(&logic.GameUIRoot->transform());
+    view.SetActive(false);
+    logic.adjustCamera = view.GetComponent<MyButton>();
 
     GameObject& fps = GameObject::Create("FpsCounter");
     fps.AddComponent<FpsCounter>();
