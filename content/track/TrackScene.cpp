@@ -35,6 +35,27 @@ std::vector<int> CoarseRoadTriangles(const TrackMeshData& road) {
     return t;
 }
 
+// The walls' collider: only the faces towards the road (the cars never reach the tops or the
+// outsides), every three slices, from a little below the road to the top.
+TrackMeshData WallColliderMesh(const TrackGeometry& g, float height) {
+    constexpr int kStep = 3;
+    TrackMeshData mesh;
+    const int n = g.sampleCount();
+    for (int side = -1; side <= 1; side += 2) {
+        const float s = static_cast<float>(side);
+        for (int k = 0; k < n; k += kStep) {
+            const auto a = g.SampleFrame(k);
+            const auto b = g.SampleFrame(std::min(k + kStep, n) % n);
+            const Vector3 ia = a.position + a.right * (s * a.width * 0.5f);
+            const Vector3 ib = b.position + b.right * (s * b.width * 0.5f);
+            const Vector3 up(0.0f, height, 0.0f);
+            const Vector3 down(0.0f, -0.3f, 0.0f);
+            mesh.AddQuad(ia + down, ia + up, ib + up, ib + down, -a.right * s);
+        }
+    }
+    return mesh;
+}
+
 const std::array<std::string, 3> kLineRoots{"WayPoints_Fast", "WayPoints_Median", "WayPoints_Slow"};
 
 // Minimap windows are square in the world when the corners span the track with these width/depth ratios.
@@ -89,7 +110,8 @@ struct Builder {
         const TrackMeshData walls = BuildWallMesh(geometry, data.wallHeight, groundY);
         GameObject& wallObject = GameObject::Create("Walls", &trackRoot);
         wallObject.SetLayer(TrackLayers::Walls);
-        wallObject.AddComponent<engine::MeshCollider>().SetMesh(walls.vertices, walls.AllTriangles());
+        const TrackMeshData wallFaces = WallColliderMesh(geometry, data.wallHeight);
+        wallObject.AddComponent<engine::MeshCollider>().SetMesh(wallFaces.vertices, wallFaces.AllTriangles());
         AddTrackVisual(wallObject, walls, {"TrackWall"});
         out.walls = &wallObject;
 
