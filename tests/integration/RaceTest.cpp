@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -16,11 +17,15 @@
 #include "core/GameManager.h"
 #include "core/GameMode.h"
 #include "core/RaceCommand.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/object/GameObject.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
 #include "engine/store/Prefs.h"
 #include "race/CarGameLogic.h"
+#include "race/GameScenceState.h"
 #include "race/RaceReport.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -253,3 +258,114 @@ INSTANTIATE_TEST_SUITE_P(
                       QuickCase{Mode::TIME_TRIAL, 4, true}, QuickCase{Mode::KONCKOUT_MATCH, 3, false},
                       QuickCase{Mode::SURVIVAL_MATCH, 2, true}),
     QuickRaceName);
+
+// ---- the keys of a whole race: Escape pauses and resumes play, and leaves from the results ----
+
+namespace {
+
+// Plays `text` (frames counted from now) through the scripted input.
+void PlayKeys(const std::string& text) {
+    std::string script, error;
+    const int now = engine::Time::frameCount();
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        int frame = 0;
+        std::string rest;
+        words >> frame;
+        std::getline(words, rest);
+        script += std::to_string(now + frame) + rest + "\n";
+    }
+    auto input = engine::ScriptedInput::FromString(script, &error);
+    ASSERT_TRUE(input) << error;
+    engine::Input::SetBackend(std::move(input));
+}
+
+bool StepUntil(testsupport::HeadlessWorld& world, GameScenceState::GameState state, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        if (GameScenceState::GetCurrentState() == state) return true;
+        world.Step(1);
+    }
+    return GameScenceState::GetCurrentState() == state;
+}
+
+}  // namespace
+
+TEST(RaceKeys, EscapePausesResumesAndLeavesFromTheResults) {
+    using State = GameScenceState::GameState;
+    testsupport::HeadlessWorld world;
+    CarGameLogic::autopilot = true;
+    engine::Random::InitState(3);
+    RegisterContent();
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+    world.Step(2);
+    RaceSpec spec;
+    StartRace(spec);
+    ASSERT_TRUE(StepUntil(world, State::GAME_PLAY_STATE, 60 * 60));
+    world.StepSeconds(2.0);
+    auto* logic = engine::GameObject::FindWithTag("CarGameLogic")->GetComponent<CarGameLogic>();
+    ASSERT_NE(logic, nullptr);
+    const float before = logic->startTime;
+
+    PlayKeys("1 key Escape down\n3 key Escape up\n");
+    world.Step(5);
+    EXPECT_EQ(GameScenceState::GetCurrentState(), State::GAME_PAUSE_STATE);
+    ASSERT_TRUE(logic->PauseUI);
+    EXPECT_TRUE(logic->PauseUI->activeSelf());
+    EXPECT_FALSE(logic->UICamera->activeSelf()) << "the HUD goes with the interface camera";
+    EXPECT_LT(engine::Time::timeScale(), 0.001f);
+
+    PlayKeys("1 key Escape down\n3 key Escape up\n");
+    world.Step(5);
+    EXPECT_EQ(GameScenceState::GetCurrentState(), State::GAME_PLAY_STATE);
+    EXPECT_FALSE(logic->PauseUI->activeSelf());
+    EXPECT_TRUE(logic->UICamera->activeSelf());
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(logic->startTime, before) << "a resume does not start play again";
+
+    ASSERT_TRUE(StepUntil(world, State::GAME_SHOW_FINISH_RESULT_STATE, 60 * 60 * 10));
+    world.StepSeconds(1.0);
+    EXPECT_TRUE(logic->FinshShowResultUI->activeSelf());
+    PlayKeys("1 key Escape down\n3 key Escape up\n");
+    for (int i = 0; i < 30 && engine::SceneManager::activeSceneName() != "MainMenu"; ++i) world.Step(1);
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
+    EXPECT_EQ(GameManager::mainMenuState, 0);
+}
+
+// The pause menu's restart button, pressed with a finger, loads the same race again from its intro.
+TEST(RaceKeys, RestartFromThePauseMenuRunsTheRaceAgain) {
+    using State = GameScenceState::GameState;
+    testsupport::HeadlessWorld world;
+    CarGameLogic::autopilot = true;
+    engine::Random::InitState(3);
+    RegisterContent();
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+    world.Step(2);
+    RaceSpec spec;
+    spec.level = 2;  // knockout: eliminations lower the racer count, a restart restores it
+    StartRace(spec);
+    const int racers = GameManager::numPlayers;
+    const std::string track = GameManager::trackName[GameManager::trackNum];
+    ASSERT_TRUE(StepUntil(world, State::GAME_PLAY_STATE, 60 * 60));
+    world.StepSeconds(65.0);  // past the first elimination
+    EXPECT_EQ(GameManager::numPlayers, racers - 1);
+    auto* first = engine::GameObject::FindWithTag("CarGameLogic")->GetComponent<CarGameLogic>();
+
+    // Escape, then a tap on RESTART (centre 560, 96 of the 800 x 480 screen).
+    PlayKeys("1 key Escape down\n3 key Escape up\n20 touch 0 560 96\n23 lift 0\n");
+    world.Step(10);
+    ASSERT_EQ(GameScenceState::GetCurrentState(), State::GAME_PAUSE_STATE);
+    for (int i = 0; i < 120 && engine::GameObject::FindWithTag("CarGameLogic") &&
+                    engine::GameObject::FindWithTag("CarGameLogic")->GetComponent<CarGameLogic>() == first;
+         ++i)
+        world.Step(1);
+    world.Step(5);
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), track);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(GameManager::numPlayers, racers);
+    const auto s = GameScenceState::GetCurrentState();
+    EXPECT_TRUE(s == State::GAME_START_ANIMATION_STATE || s == State::GAME_LOOK_ALL_CAR_STATE) << static_cast<int>(s);
+    int cars = 0;
+    for (const CarPlayer& slot : GameManager::AllPlayer) cars += slot.carObject ? 1 : 0;
+    EXPECT_EQ(cars, racers);
+}
