@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the game and starts it: a window when there is a display,
 # otherwise a headless race of the first career level, driven by the autopilot, that prints its
-# result as JSON. Extra
-# arguments go to the game.
+# result as JSON. Extra arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
