@@ -54,7 +54,6 @@ void CarControl::GetScriptsInstance() {
     if (!CarGameLogicScripts)
         if (engine::GameObject* logic = engine::GameObject::FindWithTag("CarGameLogic"))
             CarGameLogicScripts = logic->GetComponent<CarGameLogic>();
-    FindRacingLines();
 }
 
 void CarControl::GetCarSize() {
