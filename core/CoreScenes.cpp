@@ -8,6 +8,8 @@
 #include "core/dev/ShowControllerRaycasts.h"
 #include "core/dev/Test.h"
 #include "core/dev/Test1.h"
+#include "core/dev/ThirdDTest.h"
+#include "engine/render/Camera.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Scene.h"
 
@@ -31,6 +33,9 @@ void BuildDevTest() {
     dev.AddComponent<Test1>();
     dev.AddComponent<DevCoins>();
     dev.AddComponent<ShowControllerRaycasts>();
+    auto& ui = engine::GameObject::Create("Camera_UI");
+    ui.AddComponent<engine::Camera>().orthographic = true;
+    engine::GameObject::Create("ThirdDTest").AddComponent<ThirdDTest>();
 }
 
 void RegisterPlaceholder(const std::string& name) {

@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Scene.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -31,4 +32,21 @@ TEST(DevScripts, TapInTheDeveloperSceneStartsTheRecordedRace) {
     EXPECT_EQ(GM::numPlayers, 5);
     EXPECT_EQ(GM::playerStartPosition[0], 4);
     EXPECT_EQ(GM::playerConis, 10000000);
+}
+
+// ThirdDTest keeps its object on one viewport point of the interface camera, wherever it started.
+TEST(DevScripts, ThirdDTestPinsItsObjectToTheInterfaceCamerasViewport) {
+    testsupport::HeadlessWorld world;
+    SceneManager::ClearRegistry();
+    RegisterCoreScenes();
+    ASSERT_TRUE(SceneManager::LoadSceneNow(kDevSceneName));
+    engine::GameObject* pinned = engine::GameObject::Find("ThirdDTest");
+    engine::GameObject* ui = engine::GameObject::Find("Camera_UI");
+    ASSERT_TRUE(pinned && ui);
+    pinned->transform().SetPosition({40.0f, -3.0f, 7.0f});
+    world.Step(2);
+    engine::Vector3 v = ui->GetComponent<engine::Camera>()->WorldToViewportPoint(pinned->transform().position());
+    EXPECT_NEAR(v.x, 0.202f, 1e-3f);
+    EXPECT_NEAR(v.y, 0.619f, 1e-3f);
+    EXPECT_NEAR(v.z, 0.644649f, 1e-3f);
 }
