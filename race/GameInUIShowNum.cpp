@@ -46,6 +46,7 @@ void GameInUIShowNum::Init() {
         GengerateMesh(*meshPools[i], quad);
         renderer.enabled = false;
         gameObjectPool[i] = &quad;
+        rendererPool_[i] = &renderer;
     }
     isInit = true;
 }
@@ -69,10 +70,19 @@ void GameInUIShowNum::GengerateMesh(engine::Mesh& mesh, engine::GameObject&) {
     mesh.SetTriangles({tri.begin(), tri.end()});
 }
 
+engine::MeshRenderer* GameInUIShowNum::RendererOf(size_t k) {
+    engine::GameObject* quad = gameObjectPool[k].get();
+    if (!quad) return nullptr;
+    engine::MeshRenderer* r = rendererPool_[k].get();
+    if (r && &r->gameObject() == quad) return r;
+    r = quad->GetComponent<engine::MeshRenderer>();
+    rendererPool_[k] = r;
+    return r;
+}
+
 void GameInUIShowNum::Hide() {
-    for (auto& quad : gameObjectPool)
-        if (quad)
-            if (auto* r = quad->GetComponent<engine::MeshRenderer>()) r->enabled = false;
+    for (size_t k = 0; k < gameObjectPool.size(); ++k)
+        if (auto* r = RendererOf(k)) r->enabled = false;
 }
 
 void GameInUIShowNum::ShowNum(int num, NumberAlignment alignment) {
@@ -95,7 +105,7 @@ void GameInUIShowNum::ShowNum(const std::string& text, NumberAlignment alignment
         engine::GameObject* quad = gameObjectPool[k].get();
         if (!quad || !meshPools[k]) continue;
         engine::Mesh& mesh = *meshPools[k];
-        if (auto* r = quad->GetComponent<engine::MeshRenderer>()) r->enabled = true;
+        if (auto* r = RendererOf(k)) r->enabled = true;
         const float width = mesh.bounds.size().x;
         quad->transform().SetLocalPosition(Vector3((static_cast<float>(k) + static_cast<float>(offset)) * width, 0, 0));
         UIImageRect.x = StartPosition.x + static_cast<float>(cells[k]) * UIImageRect.width;

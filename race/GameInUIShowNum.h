@@ -8,6 +8,7 @@
 #include "engine/math/Rect.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Object.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace engine {
 class Camera;
@@ -60,4 +61,9 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    // Each quad's renderer, kept from Init: the HUD redraws every frame.
+    std::array<engine::Ref<engine::MeshRenderer>, POOL_CAPTICY> rendererPool_{};
+    engine::MeshRenderer* RendererOf(size_t k);
 };
