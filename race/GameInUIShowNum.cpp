@@ -81,8 +81,24 @@ engine::MeshRenderer* GameInUIShowNum::RendererOf(size_t k) {
 }
 
 void GameInUIShowNum::Hide() {
+    drawn_ = false;
     for (size_t k = 0; k < gameObjectPool.size(); ++k)
         if (auto* r = RendererOf(k)) r->enabled = false;
+}
+
+bool GameInUIShowNum::StillShows(const std::string& text, NumberAlignment alignment) {
+    if (!drawn_ || !isInit || text.size() > static_cast<size_t>(POOL_CAPTICY)) return false;
+    if (text != shownText_ || alignment != shownAlign_ || StartPosition != shownStart_ || PanelSize != shownPanel_ ||
+        UIImageRect.y != shownCell_.y || UIImageRect.width != shownCell_.width ||
+        UIImageRect.height != shownCell_.height)
+        return false;
+    // Someone else may have switched a glyph on or off since.
+    for (size_t k = 0; k < gameObjectPool.size(); ++k) {
+        engine::MeshRenderer* r = RendererOf(k);
+        const bool lit = k < text.size() && gameObjectPool[k] && meshPools[k];
+        if (lit ? !(r && r->enabled) : (r && r->enabled)) return false;
+    }
+    return true;
 }
 
 void GameInUIShowNum::ShowNum(int num, NumberAlignment alignment) {
@@ -92,6 +108,7 @@ void GameInUIShowNum::ShowNum(int num, NumberAlignment alignment) {
 
 void GameInUIShowNum::ShowNum(const std::string& text, NumberAlignment alignment) {
     Init();
+    if (StillShows(text, alignment)) return;
     Hide();
     if (!isInit) return;
     const std::vector<int> cells = Cells(text);
@@ -116,4 +133,10 @@ void GameInUIShowNum::ShowNum(const std::string& text, NumberAlignment alignment
         uv = {Vector2(x1, 1 - y1), Vector2(x2, 1 - y1), Vector2(x1, 1 - y2), Vector2(x2, 1 - y2)};
         mesh.SetUVs({uv.begin(), uv.end()});
     }
+    drawn_ = true;
+    shownText_ = text;
+    shownAlign_ = alignment;
+    shownStart_ = StartPosition;
+    shownPanel_ = PanelSize;
+    shownCell_ = UIImageRect;
 }
