@@ -48,11 +48,6 @@ std::vector<Ref<GameObject>> Receivers(Collider& c) {
 // Sends one phase to one side; false once either collider is gone or switched off.
 bool SendSide(const Ref<Collider>& self, const Ref<Collider>& other, bool trigger, Phase phase,
               const std::vector<ContactPoint>* contacts, bool flip, const Vector3& relativeVelocity) {
-    // One collision report serves every behaviour that hears this side: finding the other side's
-    // body walks its parents, and the contacts are copied once.
-    Collision col;
-    Ref<Rigidbody> otherBody;
-    bool built = false;
     for (const Ref<GameObject>& target : Receivers(*self)) {
         GameObject* g = target.get();
         if (!g) continue;
@@ -66,20 +61,15 @@ bool SendSide(const Ref<Collider>& self, const Ref<Collider>& other, bool trigge
                 if (trigger) {
                     (b->*ContactHooks::kTrigger[phase])(*other);
                 } else {
-                    // An earlier handler may have removed the body (the colliders are still live).
-                    if (!built || (col.rigidbody && !otherBody)) {
-                        col.collider = other.get();
-                        col.rigidbody = other->attachedRigidbody();
-                        otherBody = col.rigidbody;
-                        col.gameObject = col.rigidbody ? &col.rigidbody->gameObject() : &other->gameObject();
-                        col.transform = &col.gameObject->transform();
-                        col.relativeVelocity = relativeVelocity;
-                        col.contacts.clear();
-                        if (contacts)
-                            for (const ContactPoint& p : *contacts)
-                                col.contacts.push_back({p.point, flip ? -p.normal : p.normal, self.get(), other.get()});
-                        built = true;
-                    }
+                    Collision col;
+                    col.collider = other.get();
+                    col.rigidbody = other->attachedRigidbody();
+                    col.gameObject = col.rigidbody ? &col.rigidbody->gameObject() : &other->gameObject();
+                    col.transform = &col.gameObject->transform();
+                    col.relativeVelocity = relativeVelocity;
+                    if (contacts)
+                        for (const ContactPoint& p : *contacts)
+                            col.contacts.push_back({p.point, flip ? -p.normal : p.normal, self.get(), other.get()});
                     (b->*ContactHooks::kCollision[phase])(col);
                 }
             } catch (const std::exception& e) {
