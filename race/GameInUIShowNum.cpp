@@ -46,6 +46,7 @@ void GameInUIShowNum::Init() {
         GengerateMesh(*meshPools[i], quad);
         renderer.enabled = false;
         gameObjectPool[i] = &quad;
+        rendererPool_[i] = &renderer;
     }
     isInit = true;
 }
@@ -69,10 +70,35 @@ void GameInUIShowNum::GengerateMesh(engine::Mesh& mesh, engine::GameObject&) {
     mesh.SetTriangles({tri.begin(), tri.end()});
 }
 
+engine::MeshRenderer* GameInUIShowNum::RendererOf(size_t k) {
+    engine::GameObject* quad = gameObjectPool[k].get();
+    if (!quad) return nullptr;
+    engine::MeshRenderer* r = rendererPool_[k].get();
+    if (r && &r->gameObject() == quad) return r;
+    r = quad->GetComponent<engine::MeshRenderer>();
+    rendererPool_[k] = r;
+    return r;
+}
+
 void GameInUIShowNum::Hide() {
-    for (auto& quad : gameObjectPool)
-        if (quad)
-            if (auto* r = quad->GetComponent<engine::MeshRenderer>()) r->enabled = false;
+    drawn_ = false;
+    for (size_t k = 0; k < gameObjectPool.size(); ++k)
+        if (auto* r = RendererOf(k)) r->enabled = false;
+}
+
+bool GameInUIShowNum::StillShows(const std::string& text, NumberAlignment alignment) {
+    if (!drawn_ || !isInit || text.size() > static_cast<size_t>(POOL_CAPTICY)) return false;
+    if (text != shownText_ || alignment != shownAlign_ || StartPosition != shownStart_ || PanelSize != shownPanel_ ||
+        UIImageRect.y != shownCell_.y || UIImageRect.width != shownCell_.width ||
+        UIImageRect.height != shownCell_.height)
+        return false;
+    // Someone else may have switched a glyph on or off since.
+    for (size_t k = 0; k < gameObjectPool.size(); ++k) {
+        engine::MeshRenderer* r = RendererOf(k);
+        const bool lit = k < text.size() && gameObjectPool[k] && meshPools[k];
+        if (lit ? !(r && r->enabled) : (r && r->enabled)) return false;
+    }
+    return true;
 }
 
 void GameInUIShowNum::ShowNum(int num, NumberAlignment alignment) {
@@ -82,6 +108,7 @@ void GameInUIShowNum::ShowNum(int num, NumberAlignment alignment) {
 
 void GameInUIShowNum::ShowNum(const std::string& text, NumberAlignment alignment) {
     Init();
+    if (StillShows(text, alignment)) return;
     Hide();
     if (!isInit) return;
     const std::vector<int> cells = Cells(text);
@@ -95,7 +122,7 @@ void GameInUIShowNum::ShowNum(const std::string& text, NumberAlignment alignment
         engine::GameObject* quad = gameObjectPool[k].get();
         if (!quad || !meshPools[k]) continue;
         engine::Mesh& mesh = *meshPools[k];
-        if (auto* r = quad->GetComponent<engine::MeshRenderer>()) r->enabled = true;
+        if (auto* r = RendererOf(k)) r->enabled = true;
         const float width = mesh.bounds.size().x;
         quad->transform().SetLocalPosition(Vector3((static_cast<float>(k) + static_cast<float>(offset)) * width, 0, 0));
         UIImageRect.x = StartPosition.x + static_cast<float>(cells[k]) * UIImageRect.width;
@@ -106,4 +133,10 @@ void GameInUIShowNum::ShowNum(const std::string& text, NumberAlignment alignment
         uv = {Vector2(x1, 1 - y1), Vector2(x2, 1 - y1), Vector2(x1, 1 - y2), Vector2(x2, 1 - y2)};
         mesh.SetUVs({uv.begin(), uv.end()});
     }
+    drawn_ = true;
+    shownText_ = text;
+    shownAlign_ = alignment;
+    shownStart_ = StartPosition;
+    shownPanel_ = PanelSize;
+    shownCell_ = UIImageRect;
 }

@@ -8,6 +8,7 @@
 #include "engine/math/Rect.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Object.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace engine {
 class Camera;
@@ -60,4 +61,16 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    // Each quad's renderer, kept from Init: the HUD redraws every frame.
+    std::array<engine::Ref<engine::MeshRenderer>, POOL_CAPTICY> rendererPool_{};
+    engine::MeshRenderer* RendererOf(size_t k);
+    // The last text drawn and what it was drawn from: the HUD asks for the same digits most frames.
+    bool StillShows(const std::string& text, NumberAlignment alignment);
+    bool drawn_ = false;
+    std::string shownText_;
+    NumberAlignment shownAlign_ = NumberAlignment::Left;
+    engine::Vector2 shownStart_{0.0f}, shownPanel_{0.0f};
+    engine::Rect shownCell_;
 };

@@ -114,6 +114,12 @@ public:
         if (result_.m_closestHitFraction == btScalar(0)) return false;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
+        // A lone collider the ray would not report anyway (a trigger, a masked-out layer) is not
+        // worth an exact test: the track's meshes are big and many rays pass over them.
+        if (object->getUserIndex() == 2)
+            if (Collider* c = PhysicsWorld::ColliderOf(object, -1);
+                !c || c->isTrigger() || (result_.layerMask & (1 << c->gameObject().layer())) == 0)
+                return true;
         TestShape(object, object->getCollisionShape(), object->getWorldTransform(), -1);
         return true;
     }

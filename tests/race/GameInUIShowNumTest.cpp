@@ -151,3 +151,26 @@ TEST(GameInUIShowNumTest, WithoutACameraNothingIsBuiltUntilOneIsSet) {
     s.num->Hide();
     EXPECT_TRUE(s.ShownCells().empty());
 }
+
+// The same text is not redrawn, but anything that changed since the last draw is.
+TEST(GameInUIShowNumTest, RepeatedTextStillRedrawsWhatChangedSinceTheLastDraw) {
+    NumScene s;
+    s.num->ShowNum("12", Align::Left);
+    ASSERT_EQ(s.ShownCells(), (std::vector<int>{1, 2}));
+
+    s.num->gameObjectPool[0]->GetComponent<MeshRenderer>()->enabled = false;
+    s.num->gameObjectPool[5]->GetComponent<MeshRenderer>()->enabled = true;
+    s.num->ShowNum("12", Align::Left);
+    EXPECT_EQ(s.ShownCells(), (std::vector<int>{1, 2}));
+
+    s.num->ShowNum(12, Align::Middle);
+    EXPECT_EQ(s.ShownSlots(), (std::vector<float>{-1.0f, 0.0f}));
+
+    s.num->Hide();
+    s.num->ShowNum(12, Align::Middle);
+    EXPECT_EQ(s.ShownCells(), (std::vector<int>{1, 2}));
+
+    s.num->StartPosition = Vector2(48, 64);  // one cell further along the row
+    s.num->ShowNum(12, Align::Middle);
+    EXPECT_EQ(s.ShownCells(), (std::vector<int>{2, 3}));
+}
