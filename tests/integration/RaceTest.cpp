@@ -369,3 +369,39 @@ TEST(RaceKeys, RestartFromThePauseMenuRunsTheRaceAgain) {
     for (const CarPlayer& slot : GameManager::AllPlayer) cars += slot.carObject ? 1 : 0;
     EXPECT_EQ(cars, racers);
 }
+
+namespace {
+
+// On a slow machine (60 ms frames) the first race offers the lower quality once: the race pauses
+// in the frame-rate state with its dialog; after the answer the race goes on and never asks again.
+TEST(SlowFrames, TheFirstRaceOffersTheLowerQualityOnce) {
+    testsupport::HeadlessWorld world(0.06);
+    CarGameLogic::autopilot = true;
+    engine::Random::InitState(7);
+    RegisterContent();
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+    world.Step(2);
+    RaceSpec spec;
+    spec.career = true;
+    spec.level = 0;
+    PrepareRace(spec);
+    engine::SceneManager::LoadScene("LoadScence");
+    using State = GameScenceState::GameState;
+    int offers = 0;
+    bool wasOffering = false;
+    for (int frame = 0; frame < 4000; ++frame) {
+        world.Step(1);
+        const bool offering = GameScenceState::GetCurrentState() == State::GAME_PERFORMANCE_TIPS_STATE;
+        if (offering && !wasOffering) {
+            ++offers;
+            world.Step(1);
+            engine::SendMessage(engine::GameObject::FindWithTag("CarGameLogic"), "PerformanceNoOnClick");
+        }
+        wasOffering = offering;
+    }
+    EXPECT_EQ(offers, 1);
+    EXPECT_EQ(engine::Prefs::GetInt(GameData::SHOW_FPS_TIPS, 0), 1) << "stored, so later races do not ask";
+    EXPECT_NE(GameScenceState::GetCurrentState(), State::GAME_PERFORMANCE_TIPS_STATE);
+}
+
+}  // namespace
