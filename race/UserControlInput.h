@@ -97,6 +97,7 @@ private:
     void SensorManAcc();
     void SteerAutoAcc();
     void SteerManAcc();
+    void ReadPedalTouches(bool accelerator, bool tiltNitro);
     void TiltSteer();
     // Desktop keys over the touch path of the wheel types.
     void WheelTypeKeys(bool manualThrottle);

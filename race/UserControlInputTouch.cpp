@@ -175,18 +175,25 @@ void UserControlInput::SensorManAcc() {
     brakeKey = false;
     accelKey = false;
     carNitro = false;
+    ReadPedalTouches(true, true);
+    TiltSteer();
+}
+
+// The pedal buttons any finger holds this frame (brake, throttle when the layout has one, the
+// tilt layout's nitro, the second nitro), each shown pressed or released.
+void UserControlInput::ReadPedalTouches(bool accelerator, bool tiltNitro) {
     for (const Touch& touch : Input::touches()) {
         if (inArea(touch, BrakeObj.get())) {
             brakeKey = true;
             accelKey = false;
             SetTexture(BrakeObj, brakeActiveTexture);
         }
-        if (inArea(touch, AcceleratorObj.get())) {
+        if (accelerator && inArea(touch, AcceleratorObj.get())) {
             brakeKey = false;
             accelKey = true;
             SetTexture(AcceleratorObj, accActiveTexture);
         }
-        if (inArea(touch, NitroObj.get())) {
+        if (tiltNitro && inArea(touch, NitroObj.get())) {
             carNitro = true;
             isNitrol = true;
             SetTexture(NitroObj, NitroActiveTexture);
@@ -198,10 +205,9 @@ void UserControlInput::SensorManAcc() {
         }
     }
     if (!brakeKey) SetTexture(BrakeObj, brakeNormalTexture);
-    if (!accelKey) SetTexture(AcceleratorObj, accNormalTexture);
-    if (!isNitrol) SetTexture(NitroObj, NitroNormalTexture);
+    if (accelerator && !accelKey) SetTexture(AcceleratorObj, accNormalTexture);
+    if (tiltNitro && !isNitrol) SetTexture(NitroObj, NitroNormalTexture);
     if (!isNitrol1) SetTexture(NitroObj1, NitroNormalTexture);
-    TiltSteer();
 }
 
 void UserControlInput::SteerAutoAcc() {
@@ -209,20 +215,7 @@ void UserControlInput::SteerAutoAcc() {
     accelKey = true;
     carNitro = false;
     isNitrol1 = false;
-    for (const Touch& touch : Input::touches()) {
-        if (inArea(touch, BrakeObj.get())) {
-            brakeKey = true;
-            accelKey = false;
-            SetTexture(BrakeObj, brakeActiveTexture);
-        }
-        if (inArea(touch, NitroObj1.get())) {
-            carNitro = true;
-            isNitrol1 = true;
-            SetTexture(NitroObj1, NitroActiveTexture);
-        }
-    }
-    if (!brakeKey) SetTexture(BrakeObj, brakeNormalTexture);
-    if (!isNitrol1) SetTexture(NitroObj1, NitroNormalTexture);
+    ReadPedalTouches(false, false);
     UpdateSteerWheel();
     WheelTypeKeys(false);
 }
@@ -232,26 +225,7 @@ void UserControlInput::SteerManAcc() {
     accelKey = false;
     carNitro = false;
     isNitrol1 = false;
-    for (const Touch& touch : Input::touches()) {
-        if (inArea(touch, BrakeObj.get())) {
-            brakeKey = true;
-            accelKey = false;
-            SetTexture(BrakeObj, brakeActiveTexture);
-        }
-        if (inArea(touch, AcceleratorObj.get())) {
-            brakeKey = false;
-            accelKey = true;
-            SetTexture(AcceleratorObj, accActiveTexture);
-        }
-        if (inArea(touch, NitroObj1.get())) {
-            carNitro = true;
-            isNitrol1 = true;
-            SetTexture(NitroObj1, NitroActiveTexture);
-        }
-    }
-    if (!brakeKey) SetTexture(BrakeObj, brakeNormalTexture);
-    if (!accelKey) SetTexture(AcceleratorObj, accNormalTexture);
-    if (!isNitrol1) SetTexture(NitroObj1, NitroNormalTexture);
+    ReadPedalTouches(true, false);
     UpdateSteerWheel();
     WheelTypeKeys(true);
 }
