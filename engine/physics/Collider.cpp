@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/object/GameObject.h"
+#include "engine/physics/BoxMeshCollision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Debug.h"
@@ -195,6 +196,7 @@ void MeshCollider::SetMesh(const std::vector<Vector3>& vertices, const std::vect
     triangles_ = std::move(kept);
     packedVertices_.clear();
     for (const Vector3& v : vertices_) packedVertices_.insert(packedVertices_.end(), {v.x, v.y, v.z});
+    features_ = FindMeshFeatures(vertices_, triangles_);
     UpdateRegistration();
 }
 
@@ -206,6 +208,7 @@ std::unique_ptr<btCollisionShape> MeshCollider::BuildShape(const Vector3& scale,
         static_cast<int>(vertices_.size()), const_cast<float*>(packedVertices_.data()), 3 * static_cast<int>(sizeof(float)));
     auto shape = std::make_unique<btBvhTriangleMeshShape>(meshData_.get(), true);
     shape->setLocalScaling(ToBt(scale));
+    shape->setUserPointer(const_cast<std::vector<std::uint8_t>*>(&features_));
     edgeInfo_ = std::make_unique<btTriangleInfoMap>();
     btGenerateInternalEdgeInfo(shape.get(), edgeInfo_.get());
     return shape;

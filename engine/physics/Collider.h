@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -152,6 +153,7 @@ private:
     std::vector<Vector3> vertices_;
     std::vector<int> triangles_;
     std::vector<float> packedVertices_;  // what Bullet reads
+    std::vector<std::uint8_t> features_;  // per triangle: the edges and corners a box can catch on
     mutable std::unique_ptr<btTriangleIndexVertexArray> meshData_;
     // Which triangle edges are inner ones, so contacts sliding over them are not knocked upwards.
     mutable std::unique_ptr<btTriangleInfoMap> edgeInfo_;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/object/GameObject.h"
+#include "engine/physics/BoxMeshCollision.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -43,8 +44,12 @@ bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, i
     auto isMesh = [](const btCollisionObjectWrapper* w) {
         return w->getCollisionObject()->getCollisionShape()->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
     };
-    if (isMesh(w0)) btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
-    else if (isMesh(w1)) btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
+    // Boxes have their own mesh contacts, which never catch on inner edges.
+    auto isBox = [](const btCollisionObjectWrapper* w) {
+        return w->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+    };
+    if (isMesh(w0) && !isBox(w1)) btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0);
+    else if (isMesh(w1) && !isBox(w0)) btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1);
     const Collider* a = PhysicsWorld::ColliderOf(w0->getCollisionObject(), index0);
     const Collider* b = PhysicsWorld::ColliderOf(w1->getCollisionObject(), index1);
     if (!a || !b) return false;
@@ -94,6 +99,7 @@ void PhysicsWorld::ResetSettings() {
 void PhysicsWorld::CreateWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get());
+    RegisterBoxMeshCollision(*dispatcher_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),

@@ -343,6 +343,7 @@ TEST(RaceKeys, RestartFromThePauseMenuRunsTheRaceAgain) {
     world.Step(2);
     RaceSpec spec;
     spec.level = 2;  // knockout: eliminations lower the racer count, a restart restores it
+    GameData::SaveSelectCar(7);  // the fastest car: someone else is last at the first elimination
     StartRace(spec);
     const int racers = GameManager::numPlayers;
     const std::string track = GameManager::trackName[GameManager::trackNum];

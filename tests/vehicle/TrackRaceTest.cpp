@@ -53,11 +53,14 @@ TEST_P(TrackRaceTest, LapTimesArePlausibleAndResetsRare) {
     int resets = 0;
     for (size_t i = 0; i < race->cars.size(); ++i) {
         const CarControl& car = *race->cars[i];
-        const float estimate = EstimateLapSeconds(car.waypoints, WayPointsSpeedFactor(track, reversed), car.topSpeed);
+        const auto& factors = WayPointsSpeedFactor(track, reversed);
+        const float estimate = EstimateLapSeconds(car.waypoints, factors, car.topSpeed);
+        // The drivers may run 10 km/h over a waypoint's limit, more under nitro.
+        const float fastest = EstimateLapSeconds(car.waypoints, factors, car.topSpeed + car.nitroSpeed + 10.0f);
         const TrackRace::CarLog& log = race->logs[i];
         ASSERT_GE(log.lapTimes.size(), 3u) << "car " << i;
         for (size_t k = 1; k < 3; ++k) {  // the first lap starts on the grid
-            EXPECT_GT(log.lapTimes[k], estimate * 0.7f) << "car " << i << " lap " << k;
+            EXPECT_GT(log.lapTimes[k], fastest * 0.8f) << "car " << i << " lap " << k;
             EXPECT_LT(log.lapTimes[k], estimate * 1.6f) << "car " << i << " lap " << k;
         }
         resets += log.resets;
