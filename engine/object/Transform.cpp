@@ -1,5 +1,7 @@
 #include "engine/object/Transform.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/object/GameObject.h"
@@ -13,7 +15,16 @@ const Vector3 kRight(1, 0, 0);
 const Vector3 kUp(0, 1, 0);
 }  // namespace
 
-void Transform::Touch() { ++poseVersion_; }
+void Transform::Touch() {
+    ++poseVersion_;
+    stamp_ = ++clock_;
+}
+
+unsigned long long Transform::changeStamp() const {
+    unsigned long long latest = stamp_;
+    for (const Transform* t = parent_; t; t = t->parent_) latest = std::max(latest, t->stamp_);
+    return latest;
+}
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
@@ -193,6 +204,7 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetWorldPoseSilently(const Vector3& p, const Quaternion& q) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+    stamp_ = ++clock_;
 }
 
 }  // namespace engine

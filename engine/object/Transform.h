@@ -73,6 +73,9 @@ public:
     unsigned poseVersion() const { return poseVersion_; }
     /// Writes the world pose without marking it as a script's write (physics write-back).
     void SetWorldPoseSilently(const Vector3& p, const Quaternion& q);
+    /// When the world pose or scale last may have changed, by a write to this transform or to
+    /// any parent, silent writes included: equal stamps mean an unchanged pose.
+    unsigned long long changeStamp() const;
 
 private:
     friend class GameObject;
@@ -86,6 +89,8 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned poseVersion_ = 0;
+    unsigned long long stamp_ = 0;
+    static inline unsigned long long clock_ = 0;  // one clock for all, so a newer write has a bigger stamp
 };
 
 }  // namespace engine

@@ -37,22 +37,22 @@ struct FoundPair {
 
 bool Live(const Ref<Collider>& c) { return c && c->enabled() && c->gameObject().activeInHierarchy(); }
 
-// The objects whose behaviours hear about a collider's contacts: its own, and its body's.
-std::vector<Ref<GameObject>> Receivers(Collider& c) {
-    std::vector<Ref<GameObject>> out{Ref<GameObject>(&c.gameObject())};
-    if (Rigidbody* body = c.attachedRigidbody(); body && &body->gameObject() != &c.gameObject())
-        out.emplace_back(&body->gameObject());
-    return out;
-}
-
-// Sends one phase to one side; false once either collider is gone or switched off.
+// Sends one phase to one side; false once either collider is gone or switched off. The objects
+// whose behaviours hear about a collider's contacts are its own and its body's (the body the
+// world assigned it at this step's sync).
 bool SendSide(const Ref<Collider>& self, const Ref<Collider>& other, bool trigger, Phase phase,
               const std::vector<ContactPoint>* contacts, bool flip, const Vector3& relativeVelocity) {
-    for (const Ref<GameObject>& target : Receivers(*self)) {
+    Ref<GameObject> receivers[2] = {Ref<GameObject>(&self->gameObject()), Ref<GameObject>()};
+    if (Rigidbody* body = PhysicsWorld::OwnerOf(*self); body && &body->gameObject() != &self->gameObject())
+        receivers[1] = Ref<GameObject>(&body->gameObject());
+    std::vector<Ref<Behaviour>> behaviours;
+    for (const Ref<GameObject>& target : receivers) {
         GameObject* g = target.get();
         if (!g) continue;
-        std::vector<Ref<Behaviour>> behaviours;
-        for (Behaviour* b : g->GetComponents<Behaviour>()) behaviours.emplace_back(b);
+        // The behaviours there when the contact is reported; handlers may add or remove some.
+        behaviours.clear();
+        for (const auto& component : g->components())
+            if (auto* b = dynamic_cast<Behaviour*>(component.get())) behaviours.emplace_back(b);
         for (const Ref<Behaviour>& ref : behaviours) {
             if (!Live(self) || !Live(other)) return false;
             Behaviour* b = ref.get();
@@ -63,7 +63,7 @@ bool SendSide(const Ref<Collider>& self, const Ref<Collider>& other, bool trigge
                 } else {
                     Collision col;
                     col.collider = other.get();
-                    col.rigidbody = other->attachedRigidbody();
+                    col.rigidbody = PhysicsWorld::OwnerOf(*other);
                     col.gameObject = col.rigidbody ? &col.rigidbody->gameObject() : &other->gameObject();
                     col.transform = &col.gameObject->transform();
                     col.relativeVelocity = relativeVelocity;

@@ -355,7 +355,13 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::SyncColliderObject(Collider& c) {
-    if (!c.object_ || !EnsureShape(c)) return;
+    if (!c.object_) return;
+    c.object_->setFriction(c.material_.dynamicFriction);
+    c.object_->setRestitution(c.material_.bounciness);
+    // Most colliders are props and zones that never move: nothing to do unless the pose changed.
+    const unsigned long long stamp = c.transform().changeStamp();
+    if (c.objectInWorld_ && !c.shapeDirty_ && c.shape_ && stamp == c.syncedStamp_) return;
+    if (!EnsureShape(c)) return;
     if (!c.objectInWorld_) {
         c.object_->setCollisionShape(c.shape_.get());
         AddColliderObject(c);
@@ -366,8 +372,7 @@ void PhysicsWorld::SyncColliderObject(Collider& c) {
         c.object_->setInterpolationWorldTransform(pose);
         world_->updateSingleAabb(c.object_.get());
     }
-    c.object_->setFriction(c.material_.dynamicFriction);
-    c.object_->setRestitution(c.material_.bounciness);
+    c.syncedStamp_ = stamp;
 }
 
 void PhysicsWorld::SyncScene() {
@@ -443,6 +448,8 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int index) {
     if (index >= 0 && index < static_cast<int>(body->solids_.size())) return body->solids_[static_cast<size_t>(index)];
     return body->solids_.front();
 }
+
+Rigidbody* PhysicsWorld::OwnerOf(const Collider& collider) { return collider.owner_; }
 
 Rigidbody* PhysicsWorld::BodyOf(const btCollisionObject* object) {
     if (!object) return nullptr;

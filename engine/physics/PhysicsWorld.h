@@ -49,6 +49,8 @@ public:
     static Collider* ColliderOf(const btCollisionObject* object, int index);
     /// The body on the side of a collision object: the body itself, or a trigger's body.
     static Rigidbody* BodyOf(const btCollisionObject* object);
+    /// The body a collider was assigned to at the last sync (its attached body, without the search).
+    static Rigidbody* OwnerOf(const Collider& collider);
     /// Whether two sides may touch at all (layers, and at least one body on the right terms).
     bool PairAllowed(const Collider* a, const Collider* b) const;
     bool ObjectsAllowed(const btCollisionObject* a, const btCollisionObject* b) const;

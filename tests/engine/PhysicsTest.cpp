@@ -286,3 +286,20 @@ TEST(PhysicsTest, ABoxSlidesOverInnerTriangleEdgesWithoutBouncing) {
     EXPECT_GT(lowest, 0.4f) << "it never sank into the road";
     EXPECT_LT(highest, 0.6f) << "it never jumped off an edge";
 }
+
+// A static collider moves with its parent: the world picks up pose changes made anywhere above it.
+TEST(PhysicsTest, AStaticColliderFollowsAMovedParent) {
+    testsupport::HeadlessWorld w;
+    GameObject& stand = GameObject::Create("Stand");
+    GameObject& floor = Ground(0.0f);
+    floor.transform().SetParent(&stand.transform());
+    GameObject& box = Box("Box", {0, 3, 0});
+    w.StepSeconds(1.5);
+    EXPECT_NEAR(box.transform().position().y, 0.5f, 0.03f);
+    stand.transform().SetPosition({0, -4, 0});
+    w.StepSeconds(2.0);
+    EXPECT_NEAR(box.transform().position().y, -3.5f, 0.05f) << "it fell onto the moved floor";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({10, 5, 10}, {0, -1, 0}, hit, 20.0f, 1 << 8));
+    EXPECT_NEAR(hit.point.y, -4.0f, 1e-3f);
+}

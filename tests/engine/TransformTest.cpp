@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/object/GameObject.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -190,6 +194,33 @@ TEST_F(TransformTest, ScriptWritesBumpThePoseVersionAndPhysicsWritesDoNot) {
     g.transform().SetWorldPoseSilently({2, 0, 0}, Quat::identity);
     EXPECT_EQ(g.transform().poseVersion(), v);
     ExpectNear(g.transform().position(), {2, 0, 0});
+}
+
+// The change stamp of a child moves on with every write that can move it: its own, any parent's,
+// silent ones and re-parenting; reads and writes to unrelated objects leave it.
+TEST_F(TransformTest, TheChangeStampSeesEveryWriteAboveAndNothingElse) {
+    auto& top = GameObject::Create("Top");
+    auto& middle = GameObject::Create("Middle", &top);
+    auto& child = GameObject::Create("Child", &middle);
+    auto& other = GameObject::Create("Other");
+    Transform& t = child.transform();
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"own position", [&] { t.SetLocalPosition({0, 1, 0}); }},
+        {"parent rotation", [&] { middle.transform().SetLocalRotation(Quat::Euler(0, 30, 0)); }},
+        {"grandparent scale", [&] { top.transform().SetLocalScale({2, 2, 2}); }},
+        {"silent write above", [&] { top.transform().SetWorldPoseSilently({5, 0, 0}, Quat::identity); }},
+        {"re-parenting", [&] { t.SetParent(&other.transform()); }},
+        {"the new parent", [&] { other.transform().SetPosition({0, 0, 3}); }},
+    };
+    for (const auto& [name, write] : writes) {
+        const auto before = t.changeStamp();
+        write();
+        EXPECT_GT(t.changeStamp(), before) << name;
+    }
+    const auto settled = t.changeStamp();
+    (void)t.position();
+    middle.transform().SetPosition({9, 9, 9});  // no longer above the child
+    EXPECT_EQ(t.changeStamp(), settled);
 }
 
 }  // namespace
