@@ -19,7 +19,7 @@
 namespace menutest {
 
 // The real game content on the real loop: the boot scene hands over to the menu scene.
-class MenuFixture : public ::testing::Test {
+class MainMenuFixture : public ::testing::Test {
 protected:
     testsupport::HeadlessWorld world;
 
@@ -32,6 +32,7 @@ protected:
         ASSERT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
     }
 
+public:
     static MainScreenManger& Manager() {
         engine::GameObject* g = engine::GameObject::Find("ScreenManger");
         EXPECT_NE(g, nullptr);
@@ -39,6 +40,8 @@ protected:
     }
 
     static STATE State() { return Messenger::GetCurrentState(); }
+
+protected:
 
     // Plays `text` ("<frame offset> <command>" lines) from the next frame on.
     static void Play(const std::string& text) {
