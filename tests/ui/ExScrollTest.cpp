@@ -39,7 +39,7 @@ protected:
     void Update() override { MyUpdate(); }
 };
 
-struct ListSpec {
+struct ListSetup {
     int items = 10;
     float start = 0.0f;
     float pitch = 128.0f;  // a power of two keeps the positions exact
@@ -49,18 +49,18 @@ struct ListSpec {
     bool mirrored = false;
 };
 
-RecordingExScroll& MakeList(const ListSpec& spec) {
+RecordingExScroll& MakeList(const ListSetup& setup) {
     BuildScope scope;
     GameObject& g = GameObject::Create("TrackList");
     auto& s = g.AddComponent<RecordingExScroll>();
-    s.itemsLen = spec.items;
-    s.maxValue = spec.items;
-    s.startValue = spec.start;
-    s.imgRect = {0.0f, 0.0f, spec.pitch, spec.pitch};
-    s.selectDirection = spec.dir;
-    s.activeArea = spec.area;
-    s.mirrored = spec.mirrored;
-    const int columns = spec.columns < 0 ? spec.items : spec.columns;
+    s.itemsLen = setup.items;
+    s.maxValue = setup.items;
+    s.startValue = setup.start;
+    s.imgRect = {0.0f, 0.0f, setup.pitch, setup.pitch};
+    s.selectDirection = setup.dir;
+    s.activeArea = setup.area;
+    s.mirrored = setup.mirrored;
+    const int columns = setup.columns < 0 ? setup.items : setup.columns;
     for (int i = 0; i < columns; ++i)
         s.ScrollViewItemColum.emplace_back(&GameObject::Create("Item" + std::to_string(i)));
     return s;
