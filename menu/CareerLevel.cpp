@@ -23,6 +23,10 @@ int CareerLevel::CurrentTopic() {
     const int topic = GameManager::currentPass;
     if (topic >= 0 && topic < CONSTS::PASS_COUNT) return topic;
     const int kept = topic < 0 ? 0 : CONSTS::PASS_COUNT - 1;
+    // Read every frame while the screen is open: one line per bad value is enough.
+    static int warned = 0;
+    if (topic == warned) return kept;
+    warned = topic;
     engine::Debug::LogWarning("[menu] career topic " + std::to_string(topic) + " is out of range; using " +
                               std::to_string(kept));
     return kept;
@@ -59,7 +63,7 @@ void CareerLevel::EnterState(STATE state) {
 
 void CareerLevel::SetCareerGoBtnEnable() {
     if (!CareerGoGameBtn) return;
-    CareerGoGameBtn->setEnable(GameData::ReadLevelUnlock(GameManager::currentPass) >= GameManager::selectLevel);
+    CareerGoGameBtn->setEnable(GameData::ReadLevelUnlock(CurrentTopic()) >= GameManager::selectLevel);
 }
 
 void CareerLevel::CareerItemOnClick(int index) {

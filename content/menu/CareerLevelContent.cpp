@@ -12,6 +12,7 @@
 #include "engine/render/ScreenImage.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Scene.h"
+#include "menu/CareerHorizonSrollView.h"
 #include "menu/CareerLevel.h"
 #include "ui/MySingleTouchPointButton.h"
 
@@ -123,7 +124,22 @@ GameObject& BuildCareerLevel() {
     view.transform().SetLocalPosition({0.7f, 0.0f, 9.0f});
     screen.LevelPassHorizonScrollView = view;
     std::array<std::array<GameObject*, kCards>, kLayers> layers{};
-    for (int i = 0; i < kCards; ++i) Card(view, i, layers);
+    auto& carousel = view.AddComponent<CareerHorizonSrollView>();
+    for (int i = 0; i < kCards; ++i) carousel.ScrollViewItems.emplace_back(&Card(view, i, layers));
+    CareerHorizonSrollView::Layer* arrays[kLayers] = {
+        &carousel.changeTextureObject1, &carousel.changeTextureObject2, &carousel.changeTextureObject3,
+        &carousel.changeTextureObject4, &carousel.changeTextureObject5, &carousel.changeTextureObject6,
+        &carousel.changeTextureObject7, &carousel.changeTextureObject8, &carousel.changeTextureObject9};
+    for (int k = 0; k < kLayers; ++k)
+        for (int i = 0; i < kCards; ++i) arrays[k]->emplace_back(layers[k][i]);
+    carousel.itemsLen = kCards;
+    carousel.maxValue = kCards;
+    carousel.imgRect = {0.0f, 0.0f, 300.0f, 190.0f};     // one card pitch
+    carousel.activeArea = {0.0f, 110.0f, 800.0f, 260.0f}; // the band of the cards
+    carousel.ReciveMessageObject = root;
+    for (int m = 0; m < 5; ++m) carousel.GameModeTexture.push_back(engine::Textures::Find("CareerModeIcon" + std::to_string(m)));
+    for (int g = 0; g < 3; ++g) carousel.GradeTexture.push_back(engine::Textures::Find("CareerGrade" + std::to_string(g)));
+    for (int p = 0; p < 10; ++p) carousel.CpointTexture.push_back(engine::Textures::Find("CareerPoints" + std::to_string(p)));
 
     screen.CareerGoGameBtn = &menuart::Button("GoButtonUI", &root, 0.86f, 0.1f, 14.0f, "CareerGoButton", 170.0f, 56.0f, root);
     menuart::Button("CareerUIBackButtonUI", &root, 0.09f, 0.09f, 14.0f, "CareerBackButton", 120.0f, 48.0f, root);
