@@ -91,7 +91,7 @@ void RegisterLevelTextures() {
     for (int m = 0; m < 4; ++m)
         engine::Textures::Register("tu" + std::to_string(m + 1),
                                    menuart::TileTexture(200, 80, Scaled(kModeColours[m], 0.9f), Scaled(kModeColours[m], 0.45f),
-                                                        {1, 1, 1, 0.7f}, kModeNames[m]));
+                                                        {1, 1, 1, 0.7f}, kModeNames[m], 0.5f, 0.34f));
     for (int g = 0; g < 3; ++g)
         engine::Textures::Register("CareerGrade" + std::to_string(g),
                                    Badge(44, kGradeColours[g], std::to_string(g + 1).c_str(), 0.5f));

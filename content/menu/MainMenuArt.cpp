@@ -41,17 +41,21 @@ std::shared_ptr<Texture> TextTexture(std::string_view text, int w, int h, const 
 }
 
 std::shared_ptr<Texture> TileTexture(int w, int h, const Color& top, const Color& bottom, const Color& outline,
-                                     std::string_view title) {
+                                     std::string_view title, float titleAt, float titleSize) {
     uicanvas::Canvas canvas(w * kScale, h * kScale);
     const Rect outer{1.0f, 1.0f, canvas.width() - 2.0f, canvas.height() - 2.0f};
     const float radius = std::min(16.0f * kScale, outer.height * 0.3f);
     canvas.FillRoundedRect(outer, radius, top, bottom);
     canvas.StrokeRoundedRect(outer, radius, 2.0f * kScale, outline);
     if (!title.empty()) {
-        const int size = std::min(static_cast<int>(h * kScale * 0.2f), 26 * kScale);
+        int size = std::min(static_cast<int>(h * kScale * titleSize), 26 * kScale);
         uicanvas::Mask text = uicanvas::TextMask(kFont, title, size);
+        if (text.ink.width > canvas.width() * 0.9f && text.ink.width > 0.0f) {
+            size = static_cast<int>(size * canvas.width() * 0.9f / text.ink.width);
+            text = uicanvas::TextMask(kFont, title, size);
+        }
         const int x = static_cast<int>(std::lround((canvas.width() - text.ink.width) * 0.5f - text.ink.x));
-        const int y = static_cast<int>(std::lround(canvas.height() * 0.80f - text.ink.height * 0.5f - text.ink.y));
+        const int y = static_cast<int>(std::lround(canvas.height() * titleAt - text.ink.height * 0.5f - text.ink.y));
         canvas.DrawMask(uicanvas::Dilate(text, kScale), x + kScale, y - kScale, {0, 0, 0, 0.6f}, {0, 0, 0, 0.6f});
         canvas.DrawMask(text, x, y, {1, 1, 1, 1}, {0.88f, 0.92f, 0.98f, 1});
     }

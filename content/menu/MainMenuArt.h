@@ -19,9 +19,11 @@ namespace menuart {
 // A line of text with a soft shadow on a transparent texture of `w` x `h` reference pixels.
 std::shared_ptr<engine::Texture> TextTexture(std::string_view text, int w, int h, const engine::Color& top,
                                              const engine::Color& bottom);
-// A rounded tile with a vertical gradient, an outline and an optional title near its top.
+// A rounded tile with a vertical gradient, an outline and an optional title, its middle at
+// `titleAt` of the height and its letters `titleSize` of the height tall.
 std::shared_ptr<engine::Texture> TileTexture(int w, int h, const engine::Color& top, const engine::Color& bottom,
-                                             const engine::Color& outline, std::string_view title = {});
+                                             const engine::Color& outline, std::string_view title = {},
+                                             float titleAt = 0.8f, float titleSize = 0.2f);
 // A full-screen backdrop: a sky gradient over a road that runs to the horizon.
 std::shared_ptr<engine::Texture> BackdropTexture(const engine::Color& skyTop, const engine::Color& skyBottom,
                                                  const engine::Color& ground);
