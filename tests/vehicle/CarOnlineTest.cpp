@@ -7,10 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "bridge/DataCom.h"
+#include "content/Content.h"
 #include "core/GameManager.h"
+#include "core/GameMode.h"
 #include "engine/android/Bridge.h"
 #include "engine/android/ScriptedHost.h"
 #include "engine/json/Json.h"
+#include "engine/animation/Animation.h"
+#include "engine/render/Camera.h"
+#include "race/CarGameLogic.h"
 #include "tests/vehicle/RaceTestWorld.h"
 
 namespace {
@@ -581,6 +586,122 @@ TEST_F(OnlineWorld, SteeringFollowsTheTurnToTheReceivedHeading) {
             EXPECT_NEAR(car->getsimSteer(), c.steer, 1e-3f);
         }
     }
+}
+
+// ---- a whole online race ----
+
+// The host's side of a race of two on the real track: the loader, the race controller's spawn,
+// the common start, then the local car's records out and the opponent's records in, all through
+// the scripted Android side.
+TEST(CarOnlineRace, HostRacesAnOpponentMovedByItsRecords) {
+    testsupport::HeadlessWorld world;
+    auto owned = std::make_unique<ScriptedHost>();
+    ScriptedHost* host = owned.get();
+    engine::android::Bridge::SetHost(std::move(owned));
+    CarGameLogic::autopilot = true;  // the computer driver holds the local wheel
+    RegisterContent();
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Boot"));
+    world.Step(2);
+    ASSERT_TRUE(GameManager::currentActivity);
+
+    // The record as the handshake leaves it on the host of "p1" and "p2".
+    GameMode::SetGameMode(GameMode::Mode::ONLINE_MATCH);
+    GameManager::isOnlineHost = true;
+    GameManager::myOnlineID = GameManager::hostIds = "p1";
+    GameManager::map2 = {{"p1", 1}, {"p2", 1}};
+    GameManager::map3 = {{"p1", 0}, {"p2", 0}};
+    GameManager::numPlayers = 2;
+    GameManager::myID = 0;
+    for (int i = 0; i < 2; ++i) {
+        GameManager::AllPlayer[i].carType = GameManager::AllPlayer[i].carPerformanceID = 0;
+        GameManager::AllPlayer[i].onlineId = i == 0 ? "p1" : "p2";
+    }
+    GameManager::raceLapCount = 1;
+    GameManager::trackNum = 0;
+    GameManager::isReversalTrack = 0;
+    GameManager::raceScence = GameManager::nextLoadScence = "TrackOne";
+    GameManager::timeDiff = 0;
+    GameManager::gameStartTime = std::numeric_limits<float>::lowest();
+    GameManager::data1 = GameManager::data2 = GameManager::data3 = GameManager::data4 = nullptr;
+    GameManager::netid1 = GameManager::netid2 = GameManager::netid3 = GameManager::netid4 = -1;
+    SceneManager::LoadScene("LoadScence");
+    for (int i = 0; i < 600 && GameScenceState::GetCurrentState() != State::GAME_READGO_ANIMATION_STATE; ++i) world.Step();
+    ASSERT_EQ(SceneManager::activeSceneName(), "TrackOne");
+    ASSERT_EQ(GameScenceState::GetCurrentState(), State::GAME_READGO_ANIMATION_STATE);
+
+    // The race controller stops the camera's intro clip before the clip's automatic start has
+    // come, so the clip still plays and its end would send the race to the grid tour; stopped
+    // again here, once it runs, to keep this race in play.
+    if (engine::Camera* camera = engine::Camera::main())
+        if (auto* intro = camera->GetComponent<engine::Animation>()) intro->Stop();
+    CarControl* local = GameManager::AllPlayer[0].carControlScripts.get();
+    CarControl* copy = GameManager::AllPlayer[1].carControlScripts.get();
+    ASSERT_TRUE(local && copy);
+    EXPECT_TRUE(local->isOnline && !local->isRemote);
+    EXPECT_TRUE(copy->isOnline && copy->isRemote);
+    EXPECT_TRUE(copy->GetComponent<Rigidbody>()->isKinematic());
+
+    // The opponent is ready too: the host sets the start 3 s ahead. Nobody moves before it.
+    host->Clear();
+    host->SendCallback("OnlineManager", "onRealTimeMessageReceived", R"({"MessageId":10007,"MyOnlineId":"p2"})");
+    world.Step();
+    ASSERT_GT(GameManager::gameStartTime, 0.0f);
+    const Vector3 grid = copy->transform().position();
+    const Vector3 ahead = copy->transform().forward();
+    for (int i = 0; i < 400 && GameScenceState::GetCurrentState() != State::GAME_PLAY_STATE; ++i) world.Step();
+    ASSERT_EQ(GameScenceState::GetCurrentState(), State::GAME_PLAY_STATE);
+    EXPECT_GE(Time::realtimeSinceStartup(), GameManager::gameStartTime);
+    EXPECT_TRUE(host->CallsTo("sendUnreliableMessage").empty()) << "no motion before the start";
+    EXPECT_EQ(copy->transform().position(), grid);
+
+    // Two seconds of play; the opponent's peer drives straight ahead at 20 m/s from its grid spot.
+    const float start = Time::realtimeSinceStartup();
+    float nextSend = 0.0f;
+    int netId = 0;
+    while (Time::realtimeSinceStartup() - start < 2.0f) {
+        const float t = Time::realtimeSinceStartup() - start;
+        if (t >= nextSend) {
+            DataCom r;
+            r.MessageId = 10009;
+            r.netId = netId++;
+            r.ids = 1;
+            r.wayPoint = copy->currentWaypoint;
+            r.startTime = Time::realtimeSinceStartup();  // the host's own clock
+            const Vector3 p = grid + ahead * (20.0f * t);
+            r.px = p.x, r.py = p.y, r.pz = p.z;
+            r.vx = ahead.x * 20.0f, r.vy = ahead.y * 20.0f, r.vz = ahead.z * 20.0f;
+            const Quaternion q = copy->transform().rotation();
+            r.ax = q.x, r.ay = q.y, r.az = q.z, r.aw = q.w;
+            host->SendCallback("OnlineManager", "onRealTimeMessageReceived", engine::Dump(engine::WriteRecord(r)));
+            nextSend += 0.04f;
+        }
+        world.Step();
+    }
+    const float travelled = Vec3::Dot(copy->transform().position() - grid, ahead);
+    EXPECT_GT(travelled, 25.0f) << "40 m ahead less the glide's lag";
+    EXPECT_LT(travelled, 42.0f);
+    EXPECT_TRUE(copy->GetComponent<Rigidbody>()->isKinematic());
+
+    std::vector<DataCom> sent;
+    for (const auto& call : host->CallsTo("sendUnreliableMessage")) {
+        DataCom r;
+        auto parsed = engine::ParseJson(std::get<std::string>(call.args.at(0)));
+        ASSERT_TRUE(parsed && engine::ReadRecord(*parsed, r));
+        sent.push_back(r);
+    }
+    ASSERT_GE(sent.size(), 48u);
+    ASSERT_LE(sent.size(), 52u);
+    for (size_t k = 0; k < sent.size(); ++k) {
+        EXPECT_EQ(sent[k].ids, 0);
+        EXPECT_EQ(sent[k].netId, static_cast<int>(k));
+    }
+    const DataCom& last = sent.back();
+    EXPECT_LT(Vec3::Distance(Vector3(last.px, last.py, last.pz), local->transform().position()), 3.0f);
+    EXPECT_GT(Vec3::Magnitude(Vector3(last.vx, last.vy, last.vz)), 5.0f) << "the local car drove off";
+
+    CarGameLogic::autopilot = false;
+    GameManager::currentActivity = false;
+    GameMode::SetGameMode(GameMode::Mode::NORMAL_MATCH);
 }
 
 }  // namespace
