@@ -135,7 +135,7 @@ protected:
 TEST_F(OnlineWorld, LocalCarSendsItsMotionTwentyFiveTimesASecond) {
     GameManager::timeDiff = 2.5f;
     CarControl* car = LocalCar(0, median[0] + Vector3(0, 0.6f, 0), Heading(90));  // along the start straight
-    CarControl* other = RemoteCar(1, median[1] + Vector3(0, 0.6f, 0), Heading(90));
+    RemoteCar(1, median[1] + Vector3(30.0f, 0.6f, 0), Heading(90));  // an opponent's copy sends nothing
     world.Step();  // the cars start
     host->Clear();
 
@@ -178,7 +178,6 @@ TEST_F(OnlineWorld, LocalCarSendsItsMotionTwentyFiveTimesASecond) {
     EXPECT_EQ(sent.back().wayPoint, car->currentWaypoint);
     EXPECT_EQ(sent.back().lap, car->carCurrentLap);
     EXPECT_EQ(car->netId, 25);
-    (void)other;
 }
 
 TEST_F(OnlineWorld, StandingCarStillSendsZeroMotion) {
@@ -681,6 +680,14 @@ TEST(CarOnlineRace, HostRacesAnOpponentMovedByItsRecords) {
     EXPECT_GT(travelled, 25.0f) << "40 m ahead less the glide's lag";
     EXPECT_LT(travelled, 42.0f);
     EXPECT_TRUE(copy->GetComponent<Rigidbody>()->isKinematic());
+    // The copy reports its own progress to the race controller's ranking.
+    GameObject* logicObject = GameObject::FindWithTag("CarGameLogic");
+    ASSERT_NE(logicObject, nullptr);
+    const CarLapInfo& progress = logicObject->GetComponent<CarGameLogic>()->carRaceData[1];
+    EXPECT_GE(progress.currentPoint, 2) << "past the first waypoint";
+    EXPECT_LE(progress.currentPoint, copy->currentWaypoint);
+    EXPECT_LT(progress.distance, 1000.0f) << "a report came in";
+    EXPECT_EQ(progress.currentLap, 0);
 
     std::vector<DataCom> sent;
     for (const auto& call : host->CallsTo("sendUnreliableMessage")) {
