@@ -628,11 +628,6 @@ TEST(CarOnlineRace, HostRacesAnOpponentMovedByItsRecords) {
     ASSERT_EQ(SceneManager::activeSceneName(), "TrackOne");
     ASSERT_EQ(GameScenceState::GetCurrentState(), State::GAME_READGO_ANIMATION_STATE);
 
-    // The race controller stops the camera's intro clip before the clip's automatic start has
-    // come, so the clip still plays and its end would send the race to the grid tour; stopped
-    // again here, once it runs, to keep this race in play.
-    if (engine::Camera* camera = engine::Camera::main())
-        if (auto* intro = camera->GetComponent<engine::Animation>()) intro->Stop();
     CarControl* local = GameManager::AllPlayer[0].carControlScripts.get();
     CarControl* copy = GameManager::AllPlayer[1].carControlScripts.get();
     ASSERT_TRUE(local && copy);
