@@ -190,3 +190,21 @@ TEST_F(CareerCarouselTest, OnlyAStillTouchOnAnOpenCentredCardIsATap) {
         for (int i = 0; i < 12; ++i) EXPECT_FALSE(Dark(Image(2, i))) << "no press tint is left on card " << i;
     }
 }
+
+// A record outside the topic's cards (a damaged store or a stray write) opens on the nearest end
+// and puts the record right, so Go and the tap agree with what is shown.
+TEST_F(CareerCarouselTest, ASelectionOutsideTheTopicOpensOnTheNearestCard) {
+    Boot();
+    GameData::SaveLevelUnlock(0, 11);
+    struct Case {
+        int stored, opened;
+    };
+    for (const Case& c : {Case{40, 11}, Case{-3, 0}, Case{12, 11}}) {
+        SCOPED_TRACE(c.stored);
+        Open(0, c.stored);
+        EXPECT_EQ(GameManager::selectLevel, c.opened);
+        EXPECT_EQ(view->currentValue, static_cast<float>(c.opened));
+        EXPECT_TRUE(CardShown(c.opened));
+        EXPECT_TRUE(screen->CareerGoGameBtn->isEnable);
+    }
+}
