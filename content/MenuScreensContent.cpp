@@ -21,6 +21,10 @@
 #include "menu/LastShowUI.h"
 #include "menu/OptionScrollView.h"
 #include "menu/OptionsControl.h"
+#include "menu/ExQuickRaceScrollView.h"
+#include "menu/QuickModeSelect.h"
+#include "menu/QuickRaceModeSelect.h"
+#include "menu/QuickRaceUI.h"
 #include "ui/MySingleTouchPointButton.h"
 #include "ui/ShowNum.h"
 
@@ -192,12 +196,7 @@ void RegisterTextures() {
     for (int k = 0; k < 4; ++k) {
         engine::Textures::Register("LastShowTitle" + std::to_string(k), TextTexture(kTitleNames[k], 300, 48, kGold, kAmber));
         engine::Textures::Register("LastShowTips" + std::to_string(k), TextTexture(kModeTips[k], 340, 30, kWhite, kPale));
-        engine::Textures::Register("QuickMode" + std::to_string(k),
-                                   BoxTexture(150, 52, {0.25f, 0.30f, 0.42f, 0.95f}, {0.12f, 0.14f, 0.22f, 0.95f},
-                                              {0.6f, 0.7f, 0.9f, 0.9f}, kModeNames[k]));
-        engine::Textures::Register("QuickModeActive" + std::to_string(k),
-                                   BoxTexture(150, 52, {1.0f, 0.72f, 0.25f, 1.0f}, {0.85f, 0.42f, 0.08f, 1.0f},
-                                              {1, 1, 1, 1}, kModeNames[k]));
+        engine::Textures::Register("QuickModeLabel" + std::to_string(k), TextTexture(kModeNames[k], 140, 30, kWhite, kPale));
         engine::Textures::Register("ControlScheme" + std::to_string(k),
                                    BoxTexture(200, 64, {0.22f, 0.40f, 0.62f, 0.95f}, {0.10f, 0.18f, 0.32f, 0.95f},
                                               {0.7f, 0.85f, 1, 0.9f}, kSchemeNames[k]));
@@ -246,6 +245,10 @@ void RegisterTextures() {
 
     // Quick race.
     UiContent::MakePanel("QuickRacePanel", 300, 330, "MODE");
+    engine::Textures::Register("QuickModeBox", BoxTexture(150, 52, {0.25f, 0.30f, 0.42f, 0.95f}, {0.12f, 0.14f, 0.22f, 0.95f},
+                                                          {0.6f, 0.7f, 0.9f, 0.9f}));
+    engine::Textures::Register("QuickModeBoxActive", BoxTexture(150, 52, {1.0f, 0.72f, 0.25f, 1.0f}, {0.85f, 0.42f, 0.08f, 1.0f},
+                                                                {1, 1, 1, 1}));
     engine::Textures::Register("QuickLock", TextTexture("LOCKED", 120, 30, {1, 0.45f, 0.35f, 1}, {0.85f, 0.2f, 0.15f, 1}));
     engine::Textures::Register("QuickItemBk", BoxTexture(196, 134, {0, 0, 0, 0.55f}, {0, 0, 0, 0.55f}, {1, 1, 1, 0.35f}));
     engine::Textures::Register("QuickUnlockTips", TextTexture("WIN CAREER TOPICS TO UNLOCK MORE TRACKS", 420, 24, kWhite, kPale));
@@ -435,10 +438,58 @@ GameObject& BuildOptionsUI() {
     return root;
 }
 
+GameObject& BuildQuickRaceUI() {
+    GameObject& root = GameObject::Create("QuickRaceUI");
+    auto& ui = root.AddComponent<QuickRaceUI>();
+
+    // The modes, on a panel at the left.
+    GameObject& modes = GameObject::Create("QuickModeSelect", &root);
+    modes.transform().SetLocalPosition({0.2f, 0.5f, 0});
+    modes.AddComponent<QuickModeSelect>();
+    auto& select = modes.AddComponent<QuickRaceModeSelect>();
+    Image("QuickRacePanel", modes, 0, 0.02f, 0, Find("QuickRacePanel"), Centred(300, 330));
+    // Each item is a box that lights up when chosen, with the mode's name over it.
+    select.normalTexture = Find("QuickModeBox");
+    select.activeTexture = Find("QuickModeBoxActive");
+    for (int m = 0; m < QuickRaceModeSelect::MODE_COUNT; ++m) {
+        GameObject& item = Image("ModeItem" + std::to_string(m), modes, 0, 0.22f - 0.11f * m, 2, select.normalTexture,
+                                 Centred(150, 52));
+        Image("ModeLabel" + std::to_string(m), item, 0, 0, 1, Find("QuickModeLabel" + std::to_string(m)), Centred(140, 30));
+        select.ModeItem[m] = item;
+    }
+    ui.QuickRaceModeSelectScript = &select;
+
+    // The track list on the right; item positions and sizes follow from item 0's parts.
+    GameObject& list = GameObject::Create("ExQuickRaceScrollView", &root);
+    auto& view = list.AddComponent<ExQuickRaceScrollView>();
+    view.imgRect = {0, 0, 170, 110};
+    view.itemsLen = ExQuickRaceScrollView::ITEM_COUNT;
+    view.startValue = 0;
+    for (int k = 0; k < ExQuickRaceScrollView::ITEM_COUNT; ++k) {
+        GameObject& item = GameObject::Create("TrackItem" + std::to_string(k), &list);
+        view.ScrollViewItems.push_back(item);
+        view.ScrollViewItemBk[k] = Image("ItemBk" + std::to_string(k), item, 0.68f, 0.538f, 1, Find("QuickItemBk"),
+                                         Centred(196, 134));
+        view.ScrollViewItemColum.push_back(Image("ItemColum" + std::to_string(k), item, 0.68f, 0.538f, 2,
+                                                 Find("QuickTrack" + std::to_string(k)), Centred(170, 110)));
+        view.LockFlag[k] = Image("LockFlag" + std::to_string(k), item, 0.675f, 0.53f, 3, Find("QuickLock"), Centred(120, 30));
+    }
+    view.unLockTips = Image("UnLockTips", root, 0.68f, 0.07f, 5, Find("QuickUnlockTips"), Centred(420, 24));
+    ui.ExQuickRaceScript = &view;
+
+    MySingleTouchPointButton& go = Button("QuickRaceGoButtonUI", root, 0.2f, 0.1f, 150, 56, &root);
+    ui.QuickRaceGoButton = &go;
+    view.QuickRaceGoButton = &go;
+    Button("QuickRaceRandomButtonUI", modes, 0, -0.22f, 150, 48, &root);
+    Button("QuickRaceBackButtonUI", root, 0.1f, 0.92f, 130, 48, &root);
+    return root;
+}
+
 }  // namespace
 
 void RegisterMenuScreensContent() {
     RegisterTextures();
     engine::Templates::Register("LastShowUI", BuildLastShowUI);
     engine::Templates::Register("OptionsUI", BuildOptionsUI);
+    engine::Templates::Register("QuickRaceUI", BuildQuickRaceUI);
 }
