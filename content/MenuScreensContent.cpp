@@ -463,6 +463,9 @@ GameObject& BuildQuickRaceUI() {
     GameObject& list = GameObject::Create("ExQuickRaceScrollView", &root);
     auto& view = list.AddComponent<ExQuickRaceScrollView>();
     view.imgRect = {0, 0, 170, 110};
+    view.selectDirection = ExScroll::ScrollDirection::VERTICAL;
+    // The right part of the screen, top-left origin: a drag there moves the list.
+    view.activeArea = {330, 0, 470, 480};
     view.itemsLen = ExQuickRaceScrollView::ITEM_COUNT;
     view.startValue = 0;
     for (int k = 0; k < ExQuickRaceScrollView::ITEM_COUNT; ++k) {

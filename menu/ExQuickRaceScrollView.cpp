@@ -59,17 +59,13 @@ int ExQuickRaceScrollView::WrapIndex(float value, int len) {
     return k;
 }
 
-int ExQuickRaceScrollView::GetSelectIndex() const { return WrapIndex(currentValue, itemsLen); }
-
-void ExQuickRaceScrollView::SetSelectIndex(int index) { currentValue = smoothValue = static_cast<float>(index); }
-
 Rect ExQuickRaceScrollView::Scale(const Rect& d, const Rect& s) {
     return {d.x * s.x, d.y * s.y, d.width * s.width, d.height * s.height};
 }
 
 // ---- selection ----
 
-void ExQuickRaceScrollView::Press(GameObject* /*item*/, int pressindex, bool isPressed) {
+void ExQuickRaceScrollView::Press(engine::Ref<GameObject> /*item*/, int pressindex, bool isPressed) {
     if (QuickRaceGoButton) {
         if (!isPressed || UnlockCount() < pressindex) QuickRaceGoButton->setEnable(false);
         else if (!isRollState) QuickRaceGoButton->setEnable(true);
@@ -86,7 +82,7 @@ void ExQuickRaceScrollView::RandomRollItem(float time) {
 
 void ExQuickRaceScrollView::DisablePress() {
     if (pressIndex == -1) return;
-    Press(At(ScrollViewItemColum, pressIndex).get(), pressIndex, false);
+    Press(At(ScrollViewItemColum, pressIndex), pressIndex, false);
     pressIndex = -1;
 }
 
@@ -97,11 +93,9 @@ void ExQuickRaceScrollView::SetUnLockTips() {
 // ---- hooks ----
 
 void ExQuickRaceScrollView::Awake() {
+    // The drawing and the lock arrays know ten items at most.
     itemsLen = std::clamp(itemsLen, 1, ITEM_COUNT);
-    const engine::Vector2 scale{engine::Screen::width() / 800.0f, engine::Screen::height() / 480.0f};
-    pixel = {0.0f, 0.0f, imgRect.width * scale.x, imgRect.height * scale.y};
-    currentValue = startValue;
-    smoothValue = Mathf::Round(startValue);
+    ExScroll::Awake();
 }
 
 void ExQuickRaceScrollView::Start() {
@@ -115,20 +109,11 @@ void ExQuickRaceScrollView::Start() {
     SetUnLockTips();
 }
 
+// Touches do not move the list while a roll runs.
 void ExQuickRaceScrollView::Update() {
     if (isRollState) RollStep();
-    else RestStep();
+    else MyUpdate();
     RollItem();
-}
-
-// The list glides to its resting item and selects it on the first frame of the glide.
-void ExQuickRaceScrollView::RestStep() {
-    smoothValue = Mathf::SmoothDamp(smoothValue, currentValue, glideVelocity_, 0.3f, Time::deltaTime(), 20.0f);
-    if (isSelect_) return;
-    const int c = GetSelectIndex();
-    pressIndex = c;
-    Press(At(ScrollViewItemColum, c).get(), c, true);
-    isSelect_ = true;
 }
 
 void ExQuickRaceScrollView::RollStep() {
@@ -138,10 +123,10 @@ void ExQuickRaceScrollView::RollStep() {
     smoothValue = currentValue = static_cast<float>(r);
     const int p = WrapIndex(static_cast<float>(r), itemsLen);
     isRollState = false;
-    // Selected like a rest, so the next grab of the list deselects it again.
+    // Selected as a rest selects, so the next grab of the list deselects it again.
     pressIndex = p;
-    isSelect_ = true;
-    Press(At(ScrollViewItemColum, p).get(), p, true);
+    isSelect = true;
+    Press(At(ScrollViewItemColum, p), p, true);
 }
 
 // ---- drawing ----

@@ -4,15 +4,15 @@
 
 #include "engine/math/Math.h"
 #include "engine/math/Rect.h"
-#include "engine/object/Behaviour.h"
 #include "engine/object/Object.h"
+#include "ui/ExScroll.h"
 
 class MySingleTouchPointButton;
 
 // The quick-race track list: ten items, track k / 2 in the normal (even k) or reversed (odd k)
 // direction, repeating endlessly along a diagonal. Items beyond career progress are darkened with
 // a lock mark; the Go button is enabled only while the list rests on an unlocked item.
-class ExQuickRaceScrollView : public engine::Behaviour {
+class ExQuickRaceScrollView : public ExScroll {
 public:
     static constexpr int ITEM_COUNT = 10;
     static constexpr float NORMAL_GREY = 0.5019608f;
@@ -24,12 +24,6 @@ public:
     std::array<engine::Ref<engine::GameObject>, ITEM_COUNT> ScrollViewItemBk;
     engine::Ref<MySingleTouchPointButton> QuickRaceGoButton;
     engine::Ref<engine::GameObject> unLockTips;
-    // The list's items and the pictures handed to Press, one per item index.
-    std::vector<engine::Ref<engine::GameObject>> ScrollViewItems;
-    std::vector<engine::Ref<engine::GameObject>> ScrollViewItemColum;
-    engine::Rect imgRect;  // one item's picture, reference pixels
-    float startValue = 0.0f;
-    int itemsLen = ITEM_COUNT;
 
     // ---- state ----
     std::array<bool, ITEM_COUNT> isActive{};
@@ -38,18 +32,11 @@ public:
     float startRollTime = 0.0f;  // game time
     std::array<engine::Rect, 5> allPixelInSet{};    // item 0's lock mark, background, picture
     std::array<engine::Vector3, 5> ItemPosition{};  // the same, local positions
-    float smoothValue = 0.0f;   // shown position, unbounded
-    float currentValue = 0.0f;  // resting position, unbounded
-    int pressIndex = -1;        // the selected item, -1 when none
-    engine::Rect pixel;         // the picture's size in screen pixels
 
     // The highest item index that may be raced.
     static int UnlockCount();
-    // The item the list rests on, 0..9.
-    int GetSelectIndex() const;
-    void SetSelectIndex(int index);
-    // Selects (true) or deselects (false) the item the list rests on.
-    virtual void Press(engine::GameObject* item, int pressindex, bool isPressed);
+    // Selects (true) or deselects (false) the item the list rests on: Go follows its lock.
+    void Press(engine::Ref<engine::GameObject> item, int pressindex, bool isPressed) override;
     void RandomRollItem(float time);
     void DisablePress();
     void SetUnLockTips();
@@ -67,7 +54,4 @@ private:
     void ActiveScrollViewItem(int index, engine::GameObject* item, float offset, float depth);
     void ChangeTextureScale(int index, float d, float depth);
     void RollStep();
-    void RestStep();
-    bool isSelect_ = false;
-    float glideVelocity_ = 0.0f;
 };

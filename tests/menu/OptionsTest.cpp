@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <unistd.h>
+
 #include "content/Content.h"
+#include "core/RaceCommand.h"
+#include "race/UserControlInput.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "engine/android/Bridge.h"
@@ -308,6 +313,42 @@ TEST_F(OptionsTest, ASwitchedOnScreenReadsTheStoreAgain) {
     EXPECT_EQ(KnobX(OC::SOUND_KNOB), 100);
     EXPECT_EQ(GameManager::currentType, Type::STEER_MAN_ACC);
     EXPECT_EQ(options->optionItemCount, 7);
+}
+
+// The settings go to the store file when the game loses the focus, come back after a restart, and
+// the race takes its control scheme from there.
+TEST_F(OptionsTest, SettingsSurviveARestartAndTheRaceTakesTheScheme) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("torvane-options-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "prefs.json";
+    Prefs::UseFile(file);
+    Open();
+    TapItem(OC::WHEEL_BUTTON);
+    Drag(OC::SENSITIVE_KNOB, +300);
+    Drag(OC::QUALITY_KNOB, -150);  // 49 px
+    const int quality = OC::KnobValue(49, 200);
+    Drag(OC::MUSIC_KNOB, -300);
+    engine::Application::SetFocus(false);
+
+    // A new run: the store read back from its file, the record at its launch values.
+    Prefs::UseFile(file);
+    GameManager::currentType = Type::G_SENSOR_AUTO_ACC;
+    GameManager::controlSensitive = 0;
+    GameData::init();
+    EXPECT_EQ(QualitySet::QualityGrade, quality / 64);
+    EXPECT_FALSE(QualitySet::GetEnableEffectType(QualitySet::SetType::CAR_SKID_MARK)) << "skid marks need grade 1";
+    EXPECT_FALSE(GameData::isMusicing);
+    EXPECT_TRUE(GameData::isSounding);
+
+    StartRace(RaceSpec{false, 0, GameMode::Mode::NORMAL_MATCH, 0, false});
+    world.Step(5);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), "TrackOne");
+    ASSERT_NE(GameObject::FindObjectOfType<UserControlInput>(), nullptr);
+    EXPECT_EQ(GameManager::currentType, Type::STEER_MAN_ACC);
+    EXPECT_EQ(StoredByte(GameData::CONTROL_SENSTIVE, GameData::DEFAULT_SENSTIVE, 1), 255);
+    Prefs::UseMemory();
+    std::filesystem::remove_all(dir);
 }
 
 TEST(OptionsSliderMapping, KnobPositionsAndStoredLevels) {

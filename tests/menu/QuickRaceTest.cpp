@@ -113,13 +113,27 @@ protected:
         ASSERT_NE(b, nullptr) << name;
         Tap(CentreOf(*b));
     }
-    // Rests the list on item k and lets it select it, as a finished drag does.
+    // Rests the list on item k; the list selects it on its next step, as after a drag.
     void RestOn(int k) {
         view->DisablePress();
         view->SetSelectIndex(k);
-        view->Press(view->ScrollViewItemColum[k].get(), k, true);
-        view->pressIndex = k;
+        view->isSelect = false;
         world.Step();
+        ASSERT_EQ(view->pressIndex, k);
+    }
+    // Drags the list vertically by `items` item pitches (up is positive) and lets it settle.
+    void DragList(float items) {
+        const Vector2 start{560, 240};
+        const Vector2 end = start + Vector2(0, items * view->pixel.height);
+        fingers->Down(0, start);
+        world.Step();
+        for (int k = 1; k <= 20; ++k) {
+            fingers->Move(0, start + (end - start) * (static_cast<float>(k) / 20.0f));
+            world.Step();
+        }
+        world.Step(10);  // held still, so the release throws nothing
+        fingers->Lift(0, end);
+        world.Step(60);
     }
     std::set<int> DrawnItems() const {
         std::set<int> drawn;
@@ -159,6 +173,33 @@ TEST_F(QuickRaceTest, AFreshInstallOffersTrackZeroBothWays) {
         RestOn(c.item);
         EXPECT_EQ(go->getEnable(), c.enabled) << c.item;
     }
+}
+
+TEST_F(QuickRaceTest, DraggingTheListSelectsTheTrackItRestsOn) {
+    Open();
+    struct Case {
+        float items;
+        int rest;
+        bool go;
+    } cases[] = {{+1, 1, true}, {+1, 2, false}, {-2, 0, true}, {-1, 9, false}, {+0.4f, 9, false}, {+0.6f, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items);
+        DragList(c.items);
+        EXPECT_EQ(view->GetSelectIndex(), c.rest);
+        EXPECT_EQ(view->pressIndex, c.rest);
+        EXPECT_EQ(go->getEnable(), c.go);
+        EXPECT_NEAR(view->smoothValue, view->currentValue, 0.05f) << "the list came to rest";
+    }
+    // While the finger holds the list, Go stays as it was; the release deselects.
+    const Vector2 p{560, 240};
+    fingers->Down(0, p);
+    world.Step(3);
+    EXPECT_TRUE(go->getEnable());
+    fingers->Lift(0, p);
+    world.Step();
+    EXPECT_FALSE(go->getEnable()) << "deselected at the release";
+    world.Step(30);
+    EXPECT_TRUE(go->getEnable()) << "selected again as the list settles on item 0";
 }
 
 TEST_F(QuickRaceTest, TheListDrawsFiveItemsAlongADiagonalAndWraps) {
@@ -294,7 +335,8 @@ TEST_F(QuickRaceTest, FromTheScreenToTheLoadedTrack) {
     SetProgress(1, 1);  // items 0..3
     Open();
     Tap(CentreOf(*modes->ModeItem[1]), 1);  // time trial
-    RestOn(3);                               // track 1, reversed
+    DragList(3);                             // track 1, reversed
+    ASSERT_TRUE(go->getEnable());
     TapButton("QuickRaceGoButtonUI");
     world.Step(3);
     ASSERT_EQ(engine::SceneManager::activeSceneName(), "Shop");
