@@ -69,7 +69,10 @@ std::shared_ptr<Texture> BoxTexture(int w, int h, const Color& top, const Color&
     canvas.FillRoundedRect(r, radius, top, bottom);
     canvas.StrokeRoundedRect(r, radius, 2.0f * kScale, edge);
     if (!label.empty()) {
-        const uicanvas::Mask m = uicanvas::TextMask(kFont, label, static_cast<int>(h * kScale * 0.45f));
+        int size = static_cast<int>(h * kScale * 0.45f);
+        uicanvas::Mask m = uicanvas::TextMask(kFont, label, size);
+        const int room = canvas.width() - 12 * kScale;
+        if (m.width > room && m.width > 0) m = uicanvas::TextMask(kFont, label, std::max(6, size * room / m.width));
         canvas.DrawMask(m, (canvas.width() - m.width) / 2, (canvas.height() - m.height) / 2, kWhite, kPale);
     }
     return canvas.ToTexture();
@@ -148,12 +151,12 @@ std::shared_ptr<Texture> TrackMapTexture(const TrackData& track, int size, const
 
 // A track picture with its name under the map.
 std::shared_ptr<Texture> TrackCardTexture(const TrackData& track, std::string_view title, std::string_view subtitle,
-                                          const Color& top, const Color& bottom, bool reversed) {
-    const int w = 180 * kScale, h = 120 * kScale;
+                                          const Color& top, const Color& bottom, bool reversed, int w = 180 * kScale,
+                                          int h = 120 * kScale) {
     uicanvas::Canvas canvas(w, h);
     canvas.FillRoundedRect({1, 1, w - 2.0f, h - 2.0f}, 12.0f * kScale, top, bottom);
     canvas.StrokeRoundedRect({1, 1, w - 2.0f, h - 2.0f}, 12.0f * kScale, 2.0f * kScale, {1, 1, 1, 0.7f});
-    const auto map = TrackMapTexture(track, 80 * kScale, {0, 0, 0, 0.25f}, {0, 0, 0, 0.35f}, reversed);
+    const auto map = TrackMapTexture(track, h - 40 * kScale, {0, 0, 0, 0.25f}, {0, 0, 0, 0.35f}, reversed);
     const int mx = (w - map->width()) / 2, my = h - map->height() - 6 * kScale;
     for (int y = 0; y < map->height(); ++y)
         for (int x = 0; x < map->width(); ++x) {
@@ -187,7 +190,7 @@ void RegisterTextures() {
         engine::Textures::Register(LastShowUI::ScenceMapName[t], TrackMapTexture(track, 160 * kScale, {0.10f, 0.12f, 0.18f, 0.95f},
                                                                                  {0.05f, 0.06f, 0.10f, 0.95f}, false));
         engine::Textures::Register(LastShowUI::ScenceThumName[t],
-                                   TrackCardTexture(track, kTrackTitles[t], "", top, bottom, false));
+                                   TrackCardTexture(track, kTrackTitles[t], "", top, bottom, false, 160 * kScale, 160 * kScale));
         for (int dir = 0; dir < 2; ++dir)
             engine::Textures::Register("QuickTrack" + std::to_string(t * 2 + dir),
                                        TrackCardTexture(track, kTrackTitles[t], dir ? "REVERSED" : "FORWARD", top,
@@ -251,7 +254,7 @@ void RegisterTextures() {
                                                                 {1, 1, 1, 1}));
     engine::Textures::Register("QuickLock", TextTexture("LOCKED", 120, 30, {1, 0.45f, 0.35f, 1}, {0.85f, 0.2f, 0.15f, 1}));
     engine::Textures::Register("QuickItemBk", BoxTexture(196, 134, {0, 0, 0, 0.55f}, {0, 0, 0, 0.55f}, {1, 1, 1, 0.35f}));
-    engine::Textures::Register("QuickUnlockTips", TextTexture("WIN CAREER TOPICS TO UNLOCK MORE TRACKS", 420, 24, kWhite, kPale));
+    engine::Textures::Register("QuickUnlockTips", TextTexture("WIN CAREER TOPICS TO UNLOCK MORE TRACKS", 380, 22, kWhite, kPale));
     UiContent::MakeButton("QuickRaceGoButtonUI", "GO", 150, 56, UiContent::ButtonStyle::Green);
     UiContent::MakeButton("QuickRaceBackButtonUI", "BACK", 130, 48, UiContent::ButtonStyle::Grey);
     UiContent::MakeButton("QuickRaceRandomButtonUI", "RANDOM", 150, 48, UiContent::ButtonStyle::Orange);
@@ -342,23 +345,34 @@ private:
 
 // ---- templates ----
 
+// Screen images and texts draw by depth: the screens stand in front of whatever the menu scene
+// keeps on screen under them.
+constexpr float kScreenDepth = 20.0f;
+
+GameObject& ScreenLayer(GameObject& root) {
+    GameObject& layer = GameObject::Create(root.name() + "Layer", &root);
+    layer.transform().SetLocalPosition({0, 0, kScreenDepth});
+    return layer;
+}
+
 GameObject& BuildLastShowUI() {
     GameObject& root = GameObject::Create("LastShowUI");
+    GameObject& layer = ScreenLayer(root);
     auto& ui = root.AddComponent<LastShowUI>();
     // Covers the whole screen: the menu leaves its main group in place under the briefing.
-    Image("LastShowBackdrop", root, 0.5f, 0.5f, 0, Find("LastShowBackdrop"), Centred(800, 480));
-    ui.TitleName = Image("TitleName", root, 0.5f, 0.9f, 3, Find("LastShowTitle0"), Centred(300, 48));
+    Image("LastShowBackdrop", layer, 0.5f, 0.5f, 0, Find("LastShowBackdrop"), Centred(800, 480));
+    ui.TitleName = Image("TitleName", layer, 0.5f, 0.9f, 3, Find("LastShowTitle0"), Centred(300, 48));
     for (int k = 0; k < 4; ++k) {
         ui.TitleTexture[k] = Find("LastShowTitle" + std::to_string(k));
         ui.ModeTipsTexture[k] = Find("LastShowTips" + std::to_string(k));
     }
     ui.MapShowMaterial = std::make_shared<engine::Material>("Progress/Reveal");
-    GameObject& map = Image("MapShow", root, 0.27f, 0.52f, 2, nullptr, Centred(250, 250));
+    GameObject& map = Image("MapShow", layer, 0.27f, 0.52f, 2, nullptr, Centred(250, 250));
     map.AddComponent<MapBlendView>().material = ui.MapShowMaterial;
     ui.MapShow = map;
-    ui.LastShowModeTips = Image("LastShowModeTips", root, 0.27f, 0.16f, 3, Find("LastShowTips0"), Centred(340, 30));
+    ui.LastShowModeTips = Image("LastShowModeTips", layer, 0.27f, 0.16f, 3, Find("LastShowTips0"), Centred(340, 30));
 
-    GameObject& info = GameObject::Create("LastShowInfo", &root);
+    GameObject& info = GameObject::Create("LastShowInfo", &layer);
     info.transform().SetLocalPosition({0.72f, 0.5f, 0});
     Image("LastShowPanel", info, 0, 0.02f, 1, Find("LastShowPanel"), Centred(360, 330));
     GameObject& laps = Image("LapInfo", info, -0.12f, 0.19f, 3, Find("LastShowLaps"), Centred(80, 26));
@@ -374,14 +388,15 @@ GameObject& BuildLastShowUI() {
         ui.ShowRewardValueNum[g] = &Number("RequireInfo" + std::to_string(g), info, 0.06f, y, 14, 'm');
     }
     Button("SelectCarButtonUI", info, 0.0f, -0.4f, 190, 56, &root);
-    Button("CareerLastShowBackButtonUI", root, 0.1f, 0.9f, 130, 48, &root);
+    Button("CareerLastShowBackButtonUI", layer, 0.1f, 0.9f, 130, 48, &root);
     return root;
 }
 
 GameObject& BuildOptionsUI() {
     GameObject& root = GameObject::Create("OptionsUI");
+    GameObject& layer = ScreenLayer(root);
     auto& options = root.AddComponent<OptionsControl>();
-    Image("OptionsPanel", root, 0.5f, 0.5f, 0, Find("OptionsPanel"), Centred(780, 460));
+    Image("OptionsPanel", layer, 0.5f, 0.5f, 0, Find("OptionsPanel"), Centred(780, 460));
 
     // Sliders: the knob's pixel x is its place on the track, from the track's left end.
     constexpr float trackLeft = 140.0f, trackWidth = 200.0f;
@@ -389,41 +404,42 @@ GameObject& BuildOptionsUI() {
     const char* const knobNames[] = {"SoundKnob", "MusicKnob", "SensitivityKnob", "QualityKnob"};
     for (int k = 0; k < 4; ++k) {
         const float y = rows[k] / 480.0f;
-        Image("OptionsLabel" + std::to_string(k), root, 72.0f / 800.0f, y, 2, Find("OptionsLabel" + std::to_string(k)),
+        Image("OptionsLabel" + std::to_string(k), layer, 72.0f / 800.0f, y, 2, Find("OptionsLabel" + std::to_string(k)),
               Centred(120, 24));
         options.SliderValue.push_back(
-            Image("SliderValue" + std::to_string(k), root, trackLeft / 800.0f, y, 2, Find("OptionsSliderTrack"),
+            Image("SliderValue" + std::to_string(k), layer, trackLeft / 800.0f, y, 2, Find("OptionsSliderTrack"),
                   {0, -5, trackWidth, 10}));
         // The knob's point sits half a knob left of the track, so its centre follows the track.
-        options.UIbtton[k] = Image(knobNames[k], root, (trackLeft - 14.0f) / 800.0f, y, 3, Find("OptionsKnob"),
+        options.UIbtton[k] = Image(knobNames[k], layer, (trackLeft - 14.0f) / 800.0f, y, 3, Find("OptionsKnob"),
                                    {0, -17, 28, 34});
     }
     options.UIbtton[OptionsControl::TILT_BUTTON] =
-        Image("TiltButton", root, options.SelectPosition[0].x, options.SelectPosition[0].y, 3, Find("OptionsTilt"),
+        Image("TiltButton", layer, options.SelectPosition[0].x, options.SelectPosition[0].y, 3, Find("OptionsTilt"),
               Centred(120, 56));
     options.UIbtton[OptionsControl::WHEEL_BUTTON] =
-        Image("WheelButton", root, options.SelectPosition[1].x, options.SelectPosition[1].y, 3, Find("OptionsWheel"),
+        Image("WheelButton", layer, options.SelectPosition[1].x, options.SelectPosition[1].y, 3, Find("OptionsWheel"),
               Centred(120, 56));
-    options.SelectUI = Image("SelectUI", root, options.SelectPosition[0].x, options.SelectPosition[0].y, 4,
+    options.SelectUI = Image("SelectUI", layer, options.SelectPosition[0].x, options.SelectPosition[0].y, 4,
                              Find("OptionsSelect"), Centred(132, 68));
-    options.TipsSteerUI = Image("TipsSteerUI", root, 0.625f, 0.75f, 3, Find("OptionsTipsSteer0"), Centred(300, 26));
-    options.TipsBrakeUI = Image("TipsBrakeUI", root, 0.625f, 0.67f, 3, Find("OptionsTipsBrake1"), Centred(300, 26));
+    options.TipsSteerUI = Image("TipsSteerUI", layer, 0.625f, 0.75f, 3, Find("OptionsTipsSteer0"), Centred(300, 26));
+    options.TipsBrakeUI = Image("TipsBrakeUI", layer, 0.625f, 0.67f, 3, Find("OptionsTipsBrake1"), Centred(300, 26));
     options.TipsSteerTexture = {Find("OptionsTipsSteer0"), Find("OptionsTipsSteer1")};
     options.TipsBrakeTexture = {Find("OptionsTipsBrake0"), Find("OptionsTipsBrake1")};
     options.AutoAccFlagTexture = Find("OptionsTick");
 
     // The toggles: box, tick and label move and hide together.
-    GameObject& autoAcc = Image("AutoAccButton", root, 0.53f, 0.33f, 3, Find("OptionsToggleBox"), Centred(36, 36));
+    GameObject& autoAcc = Image("AutoAccButton", layer, 0.53f, 0.33f, 3, Find("OptionsToggleBox"), Centred(36, 36));
     options.UIbtton[OptionsControl::AUTO_ACC_BUTTON] = autoAcc;
     options.AutoAccFlagUI = Image("AutoAccFlagUI", autoAcc, 0, 0, 1, Find("OptionsTick"), Centred(36, 36));
-    Image("AutoAccLabel", autoAcc, 0.12f, 0, 0, Find("OptionsAutoAccLabel"), Centred(150, 26));
-    GameObject& tutorial = Image("TutorialButton", root, 0.53f, 0.22f, 3, Find("OptionsToggleBox"), Centred(36, 36));
+    // Children of a zero-scale image sit on its point: the label is offset by its pixel rectangle.
+    Image("AutoAccLabel", autoAcc, 0, 0, 0, Find("OptionsAutoAccLabel"), {26, -13, 150, 26});
+    GameObject& tutorial = Image("TutorialButton", layer, 0.53f, 0.22f, 3, Find("OptionsToggleBox"), Centred(36, 36));
     options.UIbtton[OptionsControl::TUTORIAL_BUTTON] = tutorial;
     options.TurtorialAccFlagUI = Image("TurtorialAccFlagUI", tutorial, 0, 0, 1, nullptr, Centred(36, 36));
-    Image("TutorialLabel", tutorial, 0.12f, 0, 0, Find("OptionsTutorialLabel"), Centred(150, 26));
+    Image("TutorialLabel", tutorial, 0, 0, 0, Find("OptionsTutorialLabel"), {26, -13, 150, 26});
 
     // The scheme carousel, in front of the panel.
-    GameObject& carousel = GameObject::Create("OptionScrollView", &root);
+    GameObject& carousel = GameObject::Create("OptionScrollView", &layer);
     carousel.transform().SetLocalPosition({0.3f, 0.11f, 10});
     auto& scroll = carousel.AddComponent<OptionScrollView>();
     scroll.RectObject = Image("SwipeArea", carousel, 0, 0, -5, Find("OptionsSwipeArea"), Centred(220, 80));
@@ -434,16 +450,17 @@ GameObject& BuildOptionsUI() {
     Button("RightButtonUI", carousel, 0.18f, 0, 48, 48, &carousel);
 
     // No target: the button answers to the menu controller "ScreenManger".
-    Button("OptionsBackButtonUI", root, 0.1f, 0.9f, 130, 48, nullptr);
+    Button("OptionsBackButtonUI", layer, 0.1f, 0.9f, 130, 48, nullptr);
     return root;
 }
 
 GameObject& BuildQuickRaceUI() {
     GameObject& root = GameObject::Create("QuickRaceUI");
+    GameObject& layer = ScreenLayer(root);
     auto& ui = root.AddComponent<QuickRaceUI>();
 
     // The modes, on a panel at the left.
-    GameObject& modes = GameObject::Create("QuickModeSelect", &root);
+    GameObject& modes = GameObject::Create("QuickModeSelect", &layer);
     modes.transform().SetLocalPosition({0.2f, 0.5f, 0});
     modes.AddComponent<QuickModeSelect>();
     auto& select = modes.AddComponent<QuickRaceModeSelect>();
@@ -460,7 +477,7 @@ GameObject& BuildQuickRaceUI() {
     ui.QuickRaceModeSelectScript = &select;
 
     // The track list on the right; item positions and sizes follow from item 0's parts.
-    GameObject& list = GameObject::Create("ExQuickRaceScrollView", &root);
+    GameObject& list = GameObject::Create("ExQuickRaceScrollView", &layer);
     auto& view = list.AddComponent<ExQuickRaceScrollView>();
     view.imgRect = {0, 0, 170, 110};
     view.selectDirection = ExScroll::ScrollDirection::VERTICAL;
@@ -477,14 +494,14 @@ GameObject& BuildQuickRaceUI() {
                                                  Find("QuickTrack" + std::to_string(k)), Centred(170, 110)));
         view.LockFlag[k] = Image("LockFlag" + std::to_string(k), item, 0.675f, 0.53f, 3, Find("QuickLock"), Centred(120, 30));
     }
-    view.unLockTips = Image("UnLockTips", root, 0.68f, 0.07f, 5, Find("QuickUnlockTips"), Centred(420, 24));
+    view.unLockTips = Image("UnLockTips", layer, 0.53f, 0.94f, 5, Find("QuickUnlockTips"), Centred(380, 22));
     ui.ExQuickRaceScript = &view;
 
-    MySingleTouchPointButton& go = Button("QuickRaceGoButtonUI", root, 0.2f, 0.1f, 150, 56, &root);
+    MySingleTouchPointButton& go = Button("QuickRaceGoButtonUI", layer, 0.2f, 0.1f, 150, 56, &root);
     ui.QuickRaceGoButton = &go;
     view.QuickRaceGoButton = &go;
     Button("QuickRaceRandomButtonUI", modes, 0, -0.22f, 150, 48, &root);
-    Button("QuickRaceBackButtonUI", root, 0.1f, 0.92f, 130, 48, &root);
+    Button("QuickRaceBackButtonUI", layer, 0.1f, 0.92f, 130, 48, &root);
     return root;
 }
 
