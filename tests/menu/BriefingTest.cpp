@@ -247,6 +247,19 @@ TEST_F(BriefingTest, InLowEndModeOnlyANewObjectFillsItself) {
     EXPECT_EQ(ui->ShowRewardValueNum[0]->showNum, "r:1") << "a switch-on fills nothing in low-end mode";
 }
 
+TEST_F(BriefingTest, ARecordOutOfRangeShowsLevelZeroAndAnEmptyMap) {
+    GameManager::CareerGenerateRaceInfo(0);
+    GameManager::trackNum = 9;
+    GameManager::currentSelectLevel = 60;
+    Create();
+    world.Step(3);
+    EXPECT_EQ(ui->MapShowMaterial->GetTexture("_MainOneTex"), nullptr);
+    EXPECT_EQ(ui->MapShowMaterial->GetTexture("_MainTwoTex"), nullptr);
+    EXPECT_EQ(ui->MapShow->GetComponent<ScreenImage>()->texture, nullptr);
+    EXPECT_EQ(ui->ShowRewardInfoNum[0]->showNum, "$2000");
+    EXPECT_EQ(ui->ShowRewardValueNum[2]->showNum, "r:3");
+}
+
 TEST_F(BriefingTest, TheBackButtonOnlyChangesTheMenuState) {
     GameObject& logObject = GameObject::Create("StateLog");
     StateLog& log = logObject.AddComponent<StateLog>();

@@ -287,6 +287,7 @@ TEST_F(QuickRaceTest, AGoThatArrivesOnALockedItemIsIgnored) {
 
 TEST_F(QuickRaceTest, RandomRollsTheModeAndEndsOnAnUnlockedTrack) {
     SetProgress(2, 2);  // items 0..5
+    GameManager::nextLoadScence.clear();
     Open();
     TapButton("QuickRaceRandomButtonUI");
     // The click itself came 0.2 s after the release; the roll started then.
@@ -296,6 +297,8 @@ TEST_F(QuickRaceTest, RandomRollsTheModeAndEndsOnAnUnlockedTrack) {
     EXPECT_GE(view->rollTime, 1.8f);
     EXPECT_LE(view->rollTime, 2.8f);
     EXPECT_NEAR(modes->randomEndTime, listEnd - 0.2f, 1e-4f);
+    ui->QuickRaceGoButtonUIOnClick();  // a click sent before the roll began
+    EXPECT_TRUE(GameManager::nextLoadScence.empty()) << "no race during a roll";
     std::set<int> seenModes;
     float lastModeChange = 0, listStopped = 0;
     int lastMode = modes->selectID;
@@ -321,6 +324,21 @@ TEST_F(QuickRaceTest, RandomRollsTheModeAndEndsOnAnUnlockedTrack) {
     EXPECT_LE(view->GetSelectIndex(), 5) << "the roll ends on an unlocked track";
     EXPECT_TRUE(go->getEnable());
     EXPECT_EQ(view->pressIndex, view->GetSelectIndex());
+    // The rolled item counts as selected: the next grab of the list deselects it at the release.
+    const Vector2 p{560, 240};
+    fingers->Down(0, p);
+    world.Step(2);
+    fingers->Lift(0, p);
+    world.Step();
+    EXPECT_FALSE(go->getEnable());
+}
+
+TEST_F(QuickRaceTest, AnUnknownModeRacesANormalRace) {
+    Open();
+    modes->selectID = 7;
+    TapButton("QuickRaceGoButtonUI");
+    EXPECT_EQ(GameMode::GetGameMode(), Mode::NORMAL_MATCH);
+    EXPECT_EQ(GameManager::nextLoadScence, "Shop");
 }
 
 TEST_F(QuickRaceTest, BackReturnsToTheMainMenuState) {
