@@ -98,7 +98,7 @@ void OptionsControl::ChangeControl() {
     const bool autoAcc = type == Type::G_SENSOR_AUTO_ACC || type == Type::STEER_AUTO_ACC;
     sensitiveType = wheel ? 1 : 0;
     SetTexture(TipsSteerUI, TipsSteerTexture[wheel ? 1 : 0]);
-    // Manual throttle explains the pedals only on tilt; the wheel layout always has them.
+    // The first brake picture goes with tilt and manual throttle only.
     SetTexture(TipsBrakeUI, TipsBrakeTexture[type == Type::G_SENSOR_MAN_ACC ? 0 : 1]);
     SetTexture(AutoAccFlagUI, autoAcc ? AutoAccFlagTexture : nullptr);
     if (SelectUI) SelectUI->transform().SetLocalPosition(SelectPosition[wheel ? 1 : 0]);
