@@ -375,6 +375,32 @@ TEST_F(QuickRaceTest, FromTheScreenToTheLoadedTrack) {
     ASSERT_TRUE(GameManager::AllPlayer[0].carObject) << "the player's car was spawned";
 }
 
+// The difficulty follows the player's car: an upgraded top speed of 240 km/h races computer cars
+// of difficulty 4, and the knockout field is spawned on the chosen track.
+TEST_F(QuickRaceTest, AKnockoutWithAnUpgradedCarGetsItsDifficultyAndField) {
+    GameData::SaveCarUpdateLevel(0, 0, 4);
+    Open();
+    Tap(CentreOf(*modes->ModeItem[2]), 1);
+    DragList(+1);  // track 0 reversed
+    ASSERT_EQ(view->GetSelectIndex(), 1);
+    TapButton("QuickRaceGoButtonUI");
+    world.Step(3);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), "Shop");
+    GameManager::GoRaceIng();
+    engine::SceneManager::LoadScene("LoadScence");
+    world.Step(3);
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "TrackOne");
+    EXPECT_EQ(GameManager::isReversalTrack, 1);
+    EXPECT_EQ(GameMode::GetGameMode(), Mode::KONCKOUT_MATCH);
+    EXPECT_EQ(GameManager::currentSelectLevel, 4);
+    EXPECT_EQ(GameManager::currentPass, 1);
+    ASSERT_GE(GameManager::numPlayers, 4);
+    ASSERT_LE(GameManager::numPlayers, 6);
+    world.Step(10);
+    for (int slot = 0; slot < GameManager::numPlayers; ++slot)
+        EXPECT_TRUE(GameManager::AllPlayer[slot].carObject) << "slot " << slot << " on the grid";
+}
+
 TEST_F(QuickRaceTest, TheDirectRaceSkipsTheShop) {
     Open();
     RestOn(1);
