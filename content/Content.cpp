@@ -13,10 +13,12 @@ void RegisterTrackContent();
 void RegisterRaceUiContent();
 void RegisterRaceContent();
 void RegisterMenuContent();
+void RegisterMenuScreensContent();
 
 void RegisterContent() {
     RegisterAudioContent();
     RegisterMenuContent();
+    RegisterMenuScreensContent();
     RegisterUiContent();
     RegisterCarContent();
     RegisterEffectsContent();

@@ -1,0 +1,515 @@
+// The menu's briefing, options and quick-race screens: their textures (drawn here at start-up) and
+// the templates "LastShowUI", "OptionsUI" and "QuickRaceUI" that the menu creates by name.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/UiContent.h"
+#include "content/track/TrackData.h"
+#include "content/ui/UiCanvas.h"
+#include "core/GameManager.h"
+#include "engine/math/Color.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/ScreenImage.h"
+#include "engine/render/Texture.h"
+#include "engine/runtime/Scene.h"
+#include "menu/LastShowUI.h"
+#include "menu/OptionScrollView.h"
+#include "menu/OptionsControl.h"
+#include "menu/ExQuickRaceScrollView.h"
+#include "menu/QuickModeSelect.h"
+#include "menu/QuickRaceModeSelect.h"
+#include "menu/QuickRaceUI.h"
+#include "ui/MySingleTouchPointButton.h"
+#include "ui/ShowNum.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Rect;
+using engine::Texture;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+constexpr std::string_view kFont = "DejaVuSans-Bold";
+constexpr int kScale = UiContent::kTexelsPerReferencePixel;
+const Color kWhite{1, 1, 1, 1}, kPale{0.82f, 0.87f, 0.95f, 1}, kGold{1, 0.88f, 0.35f, 1}, kAmber{1, 0.62f, 0.12f, 1};
+
+// ---- textures ----
+
+// A line of text on a transparent texture, `w` x `h` reference pixels, shrunk to fit.
+std::shared_ptr<Texture> TextTexture(std::string_view text, int w, int h, const Color& top, const Color& bottom) {
+    uicanvas::Canvas canvas(w * kScale, h * kScale);
+    int size = static_cast<int>(h * kScale * 0.7f);
+    uicanvas::Mask mask = uicanvas::TextMask(kFont, text, size);
+    if (mask.width > canvas.width() - 4 * kScale && mask.width > 0) {
+        size = std::max(6, size * (canvas.width() - 4 * kScale) / mask.width);
+        mask = uicanvas::TextMask(kFont, text, size);
+    }
+    const uicanvas::Mask shadow = uicanvas::Dilate(mask, kScale);
+    const int x = (canvas.width() - mask.width) / 2;
+    const int y = (canvas.height() - mask.height) / 2;
+    canvas.DrawMask(shadow, x, y, {0, 0, 0, 0.7f}, {0, 0, 0, 0.7f});
+    canvas.DrawMask(mask, x, y, top, bottom);
+    return canvas.ToTexture();
+}
+
+// A rounded box with an optional label.
+std::shared_ptr<Texture> BoxTexture(int w, int h, const Color& top, const Color& bottom, const Color& edge,
+                                    std::string_view label = {}) {
+    uicanvas::Canvas canvas(w * kScale, h * kScale);
+    const Rect r{1.0f, 1.0f, canvas.width() - 2.0f, canvas.height() - 2.0f};
+    const float radius = std::min(r.width, r.height) * 0.3f;
+    canvas.FillRoundedRect(r, radius, top, bottom);
+    canvas.StrokeRoundedRect(r, radius, 2.0f * kScale, edge);
+    if (!label.empty()) {
+        int size = static_cast<int>(h * kScale * 0.45f);
+        uicanvas::Mask m = uicanvas::TextMask(kFont, label, size);
+        const int room = canvas.width() - 12 * kScale;
+        if (m.width > room && m.width > 0) m = uicanvas::TextMask(kFont, label, std::max(6, size * room / m.width));
+        canvas.DrawMask(m, (canvas.width() - m.width) / 2, (canvas.height() - m.height) / 2, kWhite, kPale);
+    }
+    return canvas.ToTexture();
+}
+
+// A frame only: the marker of the chosen steering kind.
+std::shared_ptr<Texture> FrameTexture(int w, int h, const Color& c) {
+    uicanvas::Canvas canvas(w * kScale, h * kScale);
+    const Rect r{1.0f, 1.0f, canvas.width() - 2.0f, canvas.height() - 2.0f};
+    canvas.StrokeRoundedRect(r, std::min(r.width, r.height) * 0.25f, 3.0f * kScale, c);
+    return canvas.ToTexture();
+}
+
+// A tick mark.
+std::shared_ptr<Texture> TickTexture(int size) {
+    uicanvas::Canvas canvas(size * kScale, size * kScale);
+    const float s = static_cast<float>(canvas.width());
+    auto stroke = [&](Vector2 a, Vector2 b) {
+        const float pen = s * 0.09f;
+        const int steps = static_cast<int>(glm::length(b - a)) + 1;
+        for (int k = 0; k <= steps; ++k) {
+            const Vector2 p = a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps));
+            for (int y = static_cast<int>(p.y - pen); y <= static_cast<int>(p.y + pen); ++y)
+                for (int x = static_cast<int>(p.x - pen); x <= static_cast<int>(p.x + pen); ++x)
+                    if (glm::length(Vector2(x, y) - p) <= pen) canvas.Blend(x, y, {0.35f, 1.0f, 0.45f, 1.0f}, 1.0f);
+        }
+    };
+    stroke({s * 0.18f, s * 0.52f}, {s * 0.42f, s * 0.24f});
+    stroke({s * 0.42f, s * 0.24f}, {s * 0.84f, s * 0.80f});
+    return canvas.ToTexture();
+}
+
+// The whole track seen from above on a tinted square: the centre line as a light road.
+std::shared_ptr<Texture> TrackMapTexture(const TrackData& track, int size, const Color& top, const Color& bottom,
+                                         bool reversedArrow) {
+    uicanvas::Canvas canvas(size, size);
+    canvas.FillRoundedRect({1, 1, size - 2.0f, size - 2.0f}, size * 0.08f, top, bottom);
+    std::vector<Vector3> line;
+    for (const auto& p : track.centerLine) line.push_back(p.position);
+    if (line.size() < 2) return canvas.ToTexture();
+    float minX = line[0].x, maxX = line[0].x, minZ = line[0].z, maxZ = line[0].z;
+    for (const Vector3& p : line) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
+    }
+    const float span = std::max({maxX - minX, maxZ - minZ, 1.0f});
+    const float margin = size * 0.14f, usable = size - 2.0f * margin;
+    auto toPixel = [&](const Vector3& p) {
+        return Vector2(margin + (p.x - minX + (span - (maxX - minX)) * 0.5f) / span * usable,
+                       margin + (p.z - minZ + (span - (maxZ - minZ)) * 0.5f) / span * usable);
+    };
+    const float pen = size * 0.022f + 1.0f;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const Vector2 a = toPixel(line[i]), b = toPixel(line[(i + 1) % line.size()]);
+        const int steps = std::max(1, static_cast<int>(glm::length(b - a)));
+        for (int k = 0; k <= steps; ++k) {
+            const Vector2 p = a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps));
+            for (int y = static_cast<int>(p.y - pen - 1); y <= static_cast<int>(p.y + pen + 1); ++y)
+                for (int x = static_cast<int>(p.x - pen - 1); x <= static_cast<int>(p.x + pen + 1); ++x) {
+                    const float d = glm::length(Vector2(x, y) - p);
+                    if (d <= pen + 1.0f) canvas.Blend(x, y, {0.93f, 0.94f, 0.97f, 1.0f}, std::clamp(pen + 1.0f - d, 0.0f, 1.0f));
+                }
+        }
+    }
+    // The start: a dot, and for the reversed direction a second one a little further on.
+    auto dot = [&](Vector2 c, const Color& colour) {
+        const float r = pen * 1.8f;
+        for (int y = static_cast<int>(c.y - r); y <= static_cast<int>(c.y + r); ++y)
+            for (int x = static_cast<int>(c.x - r); x <= static_cast<int>(c.x + r); ++x)
+                if (glm::length(Vector2(x, y) - c) <= r) canvas.Blend(x, y, colour, 1.0f);
+    };
+    dot(toPixel(line[0]), {1.0f, 0.3f, 0.2f, 1.0f});
+    if (reversedArrow) dot(toPixel(line[line.size() - std::min<size_t>(line.size() - 1, 3)]), {1.0f, 0.85f, 0.2f, 1.0f});
+    return canvas.ToTexture();
+}
+
+// A track picture with its name under the map.
+std::shared_ptr<Texture> TrackCardTexture(const TrackData& track, std::string_view title, std::string_view subtitle,
+                                          const Color& top, const Color& bottom, bool reversed, int w = 180 * kScale,
+                                          int h = 120 * kScale) {
+    uicanvas::Canvas canvas(w, h);
+    canvas.FillRoundedRect({1, 1, w - 2.0f, h - 2.0f}, 12.0f * kScale, top, bottom);
+    canvas.StrokeRoundedRect({1, 1, w - 2.0f, h - 2.0f}, 12.0f * kScale, 2.0f * kScale, {1, 1, 1, 0.7f});
+    const auto map = TrackMapTexture(track, h - 40 * kScale, {0, 0, 0, 0.25f}, {0, 0, 0, 0.35f}, reversed);
+    const int mx = (w - map->width()) / 2, my = h - map->height() - 6 * kScale;
+    for (int y = 0; y < map->height(); ++y)
+        for (int x = 0; x < map->width(); ++x) {
+            const Color c = map->GetPixel(x, y);
+            canvas.Blend(mx + x, my + y, {c.r, c.g, c.b, 1.0f}, c.a);
+        }
+    const uicanvas::Mask t = uicanvas::TextMask(kFont, title, 15 * kScale);
+    canvas.DrawMask(t, (w - t.width) / 2, 18 * kScale, kWhite, kPale);
+    const uicanvas::Mask s = uicanvas::TextMask(kFont, subtitle, 11 * kScale);
+    canvas.DrawMask(s, (w - s.width) / 2, 4 * kScale, kGold, kAmber);
+    return canvas.ToTexture();
+}
+
+std::shared_ptr<Texture> Find(const std::string& name) { return engine::Textures::TryFind(name); }
+
+const char* const kTrackTitles[] = {"HARBOUR LOOP", "CANYON RUN", "FOREST RING", "CITY CIRCUIT", "SUNSET BEACH"};
+const Color kTrackTop[] = {{0.20f, 0.45f, 0.70f, 1}, {0.70f, 0.40f, 0.20f, 1}, {0.22f, 0.55f, 0.30f, 1},
+                           {0.45f, 0.35f, 0.65f, 1}, {0.85f, 0.60f, 0.25f, 1}};
+const char* const kModeNames[] = {"RACE", "TIME TRIAL", "KNOCKOUT", "SURVIVAL"};
+// Briefing titles are ordered normal, knockout, time trial, survival; tips by mode number.
+const char* const kTitleNames[] = {"RACE", "KNOCKOUT", "TIME TRIAL", "SURVIVAL"};
+const char* const kModeTips[] = {"FINISH IN THE TOP THREE", "BEAT THE CLOCK ON YOUR BEST LAP",
+                                 "DON'T BE LAST WHEN THE TIMER RUNS OUT", "REACH EACH CHECKPOINT IN TIME"};
+const char* const kSchemeNames[] = {"TILT + AUTO GAS", "TILT + PEDALS", "WHEEL + AUTO GAS", "WHEEL + PEDALS"};
+
+void RegisterTextures() {
+    for (int t = 0; t < GameManager::TRACK_COUNT; ++t) {
+        const TrackData track = LoadTrackData(t, GameManager::trackName[t]);
+        const Color top = kTrackTop[t];
+        const Color bottom{top.r * 0.45f, top.g * 0.45f, top.b * 0.45f, 1.0f};
+        engine::Textures::Register(LastShowUI::ScenceMapName[t], TrackMapTexture(track, 160 * kScale, {0.10f, 0.12f, 0.18f, 0.95f},
+                                                                                 {0.05f, 0.06f, 0.10f, 0.95f}, false));
+        engine::Textures::Register(LastShowUI::ScenceThumName[t],
+                                   TrackCardTexture(track, kTrackTitles[t], "", top, bottom, false, 160 * kScale, 160 * kScale));
+        for (int dir = 0; dir < 2; ++dir)
+            engine::Textures::Register("QuickTrack" + std::to_string(t * 2 + dir),
+                                       TrackCardTexture(track, kTrackTitles[t], dir ? "REVERSED" : "FORWARD", top,
+                                                        bottom, dir == 1));
+    }
+    for (int k = 0; k < 4; ++k) {
+        engine::Textures::Register("LastShowTitle" + std::to_string(k), TextTexture(kTitleNames[k], 300, 48, kGold, kAmber));
+        engine::Textures::Register("LastShowTips" + std::to_string(k), TextTexture(kModeTips[k], 340, 30, kWhite, kPale));
+        engine::Textures::Register("QuickModeLabel" + std::to_string(k), TextTexture(kModeNames[k], 140, 30, kWhite, kPale));
+        engine::Textures::Register("ControlScheme" + std::to_string(k),
+                                   BoxTexture(200, 64, {0.22f, 0.40f, 0.62f, 0.95f}, {0.10f, 0.18f, 0.32f, 0.95f},
+                                              {0.7f, 0.85f, 1, 0.9f}, kSchemeNames[k]));
+    }
+    const char* const medals[] = {"GOLD", "SILVER", "BRONZE"};
+    const Color medalColours[] = {{1.0f, 0.8f, 0.2f, 1}, {0.8f, 0.84f, 0.9f, 1}, {0.8f, 0.5f, 0.25f, 1}};
+    for (int g = 0; g < 3; ++g)
+        engine::Textures::Register(std::string("LastShowMedal") + std::to_string(g),
+                                   BoxTexture(84, 28, medalColours[g], {medalColours[g].r * 0.6f, medalColours[g].g * 0.6f,
+                                                                        medalColours[g].b * 0.6f, 1}, kWhite, medals[g]));
+    engine::Textures::Register("LastShowLaps", TextTexture("LAPS", 80, 26, kWhite, kPale));
+    engine::Textures::Register("LastShowReward", TextTexture("REWARD", 110, 22, kGold, kAmber));
+    engine::Textures::Register("LastShowGoal", TextTexture("GOAL", 110, 22, kGold, kAmber));
+    engine::Textures::Register("LastShowBackdrop", BoxTexture(400, 240, {0.10f, 0.14f, 0.24f, 1}, {0.03f, 0.04f, 0.08f, 1},
+                                                              {0.10f, 0.14f, 0.24f, 1}));
+    UiContent::MakePanel("LastShowPanel", 360, 330, "BRIEFING");
+    UiContent::MakeButton("SelectCarButtonUI", "SELECT CAR", 190, 56, UiContent::ButtonStyle::Green);
+    UiContent::MakeButton("CareerLastShowBackButtonUI", "BACK", 130, 48, UiContent::ButtonStyle::Grey);
+
+    // Options.
+    UiContent::MakePanel("OptionsPanel", 780, 460, "OPTIONS");
+    const char* const sliders[] = {"SOUND", "MUSIC", "SENSITIVITY", "QUALITY"};
+    for (int k = 0; k < 4; ++k)
+        engine::Textures::Register("OptionsLabel" + std::to_string(k), TextTexture(sliders[k], 120, 24, kWhite, kPale));
+    engine::Textures::Register("OptionsSliderTrack", BoxTexture(200, 10, {0.55f, 0.62f, 0.75f, 1}, {0.30f, 0.35f, 0.45f, 1},
+                                                                {0.1f, 0.1f, 0.15f, 1}));
+    engine::Textures::Register("OptionsKnob", BoxTexture(28, 34, {1, 0.85f, 0.35f, 1}, {0.9f, 0.5f, 0.1f, 1}, kWhite));
+    engine::Textures::Register("OptionsTilt", BoxTexture(120, 56, {0.25f, 0.50f, 0.85f, 1}, {0.12f, 0.25f, 0.55f, 1},
+                                                         {0.8f, 0.9f, 1, 1}, "TILT"));
+    engine::Textures::Register("OptionsWheel", BoxTexture(120, 56, {0.25f, 0.50f, 0.85f, 1}, {0.12f, 0.25f, 0.55f, 1},
+                                                          {0.8f, 0.9f, 1, 1}, "WHEEL"));
+    engine::Textures::Register("OptionsSelect", FrameTexture(132, 68, {1, 0.85f, 0.3f, 1}));
+    engine::Textures::Register("OptionsToggleBox", BoxTexture(36, 36, {0.2f, 0.22f, 0.3f, 1}, {0.1f, 0.11f, 0.16f, 1},
+                                                              {0.8f, 0.85f, 0.95f, 1}));
+    engine::Textures::Register("OptionsTick", TickTexture(36));
+    engine::Textures::Register("OptionsAutoAccLabel", TextTexture("AUTO GAS", 150, 26, kWhite, kPale));
+    engine::Textures::Register("OptionsTutorialLabel", TextTexture("TUTORIALS", 150, 26, kWhite, kPale));
+    engine::Textures::Register("OptionsTipsSteer0", TextTexture("TILT THE PHONE TO STEER", 300, 26, kWhite, kPale));
+    engine::Textures::Register("OptionsTipsSteer1", TextTexture("STEER WITH THE ON-SCREEN WHEEL", 300, 26, kWhite, kPale));
+    engine::Textures::Register("OptionsTipsBrake0", TextTexture("GAS AND BRAKE PEDALS ON SCREEN", 300, 26, kGold, kAmber));
+    engine::Textures::Register("OptionsTipsBrake1", TextTexture("AUTO GAS: TAP THE PEDAL TO BRAKE", 300, 26, kGold, kAmber));
+    engine::Textures::Register("OptionsSwipeArea", BoxTexture(220, 80, {1, 1, 1, 0.06f}, {1, 1, 1, 0.03f}, {1, 1, 1, 0.2f}));
+    UiContent::MakeButton("LeftButtonUI", "<", 48, 48, UiContent::ButtonStyle::Blue);
+    UiContent::MakeButton("RightButtonUI", ">", 48, 48, UiContent::ButtonStyle::Blue);
+    UiContent::MakeButton("OptionsBackButtonUI", "BACK", 130, 48, UiContent::ButtonStyle::Grey);
+
+    // Quick race.
+    UiContent::MakePanel("QuickRacePanel", 300, 330, "MODE");
+    engine::Textures::Register("QuickModeBox", BoxTexture(150, 52, {0.25f, 0.30f, 0.42f, 0.95f}, {0.12f, 0.14f, 0.22f, 0.95f},
+                                                          {0.6f, 0.7f, 0.9f, 0.9f}));
+    engine::Textures::Register("QuickModeBoxActive", BoxTexture(150, 52, {1.0f, 0.72f, 0.25f, 1.0f}, {0.85f, 0.42f, 0.08f, 1.0f},
+                                                                {1, 1, 1, 1}));
+    engine::Textures::Register("QuickLock", TextTexture("LOCKED", 120, 30, {1, 0.45f, 0.35f, 1}, {0.85f, 0.2f, 0.15f, 1}));
+    engine::Textures::Register("QuickItemBk", BoxTexture(196, 134, {0, 0, 0, 0.55f}, {0, 0, 0, 0.55f}, {1, 1, 1, 0.35f}));
+    engine::Textures::Register("QuickUnlockTips", TextTexture("WIN CAREER TOPICS TO UNLOCK MORE TRACKS", 380, 22, kWhite, kPale));
+    UiContent::MakeButton("QuickRaceGoButtonUI", "GO", 150, 56, UiContent::ButtonStyle::Green);
+    UiContent::MakeButton("QuickRaceBackButtonUI", "BACK", 130, 48, UiContent::ButtonStyle::Grey);
+    UiContent::MakeButton("QuickRaceRandomButtonUI", "RANDOM", 150, 48, UiContent::ButtonStyle::Orange);
+}
+
+// ---- object helpers ----
+
+GameObject& Image(const std::string& name, GameObject& parent, float x, float y, float depth,
+                  std::shared_ptr<Texture> texture, Rect rect) {
+    GameObject& o = GameObject::Create(name, &parent);
+    o.transform().SetLocalPosition({x, y, depth});
+    o.transform().SetLocalScale({0, 0, 1});
+    auto& image = o.AddComponent<engine::ScreenImage>();
+    image.texture = std::move(texture);
+    image.pixelInset = rect;
+    return o;
+}
+
+// A centred rectangle of w x h reference pixels.
+Rect Centred(float w, float h) { return {-w / 2.0f, -h / 2.0f, w, h}; }
+
+ShowNum& Number(const std::string& name, GameObject& parent, float x, float y, float glyph, char entry11) {
+    GameObject& o = GameObject::Create(name, &parent);
+    o.transform().SetLocalPosition({x, y, 0});
+    ShowNum& num = o.AddComponent<ShowNum>();
+    num.numberTextures = UiContent::DigitTextures("DigitsWhite", ':', entry11);
+    num.pixelInset = {0, -glyph * 0.75f, glyph, glyph * 1.5f};
+    num.punctuatePixelInset = {0, 0, glyph * 0.5f, glyph * 1.5f};
+    return num;
+}
+
+MySingleTouchPointButton& Button(const std::string& name, GameObject& parent, float x, float y, int w, int h,
+                                 GameObject* target) {
+    GameObject& o = Image(name, parent, x, y, 8, Find(name), Centred(static_cast<float>(w), static_cast<float>(h)));
+    auto& button = o.AddComponent<MySingleTouchPointButton>();
+    button.normalTexture = Find(name);
+    button.activatedTexture = Find(name + "_pressed");
+    if (target) button.ReciveMessage = target;
+    return button;
+}
+
+// Shows a material's "_Progress" blend of "_MainOneTex" into "_MainTwoTex" on a screen image,
+// since screen images draw over the cameras' pictures and the briefing covers the screen.
+class MapBlendView : public engine::Behaviour {
+public:
+    std::shared_ptr<engine::Material> material;
+
+protected:
+    void LateUpdate() override {
+        auto* image = GetComponent<engine::ScreenImage>();
+        if (!image || !material) return;
+        const auto one = material->GetTexture("_MainOneTex");
+        const auto two = material->GetTexture("_MainTwoTex");
+        // 64 steps are enough for the eye and spare most frames the blend.
+        const int step = static_cast<int>(std::lround(std::clamp(material->GetFloat("_Progress"), 0.0f, 1.0f) * 64.0f));
+        if (one == one_ && two == two_ && step == step_ && image->texture) return;
+        one_ = one, two_ = two, step_ = step;
+        if (!one && !two) {
+            image->texture.reset();
+            return;
+        }
+        const auto& base = one ? one : two;
+        if (!out_ || out_->width() != base->width() || out_->height() != base->height())
+            out_ = std::make_shared<Texture>(base->width(), base->height());
+        const float p = static_cast<float>(step) / 64.0f;
+        auto& px = out_->mutablePixels();
+        for (int y = 0; y < out_->height(); ++y)
+            for (int x = 0; x < out_->width(); ++x) {
+                const Color a = one ? Sample(*one, x, y) : Color::clear;
+                const Color b = two ? Sample(*two, x, y) : Color::clear;
+                const Color c{a.r + (b.r - a.r) * p, a.g + (b.g - a.g) * p, a.b + (b.b - a.b) * p, a.a + (b.a - a.a) * p};
+                const size_t i = (static_cast<size_t>(y) * out_->width() + x) * 4;
+                px[i] = static_cast<std::uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255.0f));
+                px[i + 1] = static_cast<std::uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255.0f));
+                px[i + 2] = static_cast<std::uint8_t>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255.0f));
+                px[i + 3] = static_cast<std::uint8_t>(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255.0f));
+            }
+        image->texture = out_;
+    }
+
+private:
+    Color Sample(const Texture& t, int x, int y) const {
+        return t.GetPixel(x * t.width() / out_->width(), y * t.height() / out_->height());
+    }
+    std::shared_ptr<Texture> one_, two_, out_;
+    int step_ = -1;
+};
+
+// ---- templates ----
+
+// Screen images and texts draw by depth: the screens stand in front of whatever the menu scene
+// keeps on screen under them.
+constexpr float kScreenDepth = 20.0f;
+
+GameObject& ScreenLayer(GameObject& root) {
+    GameObject& layer = GameObject::Create(root.name() + "Layer", &root);
+    layer.transform().SetLocalPosition({0, 0, kScreenDepth});
+    return layer;
+}
+
+GameObject& BuildLastShowUI() {
+    GameObject& root = GameObject::Create("LastShowUI");
+    GameObject& layer = ScreenLayer(root);
+    auto& ui = root.AddComponent<LastShowUI>();
+    // Covers the whole screen: the menu leaves its main group in place under the briefing.
+    Image("LastShowBackdrop", layer, 0.5f, 0.5f, 0, Find("LastShowBackdrop"), Centred(800, 480));
+    ui.TitleName = Image("TitleName", layer, 0.5f, 0.9f, 3, Find("LastShowTitle0"), Centred(300, 48));
+    for (int k = 0; k < 4; ++k) {
+        ui.TitleTexture[k] = Find("LastShowTitle" + std::to_string(k));
+        ui.ModeTipsTexture[k] = Find("LastShowTips" + std::to_string(k));
+    }
+    ui.MapShowMaterial = std::make_shared<engine::Material>("Progress/Reveal");
+    GameObject& map = Image("MapShow", layer, 0.27f, 0.52f, 2, nullptr, Centred(250, 250));
+    map.AddComponent<MapBlendView>().material = ui.MapShowMaterial;
+    ui.MapShow = map;
+    ui.LastShowModeTips = Image("LastShowModeTips", layer, 0.27f, 0.16f, 3, Find("LastShowTips0"), Centred(340, 30));
+
+    GameObject& info = GameObject::Create("LastShowInfo", &layer);
+    info.transform().SetLocalPosition({0.72f, 0.5f, 0});
+    Image("LastShowPanel", info, 0, 0.02f, 1, Find("LastShowPanel"), Centred(360, 330));
+    GameObject& laps = Image("LapInfo", info, -0.12f, 0.19f, 3, Find("LastShowLaps"), Centred(80, 26));
+    ui.LapInfo = laps;
+    ui.LapInfValue = &Number("LapInfValue", info, -0.05f, 0.19f, 16, '$');
+    Image("RewardHead", info, -0.06f, 0.1f, 3, Find("LastShowReward"), Centred(110, 22));
+    Image("GoalHead", info, 0.12f, 0.1f, 3, Find("LastShowGoal"), Centred(110, 22));
+    for (int g = 0; g < LastShowUI::GRADE_COUNT; ++g) {
+        const float y = 0.02f - 0.09f * g;
+        Image("GradeMedal" + std::to_string(g), info, -0.17f, y, 3, Find("LastShowMedal" + std::to_string(g)),
+              Centred(84, 28));
+        ui.ShowRewardInfoNum[g] = &Number("RewardInfo" + std::to_string(g), info, -0.11f, y, 14, '$');
+        ui.ShowRewardValueNum[g] = &Number("RequireInfo" + std::to_string(g), info, 0.06f, y, 14, 'm');
+    }
+    Button("SelectCarButtonUI", info, 0.0f, -0.4f, 190, 56, &root);
+    Button("CareerLastShowBackButtonUI", layer, 0.1f, 0.9f, 130, 48, &root);
+    return root;
+}
+
+GameObject& BuildOptionsUI() {
+    GameObject& root = GameObject::Create("OptionsUI");
+    GameObject& layer = ScreenLayer(root);
+    auto& options = root.AddComponent<OptionsControl>();
+    Image("OptionsPanel", layer, 0.5f, 0.5f, 0, Find("OptionsPanel"), Centred(780, 460));
+
+    // Sliders: the knob's pixel x is its place on the track, from the track's left end.
+    constexpr float trackLeft = 140.0f, trackWidth = 200.0f;
+    const float rows[] = {350.0f, 290.0f, 230.0f, 170.0f};
+    const char* const knobNames[] = {"SoundKnob", "MusicKnob", "SensitivityKnob", "QualityKnob"};
+    for (int k = 0; k < 4; ++k) {
+        const float y = rows[k] / 480.0f;
+        Image("OptionsLabel" + std::to_string(k), layer, 72.0f / 800.0f, y, 2, Find("OptionsLabel" + std::to_string(k)),
+              Centred(120, 24));
+        options.SliderValue.push_back(
+            Image("SliderValue" + std::to_string(k), layer, trackLeft / 800.0f, y, 2, Find("OptionsSliderTrack"),
+                  {0, -5, trackWidth, 10}));
+        // The knob's point sits half a knob left of the track, so its centre follows the track.
+        options.UIbtton[k] = Image(knobNames[k], layer, (trackLeft - 14.0f) / 800.0f, y, 3, Find("OptionsKnob"),
+                                   {0, -17, 28, 34});
+    }
+    options.UIbtton[OptionsControl::TILT_BUTTON] =
+        Image("TiltButton", layer, options.SelectPosition[0].x, options.SelectPosition[0].y, 3, Find("OptionsTilt"),
+              Centred(120, 56));
+    options.UIbtton[OptionsControl::WHEEL_BUTTON] =
+        Image("WheelButton", layer, options.SelectPosition[1].x, options.SelectPosition[1].y, 3, Find("OptionsWheel"),
+              Centred(120, 56));
+    options.SelectUI = Image("SelectUI", layer, options.SelectPosition[0].x, options.SelectPosition[0].y, 4,
+                             Find("OptionsSelect"), Centred(132, 68));
+    options.TipsSteerUI = Image("TipsSteerUI", layer, 0.625f, 0.75f, 3, Find("OptionsTipsSteer0"), Centred(300, 26));
+    options.TipsBrakeUI = Image("TipsBrakeUI", layer, 0.625f, 0.67f, 3, Find("OptionsTipsBrake1"), Centred(300, 26));
+    options.TipsSteerTexture = {Find("OptionsTipsSteer0"), Find("OptionsTipsSteer1")};
+    options.TipsBrakeTexture = {Find("OptionsTipsBrake0"), Find("OptionsTipsBrake1")};
+    options.AutoAccFlagTexture = Find("OptionsTick");
+
+    // The toggles: box, tick and label move and hide together.
+    GameObject& autoAcc = Image("AutoAccButton", layer, 0.53f, 0.33f, 3, Find("OptionsToggleBox"), Centred(36, 36));
+    options.UIbtton[OptionsControl::AUTO_ACC_BUTTON] = autoAcc;
+    options.AutoAccFlagUI = Image("AutoAccFlagUI", autoAcc, 0, 0, 1, Find("OptionsTick"), Centred(36, 36));
+    // Children of a zero-scale image sit on its point: the label is offset by its pixel rectangle.
+    Image("AutoAccLabel", autoAcc, 0, 0, 0, Find("OptionsAutoAccLabel"), {26, -13, 150, 26});
+    GameObject& tutorial = Image("TutorialButton", layer, 0.53f, 0.22f, 3, Find("OptionsToggleBox"), Centred(36, 36));
+    options.UIbtton[OptionsControl::TUTORIAL_BUTTON] = tutorial;
+    options.TurtorialAccFlagUI = Image("TurtorialAccFlagUI", tutorial, 0, 0, 1, nullptr, Centred(36, 36));
+    Image("TutorialLabel", tutorial, 0, 0, 0, Find("OptionsTutorialLabel"), {26, -13, 150, 26});
+
+    // The scheme carousel, in front of the panel.
+    GameObject& carousel = GameObject::Create("OptionScrollView", &layer);
+    carousel.transform().SetLocalPosition({0.3f, 0.11f, 10});
+    auto& scroll = carousel.AddComponent<OptionScrollView>();
+    scroll.RectObject = Image("SwipeArea", carousel, 0, 0, -5, Find("OptionsSwipeArea"), Centred(220, 80));
+    for (int k = 0; k < 4; ++k)
+        scroll.Items.push_back(Image("ControlScheme" + std::to_string(k), carousel, 0, 0, -4,
+                                     Find("ControlScheme" + std::to_string(k)), Centred(200, 64)));
+    Button("LeftButtonUI", carousel, -0.18f, 0, 48, 48, &carousel);
+    Button("RightButtonUI", carousel, 0.18f, 0, 48, 48, &carousel);
+
+    // No target: the button answers to the menu controller "ScreenManger".
+    Button("OptionsBackButtonUI", layer, 0.1f, 0.9f, 130, 48, nullptr);
+    return root;
+}
+
+GameObject& BuildQuickRaceUI() {
+    GameObject& root = GameObject::Create("QuickRaceUI");
+    GameObject& layer = ScreenLayer(root);
+    auto& ui = root.AddComponent<QuickRaceUI>();
+
+    // The modes, on a panel at the left.
+    GameObject& modes = GameObject::Create("QuickModeSelect", &layer);
+    modes.transform().SetLocalPosition({0.2f, 0.5f, 0});
+    modes.AddComponent<QuickModeSelect>();
+    auto& select = modes.AddComponent<QuickRaceModeSelect>();
+    Image("QuickRacePanel", modes, 0, 0.02f, 0, Find("QuickRacePanel"), Centred(300, 330));
+    // Each item is a box that lights up when chosen, with the mode's name over it.
+    select.normalTexture = Find("QuickModeBox");
+    select.activeTexture = Find("QuickModeBoxActive");
+    for (int m = 0; m < QuickRaceModeSelect::MODE_COUNT; ++m) {
+        GameObject& item = Image("ModeItem" + std::to_string(m), modes, 0, 0.22f - 0.11f * m, 2, select.normalTexture,
+                                 Centred(150, 52));
+        Image("ModeLabel" + std::to_string(m), item, 0, 0, 1, Find("QuickModeLabel" + std::to_string(m)), Centred(140, 30));
+        select.ModeItem[m] = item;
+    }
+    ui.QuickRaceModeSelectScript = &select;
+
+    // The track list on the right; item positions and sizes follow from item 0's parts.
+    GameObject& list = GameObject::Create("ExQuickRaceScrollView", &layer);
+    auto& view = list.AddComponent<ExQuickRaceScrollView>();
+    view.imgRect = {0, 0, 170, 110};
+    view.selectDirection = ExScroll::ScrollDirection::VERTICAL;
+    // The right part of the screen, top-left origin: a drag there moves the list.
+    view.activeArea = {330, 0, 470, 480};
+    view.itemsLen = ExQuickRaceScrollView::ITEM_COUNT;
+    view.startValue = 0;
+    for (int k = 0; k < ExQuickRaceScrollView::ITEM_COUNT; ++k) {
+        GameObject& item = GameObject::Create("TrackItem" + std::to_string(k), &list);
+        view.ScrollViewItems.push_back(item);
+        view.ScrollViewItemBk[k] = Image("ItemBk" + std::to_string(k), item, 0.68f, 0.538f, 1, Find("QuickItemBk"),
+                                         Centred(196, 134));
+        view.ScrollViewItemColum.push_back(Image("ItemColum" + std::to_string(k), item, 0.68f, 0.538f, 2,
+                                                 Find("QuickTrack" + std::to_string(k)), Centred(170, 110)));
+        view.LockFlag[k] = Image("LockFlag" + std::to_string(k), item, 0.675f, 0.53f, 3, Find("QuickLock"), Centred(120, 30));
+    }
+    view.unLockTips = Image("UnLockTips", layer, 0.53f, 0.94f, 5, Find("QuickUnlockTips"), Centred(380, 22));
+    ui.ExQuickRaceScript = &view;
+
+    MySingleTouchPointButton& go = Button("QuickRaceGoButtonUI", layer, 0.2f, 0.1f, 150, 56, &root);
+    ui.QuickRaceGoButton = &go;
+    view.QuickRaceGoButton = &go;
+    Button("QuickRaceRandomButtonUI", modes, 0, -0.22f, 150, 48, &root);
+    Button("QuickRaceBackButtonUI", layer, 0.1f, 0.92f, 130, 48, &root);
+    return root;
+}
+
+}  // namespace
+
+void RegisterMenuScreensContent() {
+    RegisterTextures();
+    engine::Templates::Register("LastShowUI", BuildLastShowUI);
+    engine::Templates::Register("OptionsUI", BuildOptionsUI);
+    engine::Templates::Register("QuickRaceUI", BuildQuickRaceUI);
+}

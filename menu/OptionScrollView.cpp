@@ -1,0 +1,109 @@
+#include "menu/OptionScrollView.h"
+
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/ScreenImage.h"
+
+using engine::GameObject;
+using engine::Input;
+using engine::TouchPhase;
+
+namespace {
+constexpr int kSchemes = 4;  // the control schemes, 0..3
+}  // namespace
+
+OptionScrollView::OptionScrollView() {
+    OnMessage("LeftButtonUIOnClick", &OptionScrollView::LeftButtonUIOnClick);
+    OnMessage("RightButtonUIOnClick", &OptionScrollView::RightButtonUIOnClick);
+}
+
+void OptionScrollView::Start() {
+    currentControlID = static_cast<int>(GameManager::currentType);
+    AllOff();
+    if (Valid(currentControlID)) Items[currentControlID]->SetActiveRecursively(true);
+}
+
+void OptionScrollView::OnEnable() { ShowOnly(currentControlID, 0.0f); }
+
+void OptionScrollView::OnDisable() {
+    isRoll = false;
+    elapsedTime = 0.0f;
+    touchId = -1;
+}
+
+void OptionScrollView::LeftButtonUIOnClick() { Slide(-1, true); }
+void OptionScrollView::RightButtonUIOnClick() { Slide(+1, false); }
+
+void OptionScrollView::Slide(int step, bool left) {
+    if (isRoll) return;
+    isRoll = true;
+    isLeft = left;
+    prevsControlID = currentControlID;
+    currentControlID = ((currentControlID + step) % kSchemes + kSchemes) % kSchemes;
+    if (Valid(currentControlID)) {
+        Items[currentControlID]->SetActiveRecursively(true);
+        SetX(currentControlID, left ? -SLIDE_OFFSET : SLIDE_OFFSET);
+    }
+    GameManager::currentType = static_cast<GameManager::ControlType>(currentControlID);
+}
+
+void OptionScrollView::Update() {
+    if (isRoll) {
+        const float a = isLeft ? SLIDE_OFFSET : -SLIDE_OFFSET;
+        const float v = ease(0.0f, a, elapsedTime, duration);
+        SetX(prevsControlID, v);
+        SetX(currentControlID, v - a);
+        // A fixed step per frame, as the slide was tuned on it.
+        elapsedTime += 0.01f;
+        if (elapsedTime > duration) {
+            isRoll = false;
+            elapsedTime = 0.0f;
+            if (Valid(prevsControlID)) Items[prevsControlID]->SetActiveRecursively(false);
+        }
+        return;
+    }
+    if (Input::touchCount() != 1) return;
+    const engine::Touch touch = Input::GetTouch(0);
+    pos = touch.position;
+    if (touch.phase == TouchPhase::Began && inArea(touch.position, RectObject.get())) {
+        touchId = touch.fingerId;
+        starPos = touch.position;
+    } else if (touchId != -1 && touch.fingerId == touchId &&
+               (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled)) {
+        const float dx = starPos.x - touch.position.x;
+        if (dx > SWIPE_PIXELS) RightButtonUIOnClick();
+        else if (dx < -SWIPE_PIXELS) LeftButtonUIOnClick();
+        touchId = -1;
+    }
+}
+
+bool OptionScrollView::inArea(const engine::Vector2& p, const GameObject* area) {
+    if (!area || !area->activeInHierarchy()) return false;
+    const engine::ScreenImage* image = area->GetComponent<engine::ScreenImage>();
+    if (!image) return false;
+    const engine::Rect r = image->GetScreenRect();
+    return r.xMin() < p.x && p.x < r.xMax() && r.yMin() < p.y && p.y < r.yMax();
+}
+
+void OptionScrollView::AllOff() {
+    const int n = std::min(maxLen, static_cast<int>(Items.size()));
+    for (int k = 0; k < n; ++k)
+        if (Items[k]) Items[k]->SetActiveRecursively(false);
+}
+
+void OptionScrollView::ShowOnly(int id, float x) {
+    AllOff();
+    if (!Valid(id)) return;
+    Items[id]->SetActiveRecursively(true);
+    SetX(id, x);
+}
+
+void OptionScrollView::SetX(int id, float x) {
+    if (!Valid(id)) return;
+    engine::Vector3 p = tempPosition;
+    p.x = x;
+    Items[id]->transform().SetLocalPosition(p);
+}

@@ -1,0 +1,436 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "content/Content.h"
+#include "core/RaceCommand.h"
+#include "race/UserControlInput.h"
+#include "core/GameData.h"
+#include "core/GameManager.h"
+#include "engine/android/Bridge.h"
+#include "engine/android/ScriptedHost.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/ScreenImage.h"
+#include "engine/runtime/Scene.h"
+#include "engine/store/Prefs.h"
+#include "menu/OptionScrollView.h"
+#include "menu/OptionsControl.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/AudioController.h"
+#include "ui/MainAudios.h"
+#include "vehicle/QualitySet.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Prefs;
+using engine::ScreenImage;
+using engine::Vector2;
+using Type = GameManager::ControlType;
+using OC = OptionsControl;
+
+// The "OptionsUI" template in a test scene with the menu's sound player, driven by test fingers.
+class OptionsTest : public ::testing::Test {
+protected:
+    OptionsTest() {
+        engine::Screen::SetSize(800, 480);
+        RegisterContent();
+        auto f = std::make_unique<uitest::Fingers>();
+        fingers = f.get();
+        engine::Input::SetBackend(std::move(f));
+        GameManager::currentScence = 0;
+        GameManager::isgalaxyY = false;
+        GameManager::currentType = Type::G_SENSOR_AUTO_ACC;
+        QualitySet::QualityGrade = 4;
+    }
+    ~OptionsTest() override { GameManager::isgalaxyY = false; }
+
+    void Open() {
+        GameObject* audio = engine::Instantiate("AudioController");
+        ASSERT_NE(audio, nullptr);
+        player = audio->GetComponent<MainAudios>();
+        screen = engine::Instantiate("OptionsUI");
+        ASSERT_NE(screen, nullptr);
+        options = screen->GetComponent<OptionsControl>();
+        ASSERT_NE(options, nullptr);
+        world.Step();
+    }
+
+    ScreenImage* Item(int k) const { return options->UIbtton[k]->GetComponent<ScreenImage>(); }
+    Vector2 Centre(int k) const { return Item(k)->GetScreenRect().center(); }
+    float KnobX(int k) const { return Item(k)->pixelInset.x; }
+    bool Shown(const engine::Ref<GameObject>& o) const {
+        return o && o->activeInHierarchy() && o->GetComponent<ScreenImage>()->texture != nullptr;
+    }
+
+    void Tap(Vector2 p) {
+        fingers->Down(0, p);
+        world.Step();
+        fingers->Lift(0, p);
+        world.Step();
+    }
+    void TapItem(int k) { Tap(Centre(k)); }
+    // Presses a knob, drags it by dx in two moves and lets go.
+    void Drag(int k, float dx) {
+        const Vector2 p = Centre(k);
+        fingers->Down(0, p);
+        world.Step();
+        fingers->Move(0, p + Vector2(dx * 0.5f, 0));
+        world.Step();
+        fingers->Move(0, p + Vector2(dx, 0));
+        world.Step();
+        fingers->Lift(0, p + Vector2(dx, 0));
+        world.Step();
+    }
+    int StoredByte(const std::string& key, int def, int byte) const {
+        return GameData::GetNBitValue(8, Prefs::GetInt(key, def), byte);
+    }
+
+    testsupport::HeadlessWorld world;
+    uitest::Fingers* fingers = nullptr;
+    MainAudios* player = nullptr;
+    GameObject* screen = nullptr;
+    OptionsControl* options = nullptr;
+};
+
+TEST_F(OptionsTest, AFreshStorePlacesTheKnobsFromTheDefaults) {
+    Open();
+    ASSERT_EQ(options->largestLen, 200);
+    // 255 / 256 of the travel for sound, music and quality; half for the sensitivity byte 128.
+    EXPECT_EQ(KnobX(OC::SOUND_KNOB), 199);
+    EXPECT_EQ(KnobX(OC::MUSIC_KNOB), 199);
+    EXPECT_EQ(KnobX(OC::SENSITIVE_KNOB), 100);
+    EXPECT_EQ(KnobX(OC::QUALITY_KNOB), 199);
+    EXPECT_EQ(QualitySet::QualityGrade, 3);
+    EXPECT_FLOAT_EQ(GameManager::controlSensitive, 128.0f / 255.0f);
+    // Tilt with automatic throttle in the menu offers the tutorials, ticked (they will be shown).
+    EXPECT_EQ(options->optionItemCount, 8);
+    EXPECT_TRUE(Shown(options->TurtorialAccFlagUI));
+    EXPECT_TRUE(Shown(options->AutoAccFlagUI));
+    EXPECT_EQ(options->SelectUI->transform().localPosition(), options->SelectPosition[0]);
+    EXPECT_EQ(Item(OC::TILT_BUTTON)->color, options->activeColor);
+    EXPECT_EQ(Item(OC::WHEEL_BUTTON)->color, options->normalColor);
+}
+
+TEST_F(OptionsTest, DraggingAKnobStoresItsLevelOnEveryMove) {
+    Open();
+    // From 199: to the left end, into the dead zone, just past it, to the middle and to the right end.
+    struct Case {
+        float dx;
+        int x;
+        int stored;
+    } cases[] = {{-300, 0, 0}, {-190, 9, 0}, {-189, 10, 13}, {-99, 100, 128}, {+300, 200, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dx);
+        // Start each case from the default level.
+        GameData::SaveQualitySet(255);
+        options->InitQulitySet();
+        Drag(OC::QUALITY_KNOB, c.dx);
+        EXPECT_EQ(KnobX(OC::QUALITY_KNOB), c.x);
+        EXPECT_EQ(Prefs::GetInt(GameData::QUALITY_VALUE, -1), c.stored);
+        EXPECT_EQ(QualitySet::QualityGrade, c.stored / 64);
+        EXPECT_EQ(options->sliderID, OC::NO_SLIDER);
+        EXPECT_EQ(options->fingerId, -1);
+        EXPECT_EQ(Item(OC::QUALITY_KNOB)->color, options->normalColor);
+    }
+    // Held and moved, not yet released: already stored.
+    const Vector2 p = Centre(OC::QUALITY_KNOB);
+    fingers->Down(0, p);
+    world.Step();
+    EXPECT_EQ(Item(OC::QUALITY_KNOB)->color, options->activeColor);
+    fingers->Move(0, p - Vector2(100, 0));
+    world.Step();
+    EXPECT_EQ(KnobX(OC::QUALITY_KNOB), 100);
+    EXPECT_EQ(Prefs::GetInt(GameData::QUALITY_VALUE, -1), 128);
+    fingers->Lift(0, p - Vector2(100, 0));
+    world.Step();
+}
+
+TEST_F(OptionsTest, TheMusicSliderSetsTheVolumeAndSwitchesTheMusicOffAtTheLeftEnd) {
+    Open();
+    AudioController::playSound(AUDIO_NAME::Music_Menu);
+    auto* music = player->objectMusicMenu->GetComponent<engine::AudioSource>();
+    ASSERT_TRUE(music->isPlaying());
+
+    Drag(OC::MUSIC_KNOB, -99);  // to 100 px
+    const int half = 128;
+    EXPECT_EQ(StoredByte(GameData::MUSIC_VALUE, GameData::DEFAULT_MUSIC, 1), half);
+    EXPECT_EQ(StoredByte(GameData::MUSIC_VALUE, GameData::DEFAULT_MUSIC, 0), 255) << "the sound byte is kept";
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_NEAR(music->volume(), half / 255.0f, 1e-4f);
+
+    Drag(OC::MUSIC_KNOB, -300);
+    EXPECT_EQ(StoredByte(GameData::MUSIC_VALUE, GameData::DEFAULT_MUSIC, 1), 0);
+    EXPECT_FALSE(GameData::isMusicing);
+    EXPECT_FALSE(music->isPlaying());
+
+    // Back above the dead zone the music starts again at the new level.
+    Drag(OC::MUSIC_KNOB, +60);
+    EXPECT_TRUE(GameData::isMusicing);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_NEAR(music->volume(), OC::KnobValue(60, 200) / 255.0f, 1e-4f);
+}
+
+TEST_F(OptionsTest, TheSoundSliderSwitchesTheSoundEffects) {
+    Open();
+    Drag(OC::SOUND_KNOB, -300);
+    EXPECT_EQ(StoredByte(GameData::MUSIC_VALUE, GameData::DEFAULT_MUSIC, 0), 0);
+    EXPECT_FALSE(GameData::isSounding);
+    // A press of a button item now plays nothing.
+    AudioController::playSound(AUDIO_NAME::ButtonPress);
+    EXPECT_FALSE(player->objectButtonPress->GetComponent<engine::AudioSource>()->isPlaying());
+    Drag(OC::SOUND_KNOB, +220);
+    EXPECT_EQ(StoredByte(GameData::MUSIC_VALUE, GameData::DEFAULT_MUSIC, 0), 255);
+    EXPECT_TRUE(GameData::isSounding);
+    EXPECT_FLOAT_EQ(GameData::soundVolume, 1.0f);
+}
+
+TEST_F(OptionsTest, TheSchemeButtonsChangeAndStoreTheScheme) {
+    struct Case {
+        Type from;
+        int button;
+        Type to;
+        bool tutorials;  // item 7 offered
+        bool autoTick;
+        int sensitiveType;
+    } cases[] = {
+        {Type::G_SENSOR_AUTO_ACC, OC::TILT_BUTTON, Type::G_SENSOR_MAN_ACC, false, false, 0},
+        {Type::G_SENSOR_MAN_ACC, OC::AUTO_ACC_BUTTON, Type::G_SENSOR_AUTO_ACC, true, true, 0},
+        {Type::G_SENSOR_AUTO_ACC, OC::WHEEL_BUTTON, Type::STEER_MAN_ACC, false, false, 1},
+        {Type::STEER_MAN_ACC, OC::AUTO_ACC_BUTTON, Type::STEER_AUTO_ACC, false, true, 1},
+        {Type::STEER_AUTO_ACC, OC::AUTO_ACC_BUTTON, Type::STEER_MAN_ACC, false, false, 1},
+        {Type::STEER_MAN_ACC, OC::TILT_BUTTON, Type::G_SENSOR_MAN_ACC, false, false, 0},
+    };
+    GameData::SaveControlType(static_cast<int>(cases[0].from));
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.from) * 10 + c.button);
+        ASSERT_EQ(GameManager::currentType, c.from);
+        TapItem(c.button);
+        EXPECT_EQ(GameManager::currentType, c.to);
+        EXPECT_EQ(Prefs::GetInt(GameData::CONTROL_TYPE, -1), static_cast<int>(c.to));
+        EXPECT_EQ(options->optionItemCount, c.tutorials ? 8 : 7);
+        EXPECT_EQ(options->UIbtton[OC::TUTORIAL_BUTTON]->activeSelf(), c.tutorials);
+        EXPECT_EQ(Shown(options->AutoAccFlagUI), c.autoTick);
+        EXPECT_EQ(options->sensitiveType, c.sensitiveType);
+        EXPECT_EQ(options->SelectUI->transform().localPosition(), options->SelectPosition[c.sensitiveType]);
+        EXPECT_EQ(options->TipsSteerUI->GetComponent<ScreenImage>()->texture, options->TipsSteerTexture[c.sensitiveType]);
+        EXPECT_EQ(options->TipsBrakeUI->GetComponent<ScreenImage>()->texture,
+                  options->TipsBrakeTexture[c.to == Type::G_SENSOR_MAN_ACC ? 0 : 1]);
+        // Each press also starts the next case's scheme, so go on from here.
+        if (&c + 1 != std::end(cases)) {
+            ASSERT_EQ(GameManager::currentType, (&c + 1)->from);
+        }
+    }
+}
+
+TEST_F(OptionsTest, EachSteeringKindEditsItsOwnSensitivityByte) {
+    GameData::SaveSenstive(200, 1);  // wheel byte 200, tilt byte 128
+    Open();
+    EXPECT_EQ(KnobX(OC::SENSITIVE_KNOB), 100);
+    Drag(OC::SENSITIVE_KNOB, -300);
+    EXPECT_EQ(StoredByte(GameData::CONTROL_SENSTIVE, GameData::DEFAULT_SENSTIVE, 0), 0);
+    EXPECT_EQ(StoredByte(GameData::CONTROL_SENSTIVE, GameData::DEFAULT_SENSTIVE, 1), 200);
+    EXPECT_FLOAT_EQ(GameManager::controlSensitive, 0.0f);
+
+    TapItem(OC::WHEEL_BUTTON);
+    EXPECT_EQ(KnobX(OC::SENSITIVE_KNOB), 156) << "int(200 / 256 * 200)";
+    EXPECT_FLOAT_EQ(GameManager::controlSensitive, 200.0f / 255.0f);
+    Drag(OC::SENSITIVE_KNOB, +300);
+    EXPECT_EQ(StoredByte(GameData::CONTROL_SENSTIVE, GameData::DEFAULT_SENSTIVE, 1), 255);
+    EXPECT_EQ(StoredByte(GameData::CONTROL_SENSTIVE, GameData::DEFAULT_SENSTIVE, 0), 0);
+    EXPECT_FLOAT_EQ(GameManager::controlSensitive, 1.0f);
+}
+
+TEST_F(OptionsTest, TheTutorialsToggleStoresTwoAndZero) {
+    Open();
+    ASSERT_TRUE(Shown(options->TurtorialAccFlagUI));
+    TapItem(OC::TUTORIAL_BUTTON);
+    EXPECT_EQ(Prefs::GetInt(GameData::SHOW_TUTORIALS, -1), 2);
+    EXPECT_FALSE(Shown(options->TurtorialAccFlagUI));
+    TapItem(OC::TUTORIAL_BUTTON);
+    EXPECT_EQ(Prefs::GetInt(GameData::SHOW_TUTORIALS, -1), 0);
+    EXPECT_TRUE(Shown(options->TurtorialAccFlagUI));
+}
+
+TEST_F(OptionsTest, AReleaseOutsideTheButtonCancelsThePress) {
+    Open();
+    const Vector2 p = Centre(OC::TILT_BUTTON);
+    fingers->Down(0, p);
+    world.Step();
+    fingers->Move(0, p + Vector2(0, 120));
+    world.Step();
+    fingers->Lift(0, p + Vector2(0, 120));
+    world.Step();
+    EXPECT_EQ(GameManager::currentType, Type::G_SENSOR_AUTO_ACC);
+    EXPECT_EQ(options->fingerId, -1);
+    EXPECT_EQ(Item(OC::TILT_BUTTON)->color, options->normalColor);
+}
+
+TEST_F(OptionsTest, TheRaceOptionsNeverOfferTheTutorials) {
+    GameManager::currentScence = 1;
+    Open();
+    EXPECT_EQ(options->optionItemCount, 7);
+    EXPECT_FALSE(options->UIbtton[OC::TUTORIAL_BUTTON]->activeInHierarchy());
+    TapItem(OC::TILT_BUTTON);
+    TapItem(OC::AUTO_ACC_BUTTON);  // back to scheme 0
+    EXPECT_EQ(GameManager::currentType, Type::G_SENSOR_AUTO_ACC);
+    EXPECT_EQ(options->optionItemCount, 7);
+    EXPECT_FALSE(options->UIbtton[OC::TUTORIAL_BUTTON]->activeInHierarchy());
+    GameManager::currentScence = 0;
+}
+
+TEST_F(OptionsTest, LowEndDevicesKeepToTiltAndSayWhy) {
+    auto host = std::make_unique<engine::android::ScriptedHost>();
+    engine::android::ScriptedHost* android = host.get();
+    engine::android::Bridge::SetHost(std::move(host));
+    GameManager::InitView();
+    GameManager::isgalaxyY = true;
+    GameData::SaveControlType(static_cast<int>(Type::STEER_AUTO_ACC));
+    Open();
+    EXPECT_EQ(GameManager::currentType, Type::G_SENSOR_AUTO_ACC);
+    EXPECT_EQ(Prefs::GetInt(GameData::CONTROL_TYPE, -1), 0);
+    TapItem(OC::WHEEL_BUTTON);
+    EXPECT_EQ(GameManager::currentType, Type::G_SENSOR_AUTO_ACC);
+    const auto toasts = android->CallsTo("internalShowTotal");
+    ASSERT_EQ(toasts.size(), 1u);
+    ASSERT_EQ(toasts[0].args.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(toasts[0].args[0]), "Sorry!, This option is not supported on this device");
+}
+
+TEST_F(OptionsTest, ASwitchedOnScreenReadsTheStoreAgain) {
+    Open();
+    screen->SetActive(false);
+    GameData::SaveMusic(128, 0);
+    GameData::SaveControlType(static_cast<int>(Type::STEER_MAN_ACC));
+    screen->SetActive(true);
+    EXPECT_EQ(KnobX(OC::SOUND_KNOB), 100);
+    EXPECT_EQ(GameManager::currentType, Type::STEER_MAN_ACC);
+    EXPECT_EQ(options->optionItemCount, 7);
+}
+
+// The settings go to the store file when the game loses the focus, come back after a restart, and
+// the race takes its control scheme from there.
+TEST_F(OptionsTest, SettingsSurviveARestartAndTheRaceTakesTheScheme) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("torvane-options-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "prefs.json";
+    Prefs::UseFile(file);
+    Open();
+    TapItem(OC::WHEEL_BUTTON);
+    Drag(OC::SENSITIVE_KNOB, +300);
+    Drag(OC::QUALITY_KNOB, -150);  // 49 px
+    const int quality = OC::KnobValue(49, 200);
+    Drag(OC::MUSIC_KNOB, -300);
+    engine::Application::SetFocus(false);
+
+    // A new run: the store read back from its file, the record at its launch values.
+    Prefs::UseFile(file);
+    GameManager::currentType = Type::G_SENSOR_AUTO_ACC;
+    GameManager::controlSensitive = 0;
+    GameData::init();
+    EXPECT_EQ(QualitySet::QualityGrade, quality / 64);
+    EXPECT_FALSE(QualitySet::GetEnableEffectType(QualitySet::SetType::CAR_SKID_MARK)) << "skid marks need grade 1";
+    EXPECT_FALSE(GameData::isMusicing);
+    EXPECT_TRUE(GameData::isSounding);
+
+    StartRace(RaceSpec{false, 0, GameMode::Mode::NORMAL_MATCH, 0, false});
+    world.Step(5);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), "TrackOne");
+    ASSERT_NE(GameObject::FindObjectOfType<UserControlInput>(), nullptr);
+    EXPECT_EQ(GameManager::currentType, Type::STEER_MAN_ACC);
+    EXPECT_EQ(StoredByte(GameData::CONTROL_SENSTIVE, GameData::DEFAULT_SENSTIVE, 1), 255);
+    Prefs::UseMemory();
+    std::filesystem::remove_all(dir);
+}
+
+TEST(OptionsSliderMapping, KnobPositionsAndStoredLevels) {
+    struct Case {
+        float x;
+        int len;
+        int value;
+    } cases[] = {{0, 220, 0}, {9.2f, 220, 12}, {9.0f, 220, 0}, {10, 220, 12}, {110, 220, 128}, {219, 220, 254},
+                 {220, 220, 255}, {50, 0, 0}, {50, -5, 0}};
+    for (const Case& c : cases) EXPECT_EQ(OC::KnobValue(c.x, c.len), c.value) << c.x << " of " << c.len;
+    EXPECT_EQ(OC::KnobX(255, 220), 219);
+    EXPECT_EQ(OC::KnobX(128, 220), 110);
+    EXPECT_EQ(OC::KnobX(0, 220), 0);
+    // The items' hit test grows small rectangles by 10 px and excludes the edges.
+    const engine::Rect knob{100, 100, 28, 34};
+    EXPECT_TRUE(OC::inArea(Vector2(95, 95), knob));
+    EXPECT_FALSE(OC::inArea(Vector2(90, 110), knob));
+    const engine::Rect big{100, 100, 140, 60};
+    EXPECT_FALSE(OC::inArea(Vector2(100, 120), big));
+    EXPECT_TRUE(OC::inArea(Vector2(101, 120), big));
+}
+
+// ---- the scheme carousel ----
+
+class OptionsCarouselTest : public OptionsTest {
+protected:
+    void OpenCarousel() {
+        Open();
+        carousel = screen->GetComponentInChildren<OptionScrollView>();
+        ASSERT_NE(carousel, nullptr);
+    }
+    int VisibleItems() const {
+        int n = 0;
+        for (auto& item : carousel->Items) n += item->activeInHierarchy() ? 1 : 0;
+        return n;
+    }
+    OptionScrollView* carousel = nullptr;
+};
+
+TEST_F(OptionsCarouselTest, ButtonsSlideTheNextSchemeInWithoutStoringIt) {
+    GameData::SaveControlType(3);
+    OpenCarousel();
+    EXPECT_EQ(carousel->currentControlID, 3);
+    EXPECT_EQ(VisibleItems(), 1);
+    carousel->RightButtonUIOnClick();
+    EXPECT_EQ(carousel->currentControlID, 0) << "3 wraps to 0";
+    EXPECT_EQ(GameManager::currentType, Type::G_SENSOR_AUTO_ACC);
+    EXPECT_EQ(Prefs::GetInt(GameData::CONTROL_TYPE, -1), 3) << "stored only at the next scheme change";
+    carousel->LeftButtonUIOnClick();  // ignored during the slide
+    EXPECT_EQ(carousel->currentControlID, 0);
+    world.Step(30);
+    EXPECT_TRUE(carousel->isRoll);
+    EXPECT_EQ(VisibleItems(), 2);
+    world.Step(32);
+    EXPECT_FALSE(carousel->isRoll);
+    EXPECT_EQ(VisibleItems(), 1);
+    EXPECT_TRUE(carousel->Items[0]->activeSelf());
+    EXPECT_NEAR(carousel->Items[0]->transform().localPosition().x, 0.0f, 0.01f);
+    carousel->LeftButtonUIOnClick();
+    EXPECT_EQ(carousel->currentControlID, 3) << "0 wraps to 3";
+}
+
+TEST_F(OptionsCarouselTest, SwipesOfMoreThanFivePixelsTurnTheCarousel) {
+    OpenCarousel();
+    const Vector2 c = carousel->RectObject->GetComponent<ScreenImage>()->GetScreenRect().center();
+    auto swipe = [&](float dx) {
+        fingers->Down(0, c);
+        world.Step();
+        fingers->Move(0, c + Vector2(dx, 0));
+        world.Step();
+        fingers->Lift(0, c + Vector2(dx, 0));
+        world.Step();
+    };
+    swipe(-5);
+    EXPECT_FALSE(carousel->isRoll);
+    EXPECT_EQ(carousel->currentControlID, 0);
+    swipe(-6);  // to the left: the next scheme
+    EXPECT_TRUE(carousel->isRoll);
+    EXPECT_EQ(carousel->currentControlID, 1);
+    world.Step(70);
+    swipe(+40);
+    EXPECT_EQ(carousel->currentControlID, 0);
+}
+
+}  // namespace
