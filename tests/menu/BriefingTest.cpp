@@ -48,6 +48,9 @@ protected:
         EXPECT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
         world.Step(2);
         EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
+        // The menu enters its main screen after its start-up wait: let that settle first.
+        for (int i = 0; i < 120 && Messenger::GetCurrentState() != STATE::MAIN_MENU_STATE; ++i) world.Step();
+        EXPECT_EQ(Messenger::GetCurrentState(), STATE::MAIN_MENU_STATE);
         auto f = std::make_unique<uitest::Fingers>();
         fingers = f.get();
         engine::Input::SetBackend(std::move(f));
