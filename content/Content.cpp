@@ -13,6 +13,7 @@ void RegisterTrackContent();
 void RegisterRaceUiContent();
 void RegisterRaceContent();
 void RegisterMenuContent();
+void RegisterShopContent();
 
 void RegisterContent() {
     RegisterAudioContent();
@@ -27,6 +28,7 @@ void RegisterContent() {
     RegisterRaceUiContent();
     // After the tracks: adds the race to each track scene.
     RegisterRaceContent();
+    RegisterShopContent();
     // Last: the core's scenes fill in placeholders only for names nothing else registered.
     RegisterCoreScenes();
 }
