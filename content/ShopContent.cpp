@@ -324,8 +324,9 @@ void BuildCustomizePage(ShopScreenManger& shop, GameObject& main, GameObject& ro
     shop.CustomizeUI = &page;
 }
 
-void BuildSelector(ShopScreenManger& shop, GameObject& root) {
-    GameObject& group = Group("SelectCarBtn", root);
+void BuildSelector(ShopScreenManger& shop, GameObject& main, GameObject& root) {
+    // Under the car pages' group: showing that group brings the arrows back.
+    GameObject& group = Group("SelectCarBtn", main);
     auto& select = group.AddComponent<SelectCarButton>();
     select.ReciveMessage = &root;
     const char* names[2] = {"SelectLeft", "SelectRight"};
@@ -363,9 +364,9 @@ void BuildShopScene() {
     BuildCarPage(shop, main, root);
     BuildUpgradePage(shop, main, root);
     BuildCustomizePage(shop, main, root);
+    BuildSelector(shop, main, root);
     shop.CarMainUI = &main;
     BuildCarInfo(shop, root);
-    BuildSelector(shop, root);
 
     GameObject& lock = Image("LockCarFlag", root, 0.5f, 0.66f, 6, Find("ShopLock"), 180, 44);
     shop.LockCarFlag = &lock;

@@ -240,6 +240,8 @@ void ShopScreenManger::ShopBuyButtonUIOnClick() {
     }
     ShowMoneyChange(-price);
     GameData::SaveOwnCar(GameData::ReadOwnCar() | CarTypeValue[nowSelectCar]);
+    // Flushed with the payment, so a paid car is never lost to a crash before the next flush.
+    GameData::Save();
     SetOn(CarBuyBtnUI, true);
     SetOn(BuyBtn, false);
     ShowContinueLayout();

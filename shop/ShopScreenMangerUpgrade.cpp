@@ -136,6 +136,8 @@ void ShopScreenManger::UpdateBtnOnClick() {
         } else {
             ShowMoneyChange(-price);
             GameData::SaveCarUpdateLevel(c, t, level + 1);
+            // Flushed with the payment, so a paid level is never lost to a crash.
+            GameData::Save();
             if (level < static_cast<int>(UpgradeProgress.size())) SetTexture(UpgradeProgress[level], UpgradeProgressTexture[0]);
             if (level + 1 < UPDATE_GRADE_COUNT) {
                 tempString = UpgradeSentence(c, t, level + 1);
