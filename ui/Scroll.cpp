@@ -1,0 +1,121 @@
+#include "ui/Scroll.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/GameManager.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Debug.h"
+#include "engine/runtime/Time.h"
+#include "ui/ImageScale.h"
+#include "ui/ScrollSupport.h"
+
+using engine::Mathf;
+
+namespace {
+constexpr float kDragGive = 0.4f;     // how far the ends give while dragged, items
+constexpr float kTapTolerance = 0.14f;
+constexpr float kSmoothTime = 0.2f;
+}  // namespace
+
+void Scroll::Init() {
+    screenScale = ScrollScreenScale();
+    pixel = {0.0f, 0.0f, imgRect.width * screenScale.x, imgRect.height * screenScale.y};
+    activeArea = ImageScale::ScaleRect(activeArea, screenScale);
+    pxDistBetweenValues = selectDirection == ScrollDirection::VERTICAL ? pixel.height : pixel.width;
+    if (pxDistBetweenValues > 0.0f && std::isfinite(pxDistBetweenValues)) {
+        partFactor = 1.0f / pxDistBetweenValues;
+    } else {
+        // No pitch to divide by: the list keeps still under the finger but taps still work.
+        engine::Debug::LogWarning("[ui] Scroll on '" + gameObject().name() +
+                                  "' has no item size; the list will not follow the finger");
+        partFactor = 0.0f;
+    }
+    if (maxValue < 1)
+        engine::Debug::LogWarning("[ui] Scroll on '" + gameObject().name() + "' has " + std::to_string(maxValue) +
+                                  " items; it is held at item 0");
+    int start = GameManager::selectLevel;
+    if (start < 0 || start > ItemCount() - 1) {
+        engine::Debug::LogWarning("[ui] Scroll on '" + gameObject().name() + "' starts at item " +
+                                  std::to_string(start) + ", outside its list; using the nearest end");
+        start = std::clamp(start, 0, ItemCount() - 1);
+    }
+    currentValue = smoothValue = static_cast<float>(start);
+    FillArrayWithValue(prevSmoothValue, 0.0f);
+}
+
+void Scroll::MyUpdate() {
+    touched = false;
+    const float last = static_cast<float>(ItemCount() - 1);
+    if (engine::Input::touchCount() > 0) {
+        // Only the first touch of the frame is ever looked at.
+        const engine::Touch t = engine::Input::GetTouch(0);
+        const bool began = t.phase == engine::TouchPhase::Began;
+        const bool ended = t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
+        originPos = t.position;
+        pos = {t.position.x, static_cast<float>(engine::Screen::height()) - t.position.y};
+        touchStartPos = selectDirection == ScrollDirection::VERTICAL ? pos.y : pos.x;
+        if (began && activeArea.Contains(originPos)) {
+            isActive = true;
+            mouseStartArea = t.fingerId;
+            FillArrayWithValue(prevSmoothValue, smoothValue);
+        }
+        if (t.fingerId == mouseStartArea) {
+            touched = true;
+            if (began) {
+                smoothStartPos = smoothValue + touchStartPos * partFactor;
+                pressIndex = Mathf::TruncToInt(currentValue);
+                Press(true);
+            }
+            smoothValue = smoothStartPos - touchStartPos * partFactor;
+            if (std::fabs(currentValue - smoothValue) > kTapTolerance) Press(false);
+            smoothValue = Mathf::Clamp(smoothValue, -kDragGive, last + kDragGive);
+            if (ended) {
+                Press(false);
+                const float avg = GetAvgValue(prevSmoothValue);
+                const float projected = smoothValue + (smoothValue - avg);
+                if (std::fabs(currentValue - projected) > smoothDragOffset) {
+                    currentValue = Mathf::Clamp(Mathf::Round(projected), 0.0f, last);
+                    velocity = smoothValue - avg;
+                }
+                mouseStartArea = -1;
+            }
+        }
+        // The history moves on in every touched frame, whoever holds the list.
+        std::copy_backward(prevSmoothValue.begin(), prevSmoothValue.end() - 1, prevSmoothValue.end());
+        prevSmoothValue[0] = smoothValue;
+        AddTheTouchPoint(t.position.y);
+    }
+    GameManager::selectLevel = Mathf::TruncToInt(currentValue);
+    // The glide runs on real time, so it goes on while the game is paused.
+    const float now = engine::Time::realtimeSinceStartup();
+    if (!touched) smoothValue = CriticalDamp(smoothValue, currentValue, velocity, kSmoothTime, maxSpeed, now - realtimeStamp);
+    realtimeStamp = now;
+}
+
+void Scroll::InitScreenScale() { screenScale = ScrollScreenScale(); }
+
+float Scroll::GetAvgValue(std::span<const float> arr) {
+    if (arr.empty()) return 0.0f;
+    float sum = 0.0f;
+    for (float v : arr) sum += v;
+    return sum / static_cast<float>(arr.size());
+}
+
+void Scroll::FillArrayWithValue(std::span<float> arr, float val) { std::fill(arr.begin(), arr.end(), val); }
+
+void Scroll::AddTheTouchPoint(float position) {
+    mLastTouch = (mLastTouch + 1) % NUM_PAST;
+    prePosition[mLastTouch] = position;
+    preTime[mLastTouch] = engine::Time::time();
+}
+
+float Scroll::GetCurrentVeloity() const {
+    const int oldest = ScrollOldestSample(preTime.data(), NUM_PAST, mLastTouch, LONGEST_PAST_TIME);
+    if (oldest == mLastTouch) return 0.0f;
+    const float dt = preTime[mLastTouch] - preTime[oldest];
+    if (!(dt > 0.0f)) return 0.0f;  // samples of one instant (game time stopped) carry no speed
+    return Mathf::Clamp(prePosition[mLastTouch] - prePosition[oldest], -25.0f, 25.0f) / dt * 0.1f * 0.5f;
+}

@@ -1,0 +1,136 @@
+#include "ui/SpringScroll.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Debug.h"
+#include "engine/runtime/Time.h"
+#include "ui/ImageScale.h"
+#include "ui/ScrollSupport.h"
+
+using engine::Mathf;
+
+namespace {
+constexpr float kStretch = 1.4f;     // how far past a limit the list may be pulled or run on, items
+constexpr float kTapTolerance = 0.14f;
+constexpr float kRunOnSpeed = 1.0f;  // above this a released list runs on, items/s
+constexpr float kRunOnSlowing = 30.0f;
+constexpr float kSmoothTime = 0.2f;
+}  // namespace
+
+void SpringScroll::Init() {
+    screenScale = ScrollScreenScale();
+    pixel = {0.0f, 0.0f, imgRect.width * screenScale.x, imgRect.height * screenScale.y};
+    activeArea = ImageScale::ScaleRect(activeArea, screenScale);
+    pxDistBetweenValues = selectDirection == ScrollDirection::VERTICAL ? pixel.height : pixel.width;
+    if (pxDistBetweenValues > 0.0f && std::isfinite(pxDistBetweenValues)) {
+        partFactor = 1.0f / pxDistBetweenValues;
+    } else {
+        engine::Debug::LogWarning("[ui] SpringScroll on '" + gameObject().name() +
+                                  "' has no item size; the list will not follow the finger");
+        partFactor = 0.0f;
+    }
+    currentValue = startValue;
+    smoothValue = Mathf::Round(startValue);
+    FillArrayWithValue(prevSmoothValue, 0.0f);
+}
+
+float SpringScroll::EndLimit() {
+    if (endSpringPosition >= startSpringPosition) return endSpringPosition;
+    // Fewer items than fit on the page gives an upper limit below the lower one: the list rests at the lower.
+    if (!warnedLimits_) {
+        warnedLimits_ = true;
+        engine::Debug::LogWarning("[ui] SpringScroll on '" + gameObject().name() + "' ends at " +
+                                  std::to_string(endSpringPosition) + ", before its start " +
+                                  std::to_string(startSpringPosition) + "; it rests at the start");
+    }
+    return startSpringPosition;
+}
+
+void SpringScroll::MyUpdate() {
+    touched = false;
+    const float lower = startSpringPosition;
+    const float upper = EndLimit();
+    if (engine::Input::touchCount() > 0) {
+        const engine::Touch t = engine::Input::GetTouch(0);
+        const bool began = t.phase == engine::TouchPhase::Began;
+        const bool ended = t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
+        originPos = t.position;
+        pos = {t.position.x, static_cast<float>(engine::Screen::height()) - t.position.y};
+        touchStartPos = selectDirection == ScrollDirection::VERTICAL ? pos.y : pos.x;
+        if (began && activeArea.Contains(originPos)) {
+            isActive = true;
+            mouseStartArea = t.fingerId;
+        }
+        if (t.fingerId == mouseStartArea) {
+            touched = true;
+            if (began) {
+                smoothStartPos = smoothValue + touchStartPos * partFactor;
+                pressIndex = Mathf::TruncToInt(currentValue);
+                Press(true);
+            }
+            smoothValue = smoothStartPos - touchStartPos * partFactor;
+            if (std::fabs(currentValue - smoothValue) > kTapTolerance) Press(false);
+            if (smoothValue < lower - kStretch) smoothValue = lower - kStretch;
+            else if (smoothValue > upper + kStretch) smoothValue = upper + kStretch;
+            if (ended) {
+                Press(false);
+                currentValue = Mathf::Clamp(smoothValue, lower, upper);
+                mouseStartArea = -1;
+                velocity = GetCurrentVeloity();
+            }
+        }
+        AddTheTouchPoint(t.position.y);
+    }
+    const float now = engine::Time::realtimeSinceStartup();
+    if (!touched) {
+        if (std::fabs(velocity) > kRunOnSpeed) {
+            // The run-on goes by frame time and may cross zero in its last frame.
+            const float dt = engine::Time::deltaTime();
+            velocity += velocity > 0.0f ? -kRunOnSlowing * dt : kRunOnSlowing * dt;
+            smoothValue += velocity * dt;
+            currentValue = smoothValue;
+            if (smoothValue < lower - kStretch) {
+                smoothValue = lower - kStretch;
+                velocity = 0.0f;
+            } else if (smoothValue > upper + kStretch) {
+                smoothValue = upper + kStretch;
+                velocity = 0.0f;
+            }
+        } else {
+            // The spring-back goes by real time.
+            if (currentValue < lower) currentValue = lower;
+            else if (currentValue > upper) currentValue = upper;
+            smoothValue = CriticalDamp(smoothValue, currentValue, tempVelocity, kSmoothTime, maxSpeed, now - realtimeStamp);
+        }
+    }
+    realtimeStamp = now;
+}
+
+void SpringScroll::InitScreenScale() { screenScale = ScrollScreenScale(); }
+
+float SpringScroll::GetAvgValue(std::span<const float> arr) {
+    if (arr.empty()) return 0.0f;
+    float sum = 0.0f;
+    for (float v : arr) sum += v;
+    return sum / static_cast<float>(arr.size());
+}
+
+void SpringScroll::FillArrayWithValue(std::span<float> arr, float val) { std::fill(arr.begin(), arr.end(), val); }
+
+void SpringScroll::AddTheTouchPoint(float position) {
+    mLastTouch = (mLastTouch + 1) % NUM_PAST;
+    prePosition[mLastTouch] = position;
+    preTime[mLastTouch] = engine::Time::time();
+}
+
+float SpringScroll::GetCurrentVeloity() const {
+    const int oldest = ScrollOldestSample(preTime.data(), NUM_PAST, mLastTouch, LONGEST_PAST_TIME);
+    if (oldest == mLastTouch) return 0.0f;
+    const float dt = preTime[mLastTouch] - preTime[oldest];
+    if (!(dt > 0.0f)) return 0.0f;  // samples of one instant (game time stopped) carry no speed
+    return Mathf::Clamp(prePosition[mLastTouch] - prePosition[oldest], -25.0f, 25.0f) / dt * 0.1f * 0.5f;
+}
