@@ -168,6 +168,39 @@ TEST_F(ShopPurchase, ACorruptStoredLevelCountsAsTheTop) {
     EXPECT_EQ(GameManager::playerConis, 50000);
 }
 
+TEST_F(ShopPurchase, TheBetMovesInHundredsUpToTheLimit) {
+    struct Case {
+        int coins, bet;
+        bool add;
+        int coinsAfter, betAfter;
+    };
+    const Case cases[] = {
+        {500, 0, true, 400, 100},
+        {99, 0, true, 99, 0},        // short: the prompt, nothing moves
+        {5000, 1000, true, 5000, 1000},  // at the limit
+        {0, 300, false, 100, 200},
+        {0, 50, false, 0, 50},       // less than a step is kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.coins) + " coins, bet " + std::to_string(c.bet));
+        ShowCar(0, c.coins);
+        GameManager::playerBetNum = c.bet;
+        if (c.add) shop->BetAddBtnOnClick();
+        else shop->BetSubBtnOnClick();
+        EXPECT_EQ(GameManager::playerConis, c.coinsAfter);
+        EXPECT_EQ(StoredCoins(), c.coinsAfter);
+        EXPECT_EQ(GameManager::playerBetNum, c.betAfter);
+    }
+}
+
+TEST_F(ShopPurchase, APaymentNeverLeavesTheCoinsBelowZero) {
+    ShowCar(0, 100);
+    shop->ShowMoneyChange(-500);
+    EXPECT_EQ(GameManager::playerConis, 0);
+    EXPECT_EQ(OnDisk(file).value(GameData::PLAYER_CONIS, -1), 0);
+    EXPECT_EQ(Shown(shop->MoneyShowNum), "$0");
+}
+
 TEST_F(ShopPurchase, SentencesFollowTheTables) {
     EXPECT_EQ(ShopScreenManger::UpgradeSentence(1, 0, 0), "Upgrade 240km/h to 245km/h.");
     EXPECT_EQ(ShopScreenManger::UpgradeSentence(0, 1, 2), "Upgrade 56% to 59%.");
