@@ -48,8 +48,6 @@ const char* const kUpgradeTabs[] = {"TopSpeedButtonUI", "AccButtonUI", "NitroBut
 const char* const kUpgradeNames[] = {"TOP SPEED", "ACCELERATION", "NITRO", "HANDLING", "TYRES"};
 const char* const kInfoNames[] = {"SPEED", "ACCEL", "NITRO", "HANDLING", "TYRES"};
 const char* const kCustomTabs[] = {"PaintButtonUI", "DecalButtonUI", "WindowButtonUI"};
-const Color kPaintSwatches[] = {{0.55f, 0.55f, 0.6f, 1}, {0.2f, 0.75f, 0.3f, 1}, {0.2f, 0.7f, 0.9f, 1},
-                                {0.95f, 0.85f, 0.2f, 1}, {0.85f, 0.25f, 0.75f, 1}};
 
 std::shared_ptr<Texture> Find(const std::string& name) { return engine::Textures::TryFind(name); }
 
@@ -88,6 +86,15 @@ std::shared_ptr<Texture> Arrow(int dir, const Color& c) {
     return t;
 }
 
+// The paint options as they turn the first car's stock red.
+Color PaintSwatch(int option) {
+    const Vector3 red(0.85f, 0.12f, 0.10f);
+    const float stock = ShopScreenManger::normalPaintColor[0];
+    const float turn = option == 0 ? stock : ShopScreenManger::paintColor[0][option];
+    const Vector3 c = carmodels::HueShift(carmodels::HueShift(red, -stock), turn);
+    return {c.x, c.y, c.z, 1};
+}
+
 void RegisterShopTextures() {
     const Color white{1, 1, 1, 1}, grey{0.8f, 0.85f, 0.9f, 1}, gold{1, 0.85f, 0.3f, 1}, amber{1, 0.6f, 0.1f, 1};
     UiContent::MakeButton("ShopBackButtonUI", "BACK", 110, 44, ButtonStyle::Grey);
@@ -118,7 +125,7 @@ void RegisterShopTextures() {
                                    TextTexture(kUpgradeNames[t], 240, 32, white, grey));
         engine::Textures::Register(std::string("ShopInfoLabel") + std::to_string(t),
                                    TextTexture(kInfoNames[t], 90, 22, white, grey));
-        engine::Textures::Register("ShopPaint" + std::to_string(t), Swatch(kPaintSwatches[t], 56));
+        engine::Textures::Register("ShopPaint" + std::to_string(t), Swatch(PaintSwatch(t), 56));
         const Color window = t == 0 ? Color(0.9f, 0.9f, 0.95f, 1) : ShopScreenManger::windowsColor[t];
         engine::Textures::Register("ShopWindow" + std::to_string(t), Swatch(window, 56));
     }
@@ -256,7 +263,7 @@ void BuildCarInfo(ShopScreenManger& shop, GameObject& root) {
     AddSlide(info, "CarInfoUIIn", "x", -0.4f, 0.0f, 0.3f);
     Image("CarInfoPanel", info, 0.14f, 0.55f, 2, Find("ShopInfoPanel"), 210, 230);
     for (int t = 0; t < 5; ++t) {
-        const float y = 0.68f - 0.075f * t;
+        const float y = 0.635f - 0.07f * t;
         Image("CarInfoLabel" + std::to_string(t), info, 0.09f, y, 3, Find("ShopInfoLabel" + std::to_string(t)), 90, 22);
         ShowNum& num = Number("CarInfoNum" + std::to_string(t), info, 0.165f, y, 12, t == 0 ? 'k' : '%');
         shop.carPerformancePar[t] = &num;
@@ -332,13 +339,13 @@ void BuildSelector(ShopScreenManger& shop, GameObject& main, GameObject& root) {
     const char* names[2] = {"SelectLeft", "SelectRight"};
     const char* pictures[2] = {"ShopArrowLeft", "ShopArrowRight"};
     for (int i = 0; i < 2; ++i) {
-        const float x = i == 0 ? 0.05f : 0.95f;
+        const float x = i == 0 ? 0.05f : 0.95f, y = 0.24f;
         // The touch area stays put while the arrow pictures pulse.
-        select.acceptEventObject.push_back(&Image(std::string(names[i]) + "Area", group, x, 0.5f, 4, nullptr, 70, 110));
+        select.acceptEventObject.push_back(&Image(std::string(names[i]) + "Area", group, x, y, 4, nullptr, 70, 110));
         for (int k = 0; k < 2; ++k) {
             const float size = k == 0 ? 1.0f : 0.6f;
             GameObject& arrow = Image(std::string(names[i]) + "Arrow" + std::to_string(k), group,
-                                      x + (i == 0 ? 1 : -1) * 0.03f * k, 0.5f, 5.0f + k, Find(pictures[i]), 48 * size,
+                                      x + (i == 0 ? 1 : -1) * 0.03f * k, y, 5.0f + k, Find(pictures[i]), 48 * size,
                                       72 * size);
             auto& anim = arrow.AddComponent<engine::Animation>();
             engine::AnimationClip pulse("Pulse");
@@ -368,9 +375,11 @@ void BuildShopScene() {
     shop.CarMainUI = &main;
     BuildCarInfo(shop, root);
 
-    GameObject& lock = Image("LockCarFlag", root, 0.5f, 0.66f, 6, Find("ShopLock"), 180, 44);
+    // The lock sign and the price go on and off together.
+    GameObject& lock = Group("LockCarFlag", root);
+    Image("LockSign", lock, 0.5f, 0.68f, 6, Find("ShopLock"), 180, 44);
+    shop.BuyCarNeedMoneyNum = &Number("BuyCarNeedMoneyNum", lock, 0.43f, 0.59f, 18, '$');
     shop.LockCarFlag = &lock;
-    shop.BuyCarNeedMoneyNum = &Number("BuyCarNeedMoneyNum", lock, 0.43f, 0.58f, 18, '$');
     lock.SetActive(false);
 
     GameObject& money = Group("MoneyShowObject", root);
