@@ -209,6 +209,8 @@ TEST_F(ShopState, TwoFingersSpreadingShowTheCarFullScreenAndClosingReturns) {
     EXPECT_EQ(State(), S::CAR_MAIN_STATE);
     EXPECT_TRUE(On(shop->SelectCarBtn));
     EXPECT_EQ(shop->rotationType, 0);
+    world.Step(30);
+    EXPECT_NEAR(shop->CarInfoUI->transform().localPosition().x, 0.0f, 1e-4f) << "the panel is back";
 }
 
 TEST_F(ShopState, CoinsCreditedWhileOpenShowAtOnce) {
