@@ -129,6 +129,9 @@ TEST_F(ShopOrbit, ReleaseVelocityUsesTheLastFifthOfASecond) {
     }
     const engine::Vector2 v = s.GetCurrentVeloity();
     EXPECT_NEAR(v.x, (130.0f - 110.0f) / 0.125f, 1e-2f);
+    // Two samples of the same moment give no speed rather than a division by zero.
+    s.preTime[2] = s.preTime[3];
+    EXPECT_EQ(s.GetCurrentVeloity(), engine::Vector2(0, 0));
 }
 
 }  // namespace

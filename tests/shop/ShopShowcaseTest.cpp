@@ -30,7 +30,12 @@ TEST_F(ShopShowcase, TheArrowsWrapAroundTheEightCars) {
     FinishSwitch();
     shop->SelectRightButtonUIOnClick();
     EXPECT_EQ(shop->nowSelectCar, 0);
+    // A second message during the switch waits for nothing and changes nothing.
+    shop->SelectRightButtonUIOnClick();
+    shop->SelectLeftButtonUIOnClick();
+    EXPECT_EQ(shop->nowSelectCar, 0);
     FinishSwitch();
+    EXPECT_EQ(LiveShowcaseCars(), 1);
     for (int k = 1; k <= 8; ++k) {
         shop->SelectRightButtonUIOnClick();
         EXPECT_EQ(shop->nowSelectCar, k % 8);
