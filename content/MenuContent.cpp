@@ -1,46 +1,101 @@
-#include "engine/object/Behaviour.h"
+// The menu scene "MainMenu": the background, the logo, the main screen and the online menu with
+// their buttons, the loading overlay and the controller; the career screens are templates.
+#include <iterator>
+
+#include "content/UiContent.h"
+#include "content/menu/CareerContent.h"
+#include "content/menu/MainMenuArt.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ScreenText.h"
 #include "engine/runtime/Scene.h"
-#include "ui/AUDIO_NAME.h"
-#include "ui/AudioController.h"
+#include "menu/MainScreenManger.h"
+#include "ui/MySingleTouchPointButton.h"
 
-using namespace engine;
+using engine::GameObject;
 
 namespace {
 
-// Starts the menu music once the scene's sound player has registered itself.
-class MenuMusic : public Behaviour {
-protected:
-    void Start() override { AudioController::playSound(AUDIO_NAME::Music_Menu); }
+using Style = UiContent::ButtonStyle;
+
+struct MenuButton {
+    const char* name;  // the object name: the handler without "OnClick"
+    const char* label;
+    float x, y;
+    int w, h;
+    Style style;
 };
 
-GameObject& Line(const char* name, const std::string& text, float y, int size, const Color& color) {
-    GameObject& g = GameObject::Create(name);
-    g.transform().SetLocalPosition({0.5f, y, 1.0f});
-    g.transform().SetLocalScale({0.0f, 0.0f, 1.0f});
-    auto& t = g.AddComponent<ScreenText>();
-    t.text = text;
-    t.font = "DejaVuSans-Bold";
-    t.fontSize = size;
-    t.color = color;
-    t.anchor = TextAnchor::MiddleCenter;
-    return g;
+constexpr MenuButton kMainButtons[] = {
+    {"CareerButtonUI", "CAREER", 0.5f, 0.56f, 240, 58, Style::Orange},
+    {"QuickRaceButtonUI", "QUICK RACE", 0.5f, 0.425f, 240, 58, Style::Blue},
+    {"MultiPlayerButtonUI", "ONLINE", 0.5f, 0.29f, 240, 58, Style::Blue},
+    {"OptionsButtonUI", "OPTIONS", 0.13f, 0.09f, 150, 48, Style::Grey},
+    {"MoreGameButtonUI", "MORE GAMES", 0.37f, 0.09f, 150, 48, Style::Grey},
+    {"RateButtonUI", "RATE", 0.60f, 0.09f, 120, 48, Style::Grey},
+    {"ShopButtonUI", "SHOP", 0.86f, 0.09f, 150, 48, Style::Green},
+};
+
+constexpr MenuButton kOnlineButtons[] = {
+    {"QuickStartButtonUI", "QUICK MATCH", 0.5f, 0.56f, 240, 58, Style::Orange},
+    {"InviteFriendsButtonUI", "INVITE FRIENDS", 0.5f, 0.425f, 240, 58, Style::Blue},
+    {"InvitationsButtonUI", "INVITATIONS", 0.5f, 0.29f, 240, 58, Style::Blue},
+    {"OnlineRaceBackButtonUI", "BACK", 0.11f, 0.09f, 120, 48, Style::Grey},
+};
+
+// Texture names of their own: other scenes draw buttons of the same object names differently.
+std::string TextureOf(const MenuButton& b) { return std::string("Menu") + b.name; }
+
+void RegisterMenuTextures() {
+    menuart::RegisterArt();
+    for (const MenuButton& b : kMainButtons) UiContent::MakeButton(TextureOf(b), b.label, b.w, b.h, b.style);
+    for (const MenuButton& b : kOnlineButtons) UiContent::MakeButton(TextureOf(b), b.label, b.w, b.h, b.style);
 }
 
-// The menu scene until its screens exist: a backdrop, the title, how to start a race, and the
-// menu's sound player with its music.
+// A button group that the controller shows at (0, 0, 0) and parks at (-1, 0, 0) when hidden. It
+// is built hidden: the first state of a visit shows what it needs, so the briefing or the level
+// screen opened after a race never has the main screen's buttons live underneath.
+GameObject& Group(const char* name, const MenuButton* buttons, int count, GameObject& target) {
+    GameObject& group = GameObject::Create(name);
+    for (int i = 0; i < count; ++i) {
+        const MenuButton& b = buttons[i];
+        menuart::Button(b.name, &group, b.x, b.y, 5.0f, TextureOf(b), static_cast<float>(b.w), static_cast<float>(b.h),
+                        target);
+    }
+    group.transform().SetPosition({-1.0f, 0.0f, 0.0f});
+    group.SetActiveRecursively(false);
+    return group;
+}
+
 void BuildMenuScene() {
     GameObject& camObj = GameObject::Create("Main Camera");
     camObj.SetTag("MainCamera");
-    Camera& cam = camObj.AddComponent<Camera>();
-    cam.backgroundColor = {0.07f, 0.09f, 0.16f, 1.0f};
-    Line("Title", "TORVANE", 0.62f, 56, {1.0f, 0.82f, 0.25f, 1.0f});
-    Line("Hint", "Start a race:  torvane --race career:0", 0.40f, 18, {0.85f, 0.88f, 0.95f, 1.0f});
-    if (GameObject* audio = Instantiate("AudioController")) audio->AddComponent<MenuMusic>();
+    camObj.AddComponent<engine::Camera>().backgroundColor = {0.04f, 0.05f, 0.10f, 1.0f};
+
+    GameObject& managerObject = GameObject::Create("ScreenManger");
+    auto& manager = managerObject.AddComponent<MainScreenManger>();
+
+    GameObject& background = menuart::Image("BackGroundUI", nullptr, 0.5f, 0.5f, 0.0f, "beijing", 800.0f, 480.0f);
+    manager.BackGroundUI = background;
+    manager.GameLogo = menuart::Image("GameLogo", nullptr, 0.5f, 0.83f, 2.0f, "MenuLogo", 420.0f, 90.0f);
+
+    GameObject& mainUI = Group("MainUI", kMainButtons, static_cast<int>(std::size(kMainButtons)), managerObject);
+    manager.MainUI = mainUI;
+    manager.CareerButton = mainUI.transform().Find("CareerButtonUI")->gameObject().GetComponent<MySingleTouchPointButton>();
+    manager.QuickRaceButton =
+        mainUI.transform().Find("QuickRaceButtonUI")->gameObject().GetComponent<MySingleTouchPointButton>();
+    manager.OnlineUI = Group("OnlineUI", kOnlineButtons, static_cast<int>(std::size(kOnlineButtons)), managerObject);
+
+    GameObject& loading = menuart::LoadingOverlay(nullptr, 40.0f);
+    menuart::AddFadeClip(loading);
+    loading.SetActive(false);
+    manager.BkLoading = loading;
 }
 
 }  // namespace
 
-void RegisterMenuContent() { SceneManager::Register("MainMenu", BuildMenuScene); }
+void RegisterMenuContent() {
+    RegisterMenuTextures();
+    RegisterCareerUiContent();
+    RegisterCareerLevelContent();
+    engine::SceneManager::Register("MainMenu", BuildMenuScene);
+}

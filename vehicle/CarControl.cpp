@@ -140,7 +140,10 @@ void CarControl::Update() {
         break;
     case State::GAME_PLAY_STATE:
     case State::GAME_FINISH_STATE:
-        if (!isRemote) {
+        if (isRemote) {
+            // Outside an online race a copy has no peer to follow.
+            if (isOnline) RemoteBoatAI();
+        } else {
             DetectGround();
             UpdateCarControl();
             UpdateTireGraphic();
@@ -154,11 +157,21 @@ void CarControl::Update() {
 void CarControl::FixedUpdate() {
     switch (GameScenceState::GetCurrentState()) {
     case State::GAME_PLAYER_CRASH_STATE:
-        if (!IsLocalPlayer()) EngineForce();
+        // The opponents' copies keep following their peers while the player's car is reset.
+        if (isRemote) {
+            if (isOnline) UpdateRemoteDR();
+        } else if (!IsLocalPlayer()) {
+            EngineForce();
+        }
         break;
     case State::GAME_PLAY_STATE:
     case State::GAME_FINISH_STATE:
-        EngineForce();
+        if (isRemote) {
+            if (isOnline) UpdateRemoteDR();
+        } else {
+            EngineForce();
+            if (isOnline) SendCarMotion();
+        }
         break;
     default:  // nothing moves under its own power before play starts
         break;

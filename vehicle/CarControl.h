@@ -18,6 +18,7 @@ class TrailRenderer;
 class Transform;
 }  // namespace engine
 class CarGameLogic;
+struct DataCom;
 class ObjectPooling;
 class Skidmarks;
 class UserControlInput;
@@ -229,7 +230,15 @@ public:
     void CollisionSpark(const engine::Collision& collision);
 
     // ---- online ----
+    // Frame work of a remote car in play and at the finish: waypoint, progress, plate, wheels.
     void RemoteBoatAI();
+    // Physics step of a remote car: dead reckoning from its peer's newest usable record.
+    void UpdateRemoteDR();
+    // Physics step of the local online car: a motion record to the peers every 0.04 s.
+    void SendCarMotion();
+    void UpdateTireGrapgicOnline();
+    // Turn from the car's heading to the received one, -1..1 (half a turn is 1).
+    float getsimSteer() const;
 
     // ---- effects ----
     void DrawSkidMark(float slip);
@@ -288,4 +297,14 @@ public:
 private:
     // The start-time set-up: the skid-mark references, the effect pools, the shadow and the plate.
     void InitCarEffects();
+
+    // ---- online
+    // The newest record of this car's slot that passed the checks, or null. A record that fails
+    // them is logged once and the one before it stays in use.
+    const DataCom* RemoteRecord();
+    // Empty when the record is usable, otherwise why not.
+    std::string RecordProblem(const DataCom& record) const;
+
+    std::shared_ptr<const DataCom> seenRecord_;    // the slot's record last looked at
+    std::shared_ptr<const DataCom> usableRecord_;  // the newest one that passed the checks
 };

@@ -96,6 +96,7 @@ bool Animation::Play(std::string_view name) {
 }
 
 void Animation::Stop() {
+    autoPlayed_ = true;  // a stop before the first frame also calls off the automatic start
     playing_ = false;
     fresh_ = false;
     time_ = 0.0;

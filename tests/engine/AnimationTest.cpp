@@ -196,6 +196,20 @@ TEST(Animation, StopFreezesThePoseAndAFreshPlayStartsOver) {
     EXPECT_FLOAT_EQ(f.x(), 0.0f);
 }
 
+// The automatic start waits for the player's first frame; a stop before it calls it off, while
+// without a stop the clip starts on its own.
+TEST(Animation, AStopBeforeTheFirstFrameCallsOffTheAutomaticStart) {
+    for (bool stop : {false, true}) {
+        Fixture f(0.25);
+        f.anim->AddClip(MoveX("A", 0.0f, 4.0f, 2.0f));
+        f.anim->clip = "A";
+        if (stop) f.anim->Stop();
+        f.world.Step(3);
+        EXPECT_EQ(f.anim->isPlaying(), !stop) << (stop ? "stopped" : "left alone");
+        EXPECT_NEAR(f.x(), stop ? 0.0f : 1.0f, 1e-4f);
+    }
+}
+
 TEST(Animation, AnEventThatStopsOrSwitchesTheClipDropsTheRest) {
     Fixture f(0.3);
     AnimationClip a = MoveX("A", 0.0f, 1.0f, 1.0f);
