@@ -14,6 +14,7 @@ void RegisterRaceUiContent();
 void RegisterRaceContent();
 void RegisterMenuContent();
 void RegisterMenuScreensContent();
+void RegisterShopContent();
 
 void RegisterContent() {
     RegisterAudioContent();
@@ -29,6 +30,7 @@ void RegisterContent() {
     RegisterRaceUiContent();
     // After the tracks: adds the race to each track scene.
     RegisterRaceContent();
+    RegisterShopContent();
     // Last: the core's scenes fill in placeholders only for names nothing else registered.
     RegisterCoreScenes();
 }

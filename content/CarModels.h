@@ -1,0 +1,45 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+class GameObject;
+class MeshRenderer;
+class Transform;
+}  // namespace engine
+
+// The procedural car models the race cars and the shop's showcase cars share: one look per car
+// model 0..7, the shared body and tyre materials "BodyOne".."TyreEight" and the decal textures
+// "tiehua1".."tiehua4".
+namespace carmodels {
+
+inline constexpr int kModelCount = 8;
+
+// "One", "Two", "Third", ... "Eight": the suffix of the model's template and material names.
+const std::string& NumberName(int model);
+
+// The hue shift the stock paint of each model is shown with (the same table the shop and the race
+// apply for option 0): the body texture is painted so that this shift gives the model's colour.
+inline constexpr std::array<float, kModelCount> kStockHueShift{0.57f, 0, 0, 0.07f, 0.07f, 0.06f, 0.6f, 0.52f};
+
+// The rotation of a colour about the grey axis by `turns` whole turns, clamped to 0..1 (the
+// Diffuse shaders' "_HueShift").
+engine::Vector3 HueShift(const engine::Vector3& rgb, float turns);
+
+// Registers the body and tyre materials of every model and the decal textures.
+void RegisterCarMaterials();
+
+// The drawn parts of a car built under its root object.
+struct CarShell {
+    engine::MeshRenderer* body = nullptr;         // body in material 0, windows in material 1
+    std::array<engine::Transform*, 4> wheels{};   // front left, front right, rear left, rear right
+    float wheelRadius = 0.3f;
+    engine::Vector3 size{1.8f, 0.6f, 4.2f};        // body width x, height y, length z (metres)
+};
+
+// Builds the body and the four wheels of `model` (0..7, others use 0) under `car`, on `layer`.
+CarShell BuildCarShell(engine::GameObject& car, int model, int layer);
+
+}  // namespace carmodels

@@ -1,0 +1,407 @@
+// The shop scene: the showcase stage with its camera and cars, the root "ShopUI" with every page
+// group, button, number and picture the controller drives, the shop's sound player, and the
+// templates "CarOne".."CarEight" and "ShopTips".
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/CarModels.h"
+#include "content/UiContent.h"
+#include "content/audio/AudioPlayers.h"
+#include "content/ui/UiCanvas.h"
+#include "engine/animation/Animation.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/math/Color.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ScreenImage.h"
+#include "engine/render/ScreenText.h"
+#include "engine/render/Texture.h"
+#include "engine/runtime/Scene.h"
+#include "shop/CustomizeUI.h"
+#include "shop/SelectCarButton.h"
+#include "shop/ShopScreenManger.h"
+#include "shop/ShopTips.h"
+#include "ui/MySingleTouchPointButton.h"
+#include "ui/ShowNum.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Rect;
+using engine::Texture;
+using engine::Vector3;
+using UiContent::ButtonStyle;
+
+namespace {
+
+constexpr std::string_view kFont = "DejaVuSans-Bold";
+constexpr int kScale = UiContent::kTexelsPerReferencePixel;
+constexpr int kCarLayer = 10;
+
+const char* const kUpgradeTabs[] = {"TopSpeedButtonUI", "AccButtonUI", "NitroButtonUI", "HandlingButtonUI",
+                                    "TyreButtonUI"};
+const char* const kUpgradeNames[] = {"TOP SPEED", "ACCELERATION", "NITRO", "HANDLING", "TYRES"};
+const char* const kInfoNames[] = {"SPEED", "ACCEL", "NITRO", "HANDLING", "TYRES"};
+const char* const kCustomTabs[] = {"PaintButtonUI", "DecalButtonUI", "WindowButtonUI"};
+
+std::shared_ptr<Texture> Find(const std::string& name) { return engine::Textures::TryFind(name); }
+
+// A line of text on a transparent texture, `w` x `h` reference pixels.
+std::shared_ptr<Texture> TextTexture(std::string_view text, int w, int h, const Color& top, const Color& bottom) {
+    uicanvas::Canvas canvas(w * kScale, h * kScale);
+    const uicanvas::Mask mask = uicanvas::TextMask(kFont, text, static_cast<int>(h * kScale * 0.7f));
+    const uicanvas::Mask shadow = uicanvas::Dilate(mask, kScale);
+    const int x = (canvas.width() - mask.width) / 2;
+    const int y = (canvas.height() - mask.height) / 2;
+    canvas.DrawMask(shadow, x, y, {0, 0, 0, 0.7f}, {0, 0, 0, 0.7f});
+    canvas.DrawMask(mask, x, y, top, bottom);
+    return canvas.ToTexture();
+}
+
+// A rounded swatch of one colour with a light rim.
+std::shared_ptr<Texture> Swatch(const Color& c, int size) {
+    uicanvas::Canvas canvas(size * kScale, size * kScale);
+    const Rect r{0, 0, float(canvas.width()), float(canvas.height())};
+    canvas.FillRoundedRect(r, 8.0f * kScale, c, {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, c.a});
+    canvas.StrokeRoundedRect(r, 8.0f * kScale, 2.0f * kScale, {1, 1, 1, 0.8f});
+    return canvas.ToTexture();
+}
+
+// A solid arrow head pointing left (-1) or right (+1).
+std::shared_ptr<Texture> Arrow(int dir, const Color& c) {
+    const int w = 48 * kScale, h = 72 * kScale;
+    auto t = std::make_shared<Texture>(w, h, Color::clear);
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px) {
+            const float u = dir > 0 ? float(px) / w : 1.0f - float(px) / w;
+            const float half = (1.0f - u) * 0.5f;
+            if (std::abs(float(py) / h - 0.5f) < half) t->SetPixel(px, py, c);
+        }
+    t->Apply();
+    return t;
+}
+
+// The paint options as they turn the first car's stock red.
+Color PaintSwatch(int option) {
+    const Vector3 red(0.85f, 0.12f, 0.10f);
+    const float stock = ShopScreenManger::normalPaintColor[0];
+    const float turn = option == 0 ? stock : ShopScreenManger::paintColor[0][option];
+    const Vector3 c = carmodels::HueShift(carmodels::HueShift(red, -stock), turn);
+    return {c.x, c.y, c.z, 1};
+}
+
+void RegisterShopTextures() {
+    const Color white{1, 1, 1, 1}, grey{0.8f, 0.85f, 0.9f, 1}, gold{1, 0.85f, 0.3f, 1}, amber{1, 0.6f, 0.1f, 1};
+    UiContent::MakeButton("ShopBackButtonUI", "BACK", 110, 44, ButtonStyle::Grey);
+    UiContent::MakeButton("ShopCarButtonUI", "CARS", 150, 48, ButtonStyle::Blue);
+    UiContent::MakeButton("ShopCardButtonUI", "CARDS", 150, 48, ButtonStyle::Orange);
+    UiContent::MakeButton("ShopCashButtonUI", "COINS", 150, 48, ButtonStyle::Green);
+    UiContent::MakeButton("ShopBuyButtonUI", "BUY", 150, 48, ButtonStyle::Green);
+    UiContent::MakeButton("ShopContinueButtonUI", "CONTINUE", 150, 48, ButtonStyle::Green);
+    UiContent::MakeButton("ShopUpgradeButtonUI", "UPGRADE", 150, 48, ButtonStyle::Blue);
+    UiContent::MakeButton("ShopCustomizeButtonUI", "CUSTOMIZE", 150, 48, ButtonStyle::Orange);
+    UiContent::MakeButton("MoneyAddIconUI", "+", 40, 40, ButtonStyle::Green);
+    UiContent::MakeButton("UpdateBtn", "BUY", 120, 44, ButtonStyle::Green);
+    UiContent::MakeButton("VideoAdsControl", "FREE", 80, 36, ButtonStyle::Orange);
+    UiContent::MakeButton("TopSpeedButtonUI", "SPEED", 100, 40, ButtonStyle::Grey);
+    UiContent::MakeButton("AccButtonUI", "ACCEL", 100, 40, ButtonStyle::Grey);
+    UiContent::MakeButton("NitroButtonUI", "NITRO", 100, 40, ButtonStyle::Grey);
+    UiContent::MakeButton("HandlingButtonUI", "HANDLING", 100, 40, ButtonStyle::Grey);
+    UiContent::MakeButton("TyreButtonUI", "TYRES", 100, 40, ButtonStyle::Grey);
+    UiContent::MakeButton("PaintButtonUI", "PAINT", 100, 40, ButtonStyle::Grey);
+    UiContent::MakeButton("DecalButtonUI", "DECAL", 100, 40, ButtonStyle::Grey);
+    UiContent::MakeButton("WindowButtonUI", "WINDOW", 100, 40, ButtonStyle::Grey);
+    UiContent::MakeButton("BetContentCloseBtnTips", "OK", 60, 32, ButtonStyle::Green);
+    UiContent::MakeButton("CardContentCloseBtnTips", "OK", 60, 32, ButtonStyle::Green);
+    UiContent::MakePanel("ShopInfoPanel", 210, 230, "CAR");
+    UiContent::MakePanel("ShopTipsPanel", 260, 90);
+    for (int t = 0; t < 5; ++t) {
+        engine::Textures::Register(std::string("ShopUpgradeName") + std::to_string(t),
+                                   TextTexture(kUpgradeNames[t], 240, 32, white, grey));
+        engine::Textures::Register(std::string("ShopInfoLabel") + std::to_string(t),
+                                   TextTexture(kInfoNames[t], 90, 22, white, grey));
+        engine::Textures::Register("ShopPaint" + std::to_string(t), Swatch(PaintSwatch(t), 56));
+        const Color window = t == 0 ? Color(0.9f, 0.9f, 0.95f, 1) : ShopScreenManger::windowsColor[t];
+        engine::Textures::Register("ShopWindow" + std::to_string(t), Swatch(window, 56));
+    }
+    engine::Textures::Register("ShopDecal0", TextTexture("NONE", 56, 56, white, grey));
+    engine::Textures::Register("ShopCellOn", Swatch({0.2f, 0.85f, 0.3f, 1}, 40));
+    engine::Textures::Register("ShopCellOff", Swatch({0.25f, 0.27f, 0.3f, 0.9f}, 40));
+    engine::Textures::Register("ShopFlag", Arrow(-1, gold));
+    engine::Textures::Register("ShopTick", TextTexture("OK", 40, 24, {0.4f, 1, 0.4f, 1}, {0.2f, 0.8f, 0.2f, 1}));
+    engine::Textures::Register("ShopLock", TextTexture("LOCKED", 180, 44, gold, amber));
+    engine::Textures::Register("ShopArrowLeft", Arrow(-1, {1, 1, 1, 0.9f}));
+    engine::Textures::Register("ShopArrowRight", Arrow(1, {1, 1, 1, 0.9f}));
+    engine::Textures::Register("ShopBetTip", TextTexture("Raise the bet: win it twice", 250, 26, white, grey));
+    engine::Textures::Register("ShopCardTip", TextTexture("Tap a card to take it along", 250, 26, white, grey));
+}
+
+// ---- building blocks ----
+
+GameObject& Group(const std::string& name, GameObject& parent) { return GameObject::Create(name, &parent); }
+
+GameObject& Image(const std::string& name, GameObject& parent, float x, float y, float depth,
+                  std::shared_ptr<Texture> texture, float w, float h) {
+    GameObject& o = GameObject::Create(name, &parent);
+    o.transform().SetLocalPosition({x, y, depth});
+    o.transform().SetLocalScale({0, 0, 1});
+    auto& image = o.AddComponent<engine::ScreenImage>();
+    image.texture = std::move(texture);
+    image.pixelInset = {-w / 2.0f, -h / 2.0f, w, h};
+    return o;
+}
+
+MySingleTouchPointButton& Button(const std::string& name, GameObject& parent, float x, float y, float w, float h,
+                                 GameObject& target) {
+    GameObject& o = Image(name, parent, x, y, 5, Find(name), w, h);
+    auto& button = o.AddComponent<MySingleTouchPointButton>();
+    button.normalTexture = Find(name);
+    button.activatedTexture = Find(name + "_pressed");
+    button.ReciveMessage = &target;
+    return button;
+}
+
+ShowNum& Number(const std::string& name, GameObject& parent, float x, float y, float glyph, char punctuation = ':') {
+    GameObject& o = GameObject::Create(name, &parent);
+    o.transform().SetLocalPosition({x, y, 6});
+    ShowNum& num = o.AddComponent<ShowNum>();
+    num.numberTextures = UiContent::DigitTextures("DigitsGold", punctuation);
+    num.pixelInset = {0, -glyph * 0.75f, glyph, glyph * 1.5f};
+    num.punctuatePixelInset = {0, 0, glyph, glyph * 1.5f};
+    return num;
+}
+
+engine::ScreenText& Text(const std::string& name, GameObject& parent, float x, float y, int size) {
+    GameObject& o = GameObject::Create(name, &parent);
+    o.transform().SetLocalPosition({x, y, 6});
+    o.transform().SetLocalScale({0, 0, 1});
+    auto& t = o.AddComponent<engine::ScreenText>();
+    t.font = std::string(kFont);
+    t.fontSize = size;
+    t.anchor = engine::TextAnchor::MiddleCenter;
+    return t;
+}
+
+// A clip that moves the object's local x or y from `a` to `b` and holds there.
+void AddSlide(GameObject& g, const std::string& name, const char* axis, float a, float b, float seconds) {
+    auto* anim = g.GetComponent<engine::Animation>();
+    if (!anim) {
+        anim = &g.AddComponent<engine::Animation>();
+        anim->playAutomatically = false;
+    }
+    engine::AnimationClip clip(name);
+    clip.SetCurve(std::string("localPosition.") + axis, engine::AnimationCurve::EaseInOut(0.0f, a, seconds, b));
+    clip.wrapMode = engine::WrapMode::ClampForever;
+    anim->AddClip(clip);
+}
+
+// ---- the showcase cars ----
+
+GameObject& BuildShowcaseCar(int model) {
+    GameObject& car = GameObject::Create("Car" + carmodels::NumberName(model));
+    car.SetLayer(kCarLayer);
+    // The orbit's ray test looks for this collider.
+    auto& box = car.AddComponent<engine::BoxCollider>();
+    box.SetCenter(Vector3(0.0f, 0.1f, 0.0f));
+    box.SetSize(Vector3(2.0f, 1.4f, 4.6f));
+    carmodels::BuildCarShell(car, model, kCarLayer);
+    return car;
+}
+
+// ---- the tips over the card page ----
+
+GameObject& BuildShopTips() {
+    GameObject& root = GameObject::Create("ShopTips");
+    auto& tips = root.AddComponent<ShopTips>();
+    auto tip = [&](const char* name, const char* picture, const char* close, float y) -> GameObject& {
+        GameObject& g = Group(name, root);
+        Image(std::string(name) + "Panel", g, 0.5f, y, 20, Find("ShopTipsPanel"), 260, 90);
+        Image(std::string(name) + "Text", g, 0.5f, y + 0.03f, 21, Find(picture), 250, 26);
+        Button(close, g, 0.5f, y - 0.05f, 60, 32, root).transform().SetLocalPosition({0.5f, y - 0.05f, 22});
+        return g;
+    };
+    tips.BetTips = &tip("BetTips", "ShopBetTip", "BetContentCloseBtnTips", 0.62f);
+    tips.CardTips = &tip("CardTips", "ShopCardTip", "CardContentCloseBtnTips", 0.38f);
+    return root;
+}
+
+// ---- the scene ----
+
+void BuildStage(ShopScreenManger& shop) {
+    GameObject& cam = GameObject::Create("ShopCamera");
+    cam.SetTag("MainCamera");
+    auto& camera = cam.AddComponent<engine::Camera>();
+    camera.backgroundColor = {0.09f, 0.1f, 0.14f, 1.0f};
+    camera.fieldOfView = 50.0f;
+    cam.transform().SetPosition({0.0f, 1.9f, -7.2f});
+    cam.transform().LookAt(Vector3(0.0f));
+    GameObject& look = GameObject::Create("LookCar");
+    GameObject& move = GameObject::Create("CarMove");
+    AddSlide(move, "CarMoveOut", "y", 0.0f, -2.2f, 0.35f);
+    AddSlide(move, "CarMoveIn2", "y", -2.2f, 0.0f, 0.45f);
+    // A turntable under the car (not on the car layer, so the orbit only grabs the car).
+    GameObject& floor = GameObject::Create("Turntable");
+    floor.transform().SetPosition({0.0f, -0.66f, 0.0f});
+    floor.transform().SetLocalScale({7.0f, 1.0f, 7.0f});
+    floor.AddComponent<engine::MeshFilter>().mesh = engine::Primitives::QuadMesh();
+    auto floorMaterial = std::make_shared<engine::Material>("Diffuse");
+    floorMaterial->SetColor(Color(0.22f, 0.24f, 0.3f, 1));
+    floor.AddComponent<engine::MeshRenderer>().SetMaterial(floorMaterial);
+    shop.CameraObject = &cam;
+    shop.lookCar = &look;
+    shop.CarMove = &move;
+}
+
+void BuildCarInfo(ShopScreenManger& shop, GameObject& root) {
+    GameObject& info = Group("CarInfoUI", root);
+    AddSlide(info, "CarInfoUIOut", "x", 0.0f, -0.4f, 0.3f);
+    AddSlide(info, "CarInfoUIIn", "x", -0.4f, 0.0f, 0.3f);
+    Image("CarInfoPanel", info, 0.14f, 0.55f, 2, Find("ShopInfoPanel"), 210, 230);
+    for (int t = 0; t < 5; ++t) {
+        const float y = 0.635f - 0.07f * t;
+        Image("CarInfoLabel" + std::to_string(t), info, 0.09f, y, 3, Find("ShopInfoLabel" + std::to_string(t)), 90, 22);
+        ShowNum& num = Number("CarInfoNum" + std::to_string(t), info, 0.165f, y, 12, t == 0 ? 'k' : '%');
+        shop.carPerformancePar[t] = &num;
+    }
+    shop.CarInfoUI = &info;
+}
+
+void BuildCarPage(ShopScreenManger& shop, GameObject& main, GameObject& root) {
+    GameObject& buy = Group("CarBuyBtnUI", main);
+    AddSlide(buy, "ShopCarBuyBtnOut", "y", 0.0f, -0.2f, 0.3f);
+    AddSlide(buy, "ShopCarBuyBtnIn", "y", -0.2f, 0.0f, 0.3f);
+    shop.BuyBtn = &Button("ShopBuyButtonUI", buy, 0.8708079f, 0.0798848f, 150, 48, root).gameObject();
+    shop.ContinueBtn = &Button("ShopContinueButtonUI", buy, 0.8708079f, 0.0798848f, 150, 48, root).gameObject();
+    shop.UpgradeBtn = &Button("ShopUpgradeButtonUI", buy, 0.607773f, 0.0798848f, 150, 48, root).gameObject();
+    shop.CustomizeBtn = &Button("ShopCustomizeButtonUI", buy, 0.345516f, 0.0798848f, 150, 48, root).gameObject();
+    shop.CarBuyBtnUI = &buy;
+
+    // The shop main page's buttons.
+    GameObject& start = Group("CarStartBtnUI", main);
+    AddSlide(start, "ShopCarBuyBtnOut", "y", 0.0f, -0.2f, 0.3f);
+    AddSlide(start, "ShopCarBuyBtnIn", "y", -0.2f, 0.0f, 0.3f);
+    Button("ShopCashButtonUI", start, 0.3f, 0.0798848f, 150, 48, root);
+    Button("ShopCarButtonUI", start, 0.5f, 0.0798848f, 150, 48, root);
+    Button("ShopCardButtonUI", start, 0.7f, 0.0798848f, 150, 48, root);
+    shop.CarStartBtnUI = &start;
+}
+
+void BuildUpgradePage(ShopScreenManger& shop, GameObject& main, GameObject& root) {
+    GameObject& page = Group("UpgradeUI", main);
+    for (int t = 0; t < 5; ++t)
+        shop.UpdatePerformanceObject.push_back(
+            &Button(kUpgradeTabs[t], page, 0.85f, shop.UpgradeFlagPosition[t].y, 100, 40, root).gameObject());
+    shop.UpgradeFlagButtonUI = &Image("UpgradeFlagButtonUI", page, 0.934f, 0.848f, 2, Find("ShopFlag"), 16, 24);
+    shop.ItemName = &Image("ItemName", page, 0.5f, 0.36f, 3, Find("ShopUpgradeName0"), 240, 32);
+    for (int c = 0; c < 4; ++c)
+        shop.UpgradeProgress.push_back(
+            &Image("UpgradeProgress" + std::to_string(c), page, 0.41f + 0.06f * c, 0.285f, 3, Find("ShopCellOff"), 40, 14));
+    shop.UpgradeProgressTexture = {Find("ShopCellOn"), Find("ShopCellOff")};
+    for (int t = 0; t < 5; ++t) shop.UpgradeNameTexture[t] = Find("ShopUpgradeName" + std::to_string(t));
+    engine::ScreenText& desc = Text("UpdateDesc", page, 0.5f, 0.21f, 16);
+    shop.UpdateDesc = &desc;
+    shop.MoneyUpdateNeedDescNum = &Number("MoneyUpdateNeedDescNum", page, 0.36f, 0.0798848f, 14, '$');
+    shop.UpdateBtn = &Button("UpdateBtn", page, 0.62f, 0.0798848f, 120, 44, root);
+    shop.UpgradeUI = &page;
+}
+
+void BuildCustomizePage(ShopScreenManger& shop, GameObject& main, GameObject& root) {
+    GameObject& page = Group("CustomizeUI", main);
+    page.AddComponent<CustomizeUI>();
+    AddSlide(page, "CustomizeShowItemOut", "y", 0.0f, -0.3f, 0.3f);
+    for (int t = 0; t < 3; ++t)
+        shop.UpdateCustomObject.push_back(
+            &Button(kCustomTabs[t], page, 0.85f, shop.CustomizeFlagPosition[t].y, 100, 40, root).gameObject());
+    shop.CustomizeFlagButtonUI = &Image("CustomizeFlagButtonUI", page, 0.935f, 0.689f, 2, Find("ShopFlag"), 16, 24);
+    for (int i = 0; i < 5; ++i) {
+        const float x = 0.3f + 0.1f * i;
+        shop.UpdateCustomize.push_back(
+            &Button("UpdateCustomize" + std::to_string(i + 1), page, x, 0.12f, 56, 56, root).gameObject());
+        shop.UpCustomFlag.push_back(&Image("UpCustomFlag" + std::to_string(i), page, x, 0.21f, 7, Find("ShopTick"), 40, 24));
+        shop.PaintsTexture[i] = Find("ShopPaint" + std::to_string(i));
+        shop.WindowsTexture[i] = Find("ShopWindow" + std::to_string(i));
+        shop.CustomizeDecalTexture[i] = i == 0 ? Find("ShopDecal0") : Find("tiehua" + std::to_string(i));
+        shop.CarDecalTexture[i] = i == 0 ? nullptr : Find("tiehua" + std::to_string(i));
+    }
+    shop.CustomizeUI = &page;
+}
+
+void BuildSelector(ShopScreenManger& shop, GameObject& main, GameObject& root) {
+    // Under the car pages' group: showing that group brings the arrows back.
+    GameObject& group = Group("SelectCarBtn", main);
+    auto& select = group.AddComponent<SelectCarButton>();
+    select.ReciveMessage = &root;
+    const char* names[2] = {"SelectLeft", "SelectRight"};
+    const char* pictures[2] = {"ShopArrowLeft", "ShopArrowRight"};
+    for (int i = 0; i < 2; ++i) {
+        const float x = i == 0 ? 0.05f : 0.95f, y = 0.24f;
+        // The touch area stays put while the arrow pictures pulse.
+        select.acceptEventObject.push_back(&Image(std::string(names[i]) + "Area", group, x, y, 4, nullptr, 70, 110));
+        for (int k = 0; k < 2; ++k) {
+            const float size = k == 0 ? 1.0f : 0.6f;
+            GameObject& arrow = Image(std::string(names[i]) + "Arrow" + std::to_string(k), group,
+                                      x + (i == 0 ? 1 : -1) * 0.03f * k, y, 5.0f + k, Find(pictures[i]), 48 * size,
+                                      72 * size);
+            auto& anim = arrow.AddComponent<engine::Animation>();
+            engine::AnimationClip pulse("Pulse");
+            const float at = arrow.transform().localPosition().x;
+            const float push = (i == 0 ? -1.0f : 1.0f) * 0.008f;
+            pulse.SetCurve("localPosition.x", engine::AnimationCurve({{0.0f, at}, {0.4f, at + push}, {0.8f, at}}));
+            pulse.wrapMode = engine::WrapMode::Loop;
+            anim.AddClip(pulse);
+            anim.clip = "Pulse";
+            select.animationPlayObject.push_back(&arrow);
+        }
+    }
+    shop.SelectCarBtn = &group;
+    shop.LeftAndRightSelectCarButton = &select;
+}
+
+void BuildShopScene() {
+    GameObject& root = GameObject::Create("ShopUI");
+    auto& shop = root.AddComponent<ShopScreenManger>();
+    BuildStage(shop);
+
+    GameObject& main = Group("CarMainUI", root);
+    BuildCarPage(shop, main, root);
+    BuildUpgradePage(shop, main, root);
+    BuildCustomizePage(shop, main, root);
+    BuildSelector(shop, main, root);
+    shop.CarMainUI = &main;
+    BuildCarInfo(shop, root);
+
+    // The lock sign and the price go on and off together.
+    GameObject& lock = Group("LockCarFlag", root);
+    Image("LockSign", lock, 0.5f, 0.68f, 6, Find("ShopLock"), 180, 44);
+    shop.BuyCarNeedMoneyNum = &Number("BuyCarNeedMoneyNum", lock, 0.43f, 0.59f, 18, '$');
+    shop.LockCarFlag = &lock;
+    lock.SetActive(false);
+
+    GameObject& money = Group("MoneyShowObject", root);
+    AddSlide(money, "MoneyShowOut", "y", 0.0f, 0.2f, 0.3f);
+    AddSlide(money, "MoneyShowIn", "y", 0.2f, 0.0f, 0.3f);
+    shop.AddMoneyBtn = &Button("MoneyAddIconUI", money, 0.52f, 0.92f, 40, 40, root);
+    shop.MoneyShowNum = &Number("MoneyShowNum", money, 0.56f, 0.92f, 16, '$');
+    shop.MoneyShowObject = &money;
+
+    // The rewarded-video button's place; its behaviour comes with the video dialogs.
+    shop.VideoAdsControlObject = &Image("VideoAdsControlObject", root, 0.88f, 0.92f, 5, Find("VideoAdsControl"), 80, 36);
+    Button("ShopBackButtonUI", root, 0.08f, 0.92f, 110, 44, root);
+
+    CreateShopAudios();
+}
+
+}  // namespace
+
+void RegisterShopContent() {
+    RegisterShopTextures();
+    for (int m = 0; m < carmodels::kModelCount; ++m)
+        engine::Templates::Register("Car" + carmodels::NumberName(m), [m]() -> GameObject& { return BuildShowcaseCar(m); });
+    engine::Templates::Register("ShopTips", [] () -> GameObject& { return BuildShopTips(); });
+    engine::SceneManager::Register("Shop", BuildShopScene);
+}

@@ -1,0 +1,68 @@
+#include "shop/SelectCarButton.h"
+
+#include "engine/animation/Animation.h"
+#include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/ScreenImage.h"
+#include "engine/runtime/Message.h"
+#include "ui/AudioController.h"
+#include "ui/TouchButton.h"
+
+using engine::Color;
+using engine::GameObject;
+
+namespace {
+const Color kLit{0.5f, 0.5f, 0.5f, 0.7f};
+const Color kDark{0.2f, 0.2f, 0.2f, 0.7f};
+}  // namespace
+
+bool SelectCarButton::inArea(const engine::Touch& touch, const GameObject* mArea) {
+    if (!mArea) return false;
+    auto* img = mArea->GetComponent<engine::ScreenImage>();
+    if (!img) return false;
+    return TouchButton::InsideRect(img->GetScreenRect(), touch.position, true);
+}
+
+void SelectCarButton::Animate(int i, bool play, const Color* tint) {
+    if (i < 0 || i >= static_cast<int>(animationPlayObject.size())) return;
+    GameObject* g = animationPlayObject[i].get();
+    if (!g) return;
+    if (auto* anim = g->GetComponent<engine::Animation>()) {
+        if (play) anim->Play();
+        else anim->Stop();
+    }
+    if (tint)
+        if (auto* img = g->GetComponent<engine::ScreenImage>()) img->color = *tint;
+}
+
+void SelectCarButton::setEnable(bool enable) {
+    if (enable == isEnable) return;
+    isEnable = enable;
+    for (int i = 0; i < static_cast<int>(animationPlayObject.size()); ++i) Animate(i, enable, enable ? &kLit : &kDark);
+}
+
+void SelectCarButton::Update() {
+    if (!isEnable || engine::Input::touchCount() != 1) return;
+    const engine::Touch t = engine::Input::GetTouch(0);
+    if (t.phase == engine::TouchPhase::Began) {
+        for (int i = 0; i < static_cast<int>(acceptEventObject.size()); ++i) {
+            if (touchId == -1 && inArea(t, acceptEventObject[i].get())) {
+                index = i;
+                Animate(2 * i, false, &kLit);
+                Animate(2 * i + 1, false, &kLit);
+                tempObject = acceptEventObject[i];
+                touchId = t.fingerId;
+                break;
+            }
+        }
+    } else if ((t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) &&
+               t.fingerId == touchId) {
+        Animate(2 * index, true, nullptr);
+        Animate(2 * index + 1, true, nullptr);
+        if (inArea(t, tempObject.get()) && index >= 0 && index < static_cast<int>(clickName.size())) {
+            engine::SendMessage(ReciveMessage.get(), clickName[index]);
+            AudioController::playSound(AUDIO_NAME::Button_ChangeCars);
+        }
+        touchId = -1;
+    }
+}

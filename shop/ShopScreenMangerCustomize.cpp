@@ -1,0 +1,107 @@
+// The customisation page: five paints, decals and window tints per car, free of charge, stored per
+// car and shown on the showcase car at once.
+#include <algorithm>
+
+#include "core/GameData.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/ScreenImage.h"
+#include "engine/runtime/Debug.h"
+#include "shop/ShopScreenManger.h"
+
+using engine::Color;
+using engine::Debug;
+using engine::GameObject;
+
+const std::array<float, ShopScreenManger::CAR_TABLE_COUNT> ShopScreenManger::normalPaintColor{
+    0.57f, 0, 0, 0.07f, 0.07f, 0.06f, 0.6f, 0.52f, 0.57f, 0.57f};
+
+// Entry 0 of each row stands for the stock paint and is not read.
+const std::array<std::array<float, ShopScreenManger::UPDATE_CUSTOMZE_COUNT>, ShopScreenManger::CAR_TABLE_COUNT>
+    ShopScreenManger::paintColor{{
+        {0, 0.3f, 0.47f, 0.15f, 1},
+        {0, 0.2f, 0.45f, 0.14f, 0.02f},
+        {0, 0.18f, 0.47f, 0.13f, 0},
+        {0, 0.18f, 0.47f, 0.13f, 0},
+        {0, 0.22f, 0.46f, 0.14f, 1},
+        {0, 0.22f, 0.46f, 0.14f, 1},
+        {0, 0.22f, 0.46f, 0.2f, 1},
+        {0, 0.24f, 0.48f, 0.21f, 1},
+        {0, 0.3f, 0.47f, 0.15f, 1},
+        {0, 0.3f, 0.47f, 0.15f, 1},
+    }};
+
+const std::array<Color, 10> ShopScreenManger::windowsColor{{
+    {0.1f, 0.2f, 0.3f, 1},
+    {0.56f, 0.709f, 0.192f, 1},
+    {0.184f, 0.678f, 0.611f, 1},
+    {0.89f, 0.949f, 0.105f, 1},
+    {0.596f, 0.09f, 0.09f, 1},
+    {0.1f, 0.7f, 0.3f, 1},
+    {0.1f, 0.9f, 0.3f, 1},
+    {0.5f, 0.7f, 0.3f, 1},
+    {0.9f, 0.9f, 0.3f, 1},
+    {0.1f, 0.2f, 0.3f, 1},
+}};
+
+namespace {
+
+void SetOn(const ShopScreenManger::Obj& g, bool on) {
+    if (GameObject* o = g.get()) o->SetActiveRecursively(on);
+}
+
+ShopScreenManger::Obj At(const std::vector<ShopScreenManger::Obj>& list, int i) {
+    return i >= 0 && i < static_cast<int>(list.size()) ? list[i] : ShopScreenManger::Obj();
+}
+
+}  // namespace
+
+int ShopScreenManger::StoredOption(int car, int type) {
+    const int option = GameData::ReadSelectCustomze(car, type);
+    if (option >= 0 && option < UPDATE_CUSTOMZE_COUNT) return option;
+    Debug::LogWarning("[shop] stored customisation " + std::to_string(option) + " of car " + std::to_string(car) +
+                      " type " + std::to_string(type) + " is unknown; showing the stock look");
+    return 0;
+}
+
+void ShopScreenManger::ChangeCustomze(int selectCar) {
+    if (selectCar < 0 || selectCar >= CAR_TABLE_COUNT) return;
+    engine::Material* body = CarBodyMaterial[selectCar].get();
+    engine::Material* tyre = CarTyreMaterial[selectCar].get();
+    const int paint = StoredOption(selectCar, 0);
+    if (body) body->SetFloat("_HueShift", paint == 0 ? normalPaintColor[selectCar] : paintColor[selectCar][paint]);
+    const int decal = StoredOption(selectCar, 1);
+    if (body) body->SetTexture("_DecalTex", decal == 0 ? nullptr : CarDecalTexture[decal]);
+    const int window = StoredOption(selectCar, 2);
+    if (tyre) tyre->SetColor("_ChangeColor", window == 0 ? Color(1, 1, 1, 1) : windowsColor[window]);
+}
+
+void ShopScreenManger::ChangeCustomeTexture(int type) {
+    const auto& pictures = type == 0 ? PaintsTexture : type == 1 ? CustomizeDecalTexture : WindowsTexture;
+    for (int i = 0; i < UPDATE_CUSTOMZE_COUNT; ++i)
+        if (GameObject* o = At(UpdateCustomize, i).get())
+            if (auto* img = o->GetComponent<engine::ScreenImage>()) img->texture = pictures[i];
+}
+
+void ShopScreenManger::InitCustome(int id) {
+    if (id < 0 || id >= 3) {
+        Debug::LogWarning("[shop] no customisation tab " + std::to_string(id));
+        return;
+    }
+    if (GameObject* flag = CustomizeFlagButtonUI.get()) flag->transform().SetLocalPosition(CustomizeFlagPosition[id]);
+    SpecSelectButtton(id, UpdateCustomObject);
+    nowUpdateCustomzeType = id;
+    ChangeCustomeTexture(id);
+    const int stored = StoredOption(nowSelectCar, id);
+    for (int i = 0; i < UPDATE_CUSTOMZE_COUNT; ++i) SetOn(At(UpCustomFlag, i), i == stored);
+    preSelectId = id;
+}
+
+void ShopScreenManger::SelectCustomize(int option) {
+    const int t = nowUpdateCustomzeType;
+    const int old = StoredOption(nowSelectCar, t);
+    GameData::SaveSelectCustomze(nowSelectCar, t, option);
+    ChangeCustomze(nowSelectCar);
+    SetOn(At(UpCustomFlag, old), false);
+    SetOn(At(UpCustomFlag, option), true);
+}

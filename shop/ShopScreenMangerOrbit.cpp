@@ -1,0 +1,127 @@
+// The shop camera circling the showcase car: it turns by itself, a finger on the car drags it, a
+// flick coasts out, pauses and hands back to the slow turn.
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/runtime/Time.h"
+#include "shop/ShopScreenManger.h"
+
+using engine::Input;
+using engine::TouchPhase;
+using engine::Vector2;
+using engine::Vector3;
+
+void ShopScreenManger::InitCarShow() {
+    engine::GameObject* cam = CameraObject.get();
+    if (!cam) return;
+    originPosition = cam->transform().position();
+    orginAngel = cam->transform().eulerAngles();
+    showCamera = cam->GetComponent<engine::Camera>();
+    x = orginAngel.y;
+    y = orginAngel.x;
+    z = orginAngel.z;
+    Ymin = y - 5.0f;
+    Ymax = y + 20.0f;
+    if (engine::GameObject* look = lookCar.get())
+        distance = originDistance = glm::distance(originPosition, look->transform().position());
+}
+
+bool ShopScreenManger::Raycast(const Vector2& inpos) const {
+    const engine::Camera* cam = showCamera.get();
+    if (!cam) return false;
+    const engine::Ray ray = cam->ScreenPointToRay(Vector3(inpos, 0.0f));
+    engine::RaycastHit hit;
+    return engine::Physics::Raycast(ray.origin, ray.direction, hit, cam->farClipPlane - cam->nearClipPlane,
+                                    cam->cullingMask);
+}
+
+void ShopScreenManger::AddTheTouchPoint(const Vector2& position) {
+    mLastTouch = mLastTouch + 1 >= NUM_PAST ? 0 : mLastTouch + 1;
+    prePosition[mLastTouch] = position;
+    preTime[mLastTouch] = engine::Time::time();
+}
+
+Vector2 ShopScreenManger::GetCurrentVeloity() const {
+    const int n = mLastTouch;
+    int b = n;
+    while (true) {
+        const int p = b - 1 < 0 ? NUM_PAST - 1 : b - 1;
+        if (p != n && preTime[p] >= preTime[n] - LONGEST_PAST_TIME) b = p;
+        else break;
+    }
+    const int count = (n + NUM_PAST - b) % NUM_PAST + 1;
+    if (count < 2) return Vector2(0.0f);
+    const float dt = preTime[n] - preTime[b];
+    // Samples of one frame: no time between them, no speed to tell.
+    if (dt <= 0.0f) return Vector2(0.0f);
+    return (prePosition[n] - prePosition[b]) / dt;
+}
+
+void ShopScreenManger::GetOneTouchEvent() {
+    if (isLock) return;
+    const Vector2 scale = GameManager::ScreenScaleRec;
+    const int count = Input::touchCount();
+    if (count == 1) {
+        const engine::Touch t = Input::GetTouch(0);
+        const bool ending = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        if (t.phase == TouchPhase::Began && Raycast(t.position)) {
+            fingerId = t.fingerId;
+            rotationType = 3;
+        } else if (!ending || t.fingerId != fingerId) {
+            if (t.fingerId == fingerId) {
+                AddTheTouchPoint(t.position);
+                x += t.deltaPosition.x * 0.1f * scale.x;
+                y -= t.deltaPosition.y * 0.1f * scale.y;
+                distance -= t.deltaPosition.y * 0.01f * scale.y;
+            }
+        } else {
+            cancelVelocity = GetCurrentVeloity() * scale.x;
+            lastV = cancelVelocity.x * 0.1f;
+            fingerId = -1;
+            rotationType = 1;
+        }
+    } else if (count >= 2) {
+        fingerId = -1;
+        rotationType = 0;
+    }
+    distance = std::clamp(distance, originDistance - 0.5f, originDistance + 0.5f);
+}
+
+void ShopScreenManger::RotationCar() {
+    if (isLock) return;
+    const float dt = engine::Time::deltaTime();
+    switch (rotationType) {
+        case 0: x += dt * 10.0f; break;
+        case 1:
+            lastV = engine::Mathf::SmoothDamp(lastV, 0.0f, v, 1.0f, dt);
+            x += dt * lastV;
+            if (std::abs(lastV) <= 0.1f) rotationType = 2;
+            break;
+        case 2:
+            stopTime += dt;
+            if (stopTime > 0.3f) {
+                rotationType = 0;
+                stopTime = 0;
+            }
+            break;
+        default: break;
+    }
+}
+
+void ShopScreenManger::PlaceCamera() {
+    if (!lookCar || isLock) return;
+    engine::GameObject* cam = CameraObject.get();
+    if (!cam) return;
+    if (x < -360.0f) x += 360.0f;
+    if (x > 360.0f) x -= 360.0f;
+    y = std::clamp(y, Ymin, Ymax);
+    const engine::Quaternion rotation = engine::Quat::Euler(y, x, z);
+    cam->transform().SetRotation(rotation);
+    cam->transform().SetPosition(rotation * Vector3(0.0f, 0.0f, -distance));
+}
+
+void ShopScreenManger::LateUpdate() { PlaceCamera(); }

@@ -1,0 +1,92 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/Content.h"
+#include "core/GameData.h"
+#include "core/GameManager.h"
+#include "core/ShopMessenger.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/ScreenImage.h"
+#include "engine/runtime/Scene.h"
+#include "engine/runtime/Time.h"
+#include "engine/store/Prefs.h"
+#include "shop/ShopScreenManger.h"
+#include "tests/support/HeadlessWorld.h"
+#include "ui/MySingleTouchPointButton.h"
+#include "ui/ShowNum.h"
+
+// The real shop scene on the real loop with the in-memory store. Set the store, then Open().
+class ShopFixture : public ::testing::Test {
+protected:
+    testsupport::HeadlessWorld world;
+    ShopScreenManger* shop = nullptr;
+
+    void SetUp() override {
+        RegisterContent();
+        GameManager::InitScreenScale(800, 480);
+    }
+
+    void Open(int inShopType) {
+        GameManager::inShopType = inShopType;
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Shop"));
+        world.Step(2);
+        shop = engine::GameObject::FindObjectOfType<ShopScreenManger>();
+        ASSERT_NE(shop, nullptr);
+    }
+
+    static void Coins(int coins) { engine::Prefs::SetInt(GameData::PLAYER_CONIS, coins); }
+    static int StoredCoins() { return engine::Prefs::GetInt(GameData::PLAYER_CONIS, -1); }
+    static SHOPSTATE State() { return ShopMessenger::GetCurrentState(); }
+
+    static bool On(const ShopScreenManger::Obj& g) { return g && g->activeInHierarchy(); }
+    static std::string Shown(const engine::Ref<ShowNum>& n) { return n ? n->showNum : "<none>"; }
+
+    // Plays input lines whose frame numbers count from the next frame ("0 touch 0 10 10").
+    void Play(const std::string& lines) {
+        std::string text, line;
+        const int base = engine::Time::frameCount() + 1;
+        for (size_t at = 0; at < lines.size();) {
+            size_t end = lines.find('\n', at);
+            if (end == std::string::npos) end = lines.size();
+            line = lines.substr(at, end - at);
+            at = end + 1;
+            if (line.empty()) continue;
+            const size_t space = line.find(' ');
+            text += std::to_string(base + std::stoi(line.substr(0, space))) + line.substr(space) + "\n";
+        }
+        std::string error;
+        auto script = engine::ScriptedInput::FromString(text, &error);
+        ASSERT_TRUE(script) << error;
+        engine::Input::SetBackend(std::move(script));
+    }
+
+    // The centre of an object's screen image, in pixels.
+    static engine::Vector2 Centre(const engine::GameObject& g) {
+        const auto* img = g.GetComponent<engine::ScreenImage>();
+        EXPECT_NE(img, nullptr) << g.name();
+        if (!img) return {0, 0};
+        const engine::Rect r = img->GetScreenRect();
+        return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    }
+
+    // A tap on the object's picture, then enough frames for the button's delayed message.
+    void Tap(const engine::GameObject& g) {
+        const engine::Vector2 p = Centre(g);
+        Play("0 touch 0 " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n2 lift 0\n");
+        world.Step(20);
+    }
+    void Tap(const std::string& name) {
+        engine::GameObject* g = engine::GameObject::Find(name);
+        ASSERT_NE(g, nullptr) << name;
+        Tap(*g);
+    }
+
+    void BackKey() {
+        Play("0 key Escape down\n1 key Escape up\n");
+        world.Step(2);
+    }
+};
