@@ -11,6 +11,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Scene.h"
 #include "race/CarGameLogic.h"
 #include "ui/MySingleTouchPointButton.h"
 #include "ui/ShowNum.h"
@@ -196,11 +197,18 @@ void BuildPauseUi(CarGameLogic& logic, GameObject* parent) {
     pause.transform().SetPosition({-1, 0, 0});
     pause.SetActive(false);
 
-    // The options panel slot: the options screen's content goes under it; its back button returns
-    // to the pause menu.
-    GameObject& options = GameObject::Create("OptionsUI", parent);
-    logic.OptionsUI = options;
-    Button("OptionsBackButtonUI", options, 0.12f, 0.1f, 150, 48, target);
-    options.transform().SetLocalPosition({-1, 0, 0});
-    options.SetActive(false);
+    // The options panel: the menu's options screen, whose back button returns to the pause menu
+    // here. Without that screen the panel is only its back button.
+    GameObject* options = engine::Instantiate("OptionsUI");
+    if (options) {
+        if (parent) options->transform().SetParent(&parent->transform(), false);
+        if (engine::Transform* back = options->transform().Find("OptionsUILayer/OptionsBackButtonUI"))
+            if (auto* button = back->gameObject().GetComponent<MySingleTouchPointButton>()) button->ReciveMessage = target;
+    } else {
+        options = &GameObject::Create("OptionsUI", parent);
+        Button("OptionsBackButtonUI", *options, 0.12f, 0.1f, 150, 48, target);
+    }
+    logic.OptionsUI = *options;
+    options->transform().SetLocalPosition({-1, 0, 0});
+    options->SetActive(false);
 }

@@ -24,6 +24,7 @@
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
 #include "engine/store/Prefs.h"
+#include "menu/OptionsControl.h"
 #include "race/CarGameLogic.h"
 #include "race/GameScenceState.h"
 #include "race/RaceReport.h"
@@ -406,3 +407,35 @@ TEST(SlowFrames, TheFirstRaceOffersTheLowerQualityOnce) {
 }
 
 }  // namespace
+
+// The pause menu's options panel is the menu's options screen: a finger opens it, and its back
+// button returns to the pause menu.
+TEST(RaceKeys, ThePauseMenuOpensTheOptionsScreenAndItsBackReturns) {
+    using State = GameScenceState::GameState;
+    testsupport::HeadlessWorld world;
+    CarGameLogic::autopilot = true;
+    engine::Random::InitState(3);
+    RegisterContent();
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+    world.Step(2);
+    StartRace(RaceSpec{});
+    ASSERT_TRUE(StepUntil(world, State::GAME_PLAY_STATE, 60 * 60));
+    auto* logic = engine::GameObject::FindWithTag("CarGameLogic")->GetComponent<CarGameLogic>();
+
+    // Escape, then OPTIONS (centre 240, 96 of the 800 x 480 screen).
+    PlayKeys("1 key Escape down\n3 key Escape up\n20 touch 0 240 96\n23 lift 0\n");
+    world.Step(40);
+    ASSERT_EQ(GameScenceState::GetCurrentState(), State::GAME_PAUSE_STATE);
+    ASSERT_TRUE(logic->OptionsUI->activeSelf());
+    EXPECT_FALSE(logic->PauseUI->activeSelf());
+    auto* options = logic->OptionsUI->GetComponent<OptionsControl>();
+    ASSERT_NE(options, nullptr) << "the panel carries the options screen";
+    EXPECT_TRUE(options->isActiveAndEnabled());
+
+    // BACK (centre 80, 432).
+    PlayKeys("1 touch 0 80 432\n4 lift 0\n");
+    world.Step(30);
+    EXPECT_EQ(GameScenceState::GetCurrentState(), State::GAME_PAUSE_STATE);
+    EXPECT_FALSE(logic->OptionsUI->activeSelf());
+    EXPECT_TRUE(logic->PauseUI->activeSelf());
+}
