@@ -13,6 +13,7 @@ void RegisterTrackContent();
 void RegisterRaceUiContent();
 void RegisterRaceContent();
 void RegisterMenuContent();
+void RegisterShopPagesContent();
 
 void RegisterContent() {
     RegisterAudioContent();
@@ -25,6 +26,7 @@ void RegisterContent() {
     RegisterRenderTestContent();
     RegisterTrackContent();
     RegisterRaceUiContent();
+    RegisterShopPagesContent();
     // After the tracks: adds the race to each track scene.
     RegisterRaceContent();
     // Last: the core's scenes fill in placeholders only for names nothing else registered.

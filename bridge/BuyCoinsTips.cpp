@@ -1,0 +1,47 @@
+#include "bridge/BuyCoinsTips.h"
+
+#include <string>
+
+#include "engine/object/GameObject.h"
+#include "engine/runtime/Debug.h"
+#include "engine/runtime/Message.h"
+#include "shop/CardItemSrollView.h"
+#include "ui/MySingleTouchPointButton.h"
+#include "ui/SceneLock.h"
+
+namespace {
+// TODO(shop merge): this stands in for ShopScreenManger::isDialogState; once the shop controller
+// is on main, the two functions below read and write that flag instead.
+SceneLock shopDialogState;
+}  // namespace
+
+void BuyCoinsTips::SetShopDialogState(bool raised) { shopDialogState = raised; }
+bool BuyCoinsTips::ShopDialogState() { return shopDialogState; }
+
+BuyCoinsTips::BuyCoinsTips() {
+    OnMessage("CoinsTipsBuyOnClick", &BuyCoinsTips::CoinsTipsBuyOnClick);
+    OnMessage("CoinsTipsNoOnClick", &BuyCoinsTips::CoinsTipsNoOnClick);
+}
+
+void BuyCoinsTips::Start() { tempObject = engine::GameObject::Find("ShopUI"); }
+
+void BuyCoinsTips::CoinsTipsBuyOnClick() { Answer("CoinsTipsBuyOnClick"); }
+void BuyCoinsTips::CoinsTipsNoOnClick() { Answer("CoinsTipsNoOnClick"); }
+
+void BuyCoinsTips::Answer(const char* handler) {
+    // Both buttons, or one button twice, in the frame before the prompt is gone: one answer only.
+    if (answered_) return;
+    answered_ = true;
+    engine::Destroy(&gameObject());
+    if (!tempObject) tempObject = engine::GameObject::Find("ShopUI");
+    if (engine::GameObject* shop = tempObject.get()) {
+        engine::SendMessage(shop, handler);
+        return;
+    }
+    // Nobody to clear the flags the prompt was opened with: clear them here, or the screen stays frozen.
+    engine::Debug::LogWarning(std::string("[shop] buy-coins prompt answered ") + handler +
+                              " without a \"ShopUI\"; clearing the modal flags itself");
+    SetShopDialogState(false);
+    MySingleTouchPointButton::isDialogState = false;
+    CardItemSrollView::isDialogState = false;
+}
