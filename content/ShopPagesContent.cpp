@@ -170,8 +170,8 @@ void BuildCardItem(CardItemSrollView& list, GameObject& root, int id) {
     GameObject& item = GameObject::Create("CardItem" + std::to_string(id), &root);
     GameObject& back = Centred("CardItemBack", item, 0, 0, 0, Find("CardItemBack"), kCardItemW, kCardItemH - 4);
     GameObject& icon = Centred("CardItemIcon", item, -0.145f, 0, 1, Find("CardIcon" + std::to_string(id)), 48, 48);
-    GameObject& mark = Centred("CardItemSelect", item, 0.155f, 0.028f, 2, Find("CardItemSelect"), 64, 18);
-    ShowNum& price = Number("CardItemCoins", item, 0.115f, -0.018f, 2, 11, "DigitsGold");
+    GameObject& mark = Centred("CardItemSelect", item, -0.145f, -0.03f, 3, Find("CardItemSelect"), 50, 15);
+    ShowNum& price = Number("CardItemCoins", item, 0.12f, 0.022f, 2, 10, "DigitsGold");
     Text("CardItemName", item, -0.105f, 0.022f, 2, std::string(kCardTitles[static_cast<size_t>(id)]), 14,
          engine::TextAnchor::MiddleLeft);
     Text("CardItemDes", item, -0.105f, -0.02f, 2, list.cardDes[static_cast<size_t>(id)], 10,
@@ -320,8 +320,8 @@ void RegisterTextures() {
         engine::Textures::Register("CardIcon" + std::to_string(id), CardPicture(id));
     engine::Textures::Register("CardItemBack", Box(kCardItemW, kCardItemH - 4, {0.22f, 0.27f, 0.38f, 0.95f},
                                                    {0.10f, 0.12f, 0.18f, 0.95f}, {0.55f, 0.72f, 0.95f, 0.8f}));
-    engine::Textures::Register("CardItemSelect", Box(64, 18, {0.3f, 0.85f, 0.4f, 1}, {0.1f, 0.55f, 0.2f, 1},
-                                                     {0.8f, 1, 0.85f, 0.9f}, "IN SLOT", 10));
+    engine::Textures::Register("CardItemSelect", Box(50, 15, {0.3f, 0.85f, 0.4f, 1}, {0.1f, 0.55f, 0.2f, 1},
+                                                     {0.8f, 1, 0.85f, 0.9f}, "IN SLOT", 9));
     const auto slot = Box(100, 100, {0.16f, 0.19f, 0.27f, 0.9f}, {0.08f, 0.09f, 0.13f, 0.9f},
                           {0.55f, 0.72f, 0.95f, 0.9f}, "EMPTY", 14);
     engine::Textures::Register("CardSlot", slot);
