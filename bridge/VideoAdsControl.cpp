@@ -1,5 +1,6 @@
 #include "bridge/VideoAdsControl.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -91,7 +92,7 @@ void VideoAdsControl::VideoAdsControlOnClick() {
 }
 
 void VideoAdsControl::onVideoCompleted(std::string) {
-    ++pendingRewards_;
+    ++pendingRewards;
     OpenVideoRewardDialog();
     UpdateVideoButton();
 }
@@ -102,7 +103,7 @@ void VideoAdsControl::onVideoStarted() { UpdateVideoButton(); }
 void VideoAdsControl::OpenVideoRewardDialog() {
     if (rewardDialog_) {
         // One dialog pays for every video watched while it is open.
-        engine::Debug::Log("[bridge] reward dialog already open; " + std::to_string(pendingRewards_) + " videos to pay");
+        engine::Debug::Log("[bridge] reward dialog already open; " + std::to_string(pendingRewards) + " videos to pay");
         return;
     }
     SetModalFlags(true);
@@ -136,13 +137,17 @@ void VideoAdsControl::OpenVideoOnTheWayDialog() {
 
 void VideoAdsControl::VideoRewardOKOnClick() {
     rewardDialog_.reset();
-    if (pendingRewards_ <= 0) {
+    if (pendingRewards <= 0) {
         engine::Debug::LogWarning("[bridge] video reward asked for without a watched video; nothing paid");
         return;
     }
+    PayPendingRewards();
+}
+
+void VideoAdsControl::PayPendingRewards() {
     const std::int64_t coins = static_cast<std::int64_t>(GM::playerConis) +
-                               static_cast<std::int64_t>(VIDEO_REWARD) * pendingRewards_;
-    pendingRewards_ = 0;
+                               static_cast<std::int64_t>(VIDEO_REWARD) * std::max(pendingRewards, 0);
+    pendingRewards = 0;
     if (coins > std::numeric_limits<int>::max()) {
         engine::Debug::LogWarning("[bridge] coins at the store's limit after a video reward");
         GM::playerConis = std::numeric_limits<int>::max();

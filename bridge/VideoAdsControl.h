@@ -37,9 +37,11 @@ public:
 
     // Raises or clears the three modal flags of the shop (controller, touch buttons, coin packs).
     static void SetModalFlags(bool raised);
+    // Pays the watched videos not paid yet, stores and shows the coins, and clears the modal flags.
+    static void PayPendingRewards();
 
-    // Watched videos not paid yet.
-    int pendingRewards() const { return pendingRewards_; }
+    // Watched videos not paid yet: counted when the Android side reports one, zeroed by the payment.
+    static inline int pendingRewards = 0;
 
 protected:
     void OnEnable() override;
@@ -49,7 +51,6 @@ protected:
 
 private:
     void SetIcon(size_t state);
-    int pendingRewards_ = 0;
     engine::Ref<engine::GameObject> rewardDialog_;
     engine::Ref<engine::GameObject> waitingDialog_;
 };

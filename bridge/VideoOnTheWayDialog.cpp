@@ -1,6 +1,8 @@
 #include "bridge/VideoOnTheWayDialog.h"
 
+#include "bridge/VideoAdsControl.h"
 #include "core/GameManager.h"
+#include "engine/runtime/Debug.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Message.h"
 #include "engine/runtime/Time.h"
@@ -37,5 +39,12 @@ void VideoOnTheWayDialog::VideoOnTheWayOKOnClick() {
     closed_ = true;
     time = -1.0f;
     engine::Destroy(&gameObject());
-    if (engine::GameObject* opener = tempObject.get()) engine::SendMessage(opener, "VideoOnTheWayOKOnClick");
+    engine::GameObject* opener = tempObject.get();
+    if (opener && opener->activeInHierarchy()) {
+        engine::SendMessage(opener, "VideoOnTheWayOKOnClick");
+        return;
+    }
+    // Nobody left to clear the flags the dialog was opened with; left raised they would freeze the shop.
+    engine::Debug::LogWarning("[bridge] waiting dialog closed without its video button; clearing the modal flags");
+    VideoAdsControl::SetModalFlags(false);
 }

@@ -1,6 +1,8 @@
 #include "bridge/VideoRewardDialog.h"
 
+#include "bridge/VideoAdsControl.h"
 #include "engine/object/GameObject.h"
+#include "engine/runtime/Debug.h"
 #include "engine/runtime/Message.h"
 
 VideoRewardDialog::VideoRewardDialog() { OnMessage("VideoRewardOKOnClick", &VideoRewardDialog::VideoRewardOKOnClick); }
@@ -10,5 +12,13 @@ void VideoRewardDialog::VideoRewardOKOnClick() {
     if (closed_) return;
     closed_ = true;
     engine::Destroy(&gameObject());
-    if (engine::GameObject* opener = tempObject.get()) engine::SendMessage(opener, "VideoRewardOKOnClick");
+    engine::GameObject* opener = tempObject.get();
+    if (opener && opener->activeInHierarchy()) {
+        engine::SendMessage(opener, "VideoRewardOKOnClick");
+        return;
+    }
+    // The button that opened it was switched off or is gone: the watched video is paid all the same.
+    engine::Debug::LogWarning("[bridge] reward dialog closed without its video button; paying the reward here");
+    if (VideoAdsControl::pendingRewards > 0) VideoAdsControl::PayPendingRewards();
+    else VideoAdsControl::SetModalFlags(false);
 }

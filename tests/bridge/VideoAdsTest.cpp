@@ -90,7 +90,7 @@ TEST_F(VideoFixture, TwoVideosReportedBeforeOKArePaidTogetherInOneDialog) {
     android.SendCallback("GameManager", "onVideoCompleted", "b");
     u.Step();
     EXPECT_EQ(GameObject::FindObjectsOfType<VideoRewardDialog>().size(), 1u);
-    EXPECT_EQ(video->pendingRewards(), 2);
+    EXPECT_EQ(VideoAdsControl::pendingRewards, 2);
     SendMessage(Dialog("VideoRewardDialog"), "VideoRewardOKOnClick");
     EXPECT_EQ(Prefs::GetInt(GameData::PLAYER_CONIS, -1), 2000);
     EXPECT_TRUE(NoModalFlag());
@@ -134,5 +134,31 @@ TEST_F(VideoFixture, ATapWithAVideoReadyPlaysIt) {
     EXPECT_EQ(Analytics(), (std::vector<std::string>{"Video/Click/Yes"}));
     EXPECT_EQ(CallsTo("internalShowPlumeAds"), 1);
     EXPECT_EQ(Dialog("VideoOnTheWayDialog"), nullptr);
+    EXPECT_TRUE(NoModalFlag());
+}
+
+TEST_F(VideoFixture, DialogsClosingAfterTheirButtonWasSwitchedOffStillPayAndUnfreeze) {
+    ScriptedHost& android = InstallHost();
+    Open(0);
+    // The waiting dialog closes itself while the page no longer shows the button.
+    TapButton();
+    ASSERT_NE(Dialog("VideoOnTheWayDialog"), nullptr);
+    button_->SetActive(false);
+    u.world.StepSeconds(6.5);
+    EXPECT_EQ(Dialog("VideoOnTheWayDialog"), nullptr);
+    EXPECT_TRUE(NoModalFlag());
+
+    // A watched video is paid once even when its OK comes after the button was switched off.
+    button_->SetActive(true);
+    android.SendCallback("GameManager", "onVideoCompleted", "done");
+    u.Step();
+    GameObject* reward = Dialog("VideoRewardDialog");
+    ASSERT_NE(reward, nullptr);
+    button_->SetActive(false);
+    SendMessage(reward, "VideoRewardOKOnClick");
+    SendMessage(reward, "VideoRewardOKOnClick");
+    u.Step();
+    EXPECT_EQ(Prefs::GetInt(GameData::PLAYER_CONIS, -1), 1000);
+    EXPECT_EQ(refreshed, 1);
     EXPECT_TRUE(NoModalFlag());
 }

@@ -59,6 +59,7 @@ protected:
     void SetUp() override {
         RegisterUiContent();
         RegisterShopPagesContent();
+        VideoAdsControl::pendingRewards = 0;
     }
     void TearDown() override {
         GM::ConsumeFinished.Clear();
