@@ -262,3 +262,26 @@ TEST_F(CardPageTest, FirstTimeTipsAreAskedForOnceOnTheWayToARace) {
     EXPECT_FALSE(ui->ShopTips);
     EXPECT_EQ(built, 1);
 }
+
+TEST_F(CardPageTest, ThePurseIsShownOnTheShopsCoinDisplayWhenTheSceneHasOne) {
+    struct Case {
+        bool shopDisplay;
+    } cases[] = {{false}, {true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shopDisplay);
+        ShowNum* shopNum = nullptr;
+        if (c.shopDisplay) shopNum = &GameObject::Create("MoneyShowNum").AddComponent<ShowNum>();
+        Open(8000);
+        ShowNum* shown = ui->MoneyShowNum.get();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown == shopNum, c.shopDisplay);
+        EXPECT_EQ(shown->showNum, "$8000");  // shown from the store as the page opens
+        Tap(0);
+        EXPECT_EQ(shown->showNum, "$6500");
+        Destroy(page);
+        if (shopNum) Destroy(&shopNum->gameObject());
+        u.Step();
+        GM::carBox = {-1, -1, -1};
+        Prefs::SetInt(GameData::CAR_BOX + "0", -1);
+    }
+}
