@@ -34,6 +34,9 @@ void BuyCoinsTips::Answer(const char* handler) {
     answered_ = true;
     engine::Destroy(&gameObject());
     if (!tempObject) tempObject = engine::GameObject::Find("ShopUI");
+    // Only the card page's put-in path freezes the card list, and always with this prompt: either
+    // answer lets the list run again.
+    CardItemSrollView::isDialogState = false;
     if (engine::GameObject* shop = tempObject.get()) {
         engine::SendMessage(shop, handler);
         return;
@@ -43,5 +46,4 @@ void BuyCoinsTips::Answer(const char* handler) {
                               " without a \"ShopUI\"; clearing the modal flags itself");
     SetShopDialogState(false);
     MySingleTouchPointButton::isDialogState = false;
-    CardItemSrollView::isDialogState = false;
 }

@@ -169,3 +169,31 @@ TEST_F(DialogsTest, TheSignInIconFollowsASignInReportedByTheAndroidSide) {
     EXPECT_EQ(OnlineManager::onConnecteda.count(), 0);
     OnlineManager::onConnecteda.Clear();
 }
+
+TEST_F(DialogsTest, EitherAnswerToTheCardPagesPromptLetsTheCardListRunAgain) {
+    GameObject& shop = GameObject::Create("ShopUI");
+    auto& recorder = shop.AddComponent<Recorder>();
+    GameData::SaveShowTutorials(1);
+    struct Case {
+        const char* button;
+        const char* handler;
+    } cases[] = {{"CoinsTipsBuy", "CoinsTipsBuyOnClick"}, {"CoinsTipsNo", "CoinsTipsNoOnClick"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        recorder.calls.clear();
+        GameData::SaveConis(100);
+        GameObject* page = Instantiate("CardUI");
+        u.Step();
+        SendMessage(page, "CardItemOnClick", 2);
+        ASSERT_TRUE(CardItemSrollView::isDialogState);
+        Press(GameObject::Find("BuyCoinsTips"), c.button);
+        EXPECT_FALSE(CardItemSrollView::isDialogState);
+        EXPECT_EQ(recorder.calls, (std::vector<std::string>{c.handler}));
+        // The shop's own flags are the shop's to clear.
+        EXPECT_TRUE(BuyCoinsTips::ShopDialogState());
+        BuyCoinsTips::SetShopDialogState(false);
+        MySingleTouchPointButton::isDialogState = false;
+        Destroy(page);
+        u.Step();
+    }
+}
