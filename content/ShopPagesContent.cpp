@@ -89,16 +89,18 @@ std::shared_ptr<Texture> Box(int w, int h, const Color& top, const Color& bottom
     return canvas.ToTexture();
 }
 
+constexpr int kPackW = 170, kPackH = 120;
+
 std::shared_ptr<Texture> PackPicture(int pack) {
-    const int w = 200 * kScale, h = 140 * kScale;
+    const int w = kPackW * kScale, h = kPackH * kScale;
     uicanvas::Canvas canvas(w, h);
     const Rect box{1, 1, w - 2.0f, h - 2.0f};
     canvas.FillRoundedRect(box, 12.0f * kScale, {0.98f, 0.78f, 0.25f, 0.97f}, {0.70f, 0.42f, 0.08f, 0.97f});
     canvas.StrokeRoundedRect(box, 12.0f * kScale, 2.0f * kScale, {1, 0.95f, 0.7f, 0.9f});
-    CentredText(canvas, kPackCoins[static_cast<size_t>(pack)], 24 * kScale, w * 0.5f, h * 0.64f, {1, 1, 1, 1},
+    CentredText(canvas, kPackCoins[static_cast<size_t>(pack)], 20 * kScale, w * 0.5f, h * 0.64f, {1, 1, 1, 1},
                 {1, 0.95f, 0.8f, 1});
-    CentredText(canvas, "COINS", 14 * kScale, w * 0.5f, h * 0.42f, {1, 1, 1, 1}, {1, 0.95f, 0.8f, 1});
-    CentredText(canvas, kPackPrices[static_cast<size_t>(pack)], 18 * kScale, w * 0.5f, h * 0.18f, {0.2f, 1, 0.4f, 1},
+    CentredText(canvas, "COINS", 12 * kScale, w * 0.5f, h * 0.42f, {1, 1, 1, 1}, {1, 0.95f, 0.8f, 1});
+    CentredText(canvas, kPackPrices[static_cast<size_t>(pack)], 16 * kScale, w * 0.5f, h * 0.18f, {0.2f, 1, 0.4f, 1},
                 {0.1f, 0.8f, 0.3f, 1});
     return canvas.ToTexture();
 }
@@ -164,7 +166,7 @@ ButtonKind& Button(const std::string& name, GameObject& parent, float x, float y
 
 // ---- the card page ----
 
-constexpr int kCardItemW = 300, kCardItemH = 56;
+constexpr int kCardItemW = 300, kCardItemH = 50;
 
 void BuildCardItem(CardItemSrollView& list, GameObject& root, int id) {
     GameObject& item = GameObject::Create("CardItem" + std::to_string(id), &root);
@@ -187,18 +189,19 @@ GameObject& BuildCardPage() {
     GameObject& root = GameObject::Create("CardUI");
     root.transform().SetLocalPosition({0, 0, 5});
     CardUI& page = root.AddComponent<CardUI>();
-    Centred("CardPageBack", root, 0.5f, 0.5f, 0, Find("CardPagePanel"), 790, 470);
-    Text("CardPageTitle", root, 0.04f, 0.955f, 1, "RACE CARDS", 22, engine::TextAnchor::MiddleLeft);
+    // The top 70 reference pixels stay free for the shop's own bar (back, coins, video).
+    Centred("CardPageBack", root, 0.5f, 0.43f, 0, Find("CardPagePanel"), 790, 400);
+    Text("CardPageTitle", root, 0.04f, 0.80f, 1, "RACE CARDS", 20, engine::TextAnchor::MiddleLeft);
 
     // The list: item i sits smoothValue - i pitches above the list's point; the 0.63 height scale
     // of its root makes one pitch on screen one pitch of finger travel.
     GameObject& listRoot = GameObject::Create("CardItemSrollView", &root);
-    listRoot.transform().SetLocalPosition({0.25f, 0.475f, 5});
+    listRoot.transform().SetLocalPosition({0.25f, 0.396f, 5});
     listRoot.transform().SetLocalScale({1, 0.63f, 1});
     auto& list = listRoot.AddComponent<CardItemSrollView>();
     list.selectDirection = SpringScroll::ScrollDirection::VERTICAL;
     list.imgRect = {0, 0, static_cast<float>(kCardItemW), static_cast<float>(kCardItemH)};
-    list.activeArea = {50, 30, 300, 400};
+    list.activeArea = {50, 15, 300, 350};
     list.startSpringPosition = 3;  // seven of the ten cards fill the column at either end
     list.endSpringPosition = 6;
     list.startValue = 3;
@@ -215,30 +218,32 @@ GameObject& BuildCardPage() {
     list.RenderCam = &camera;
 
     // The three slots: the frame is the button, the card picture sits on it.
-    Text("SlotsTitle", root, 0.73f, 0.92f, 1, "YOUR CARDS", 16);
+    Text("SlotsTitle", root, 0.73f, 0.78f, 1, "YOUR CARDS", 16);
     for (int s = 0; s < 3; ++s) {
         const float x = 0.58f + 0.15f * s;
-        auto& slot = Button<MySingleTouchPointButton>("Box" + std::to_string(s + 1) + "UI", root, x, 0.74f, 2, 100, 100,
+        auto& slot = Button<MySingleTouchPointButton>("Box" + std::to_string(s + 1) + "UI", root, x, 0.64f, 2, 100, 100,
                                                       root, "CardSlot");
         page.BoxCardIcon[static_cast<size_t>(s)] = Centred("BoxCardIcon", slot.gameObject(), 0, 0, 1, nullptr, 88, 88);
     }
     for (int id = 0; id < CardTable::CARD_COUNT; ++id) page.CardIcon.push_back(Find("CardIcon" + std::to_string(id)));
-    Text("CardCostLabel", root, 0.56f, 0.54f, 1, "CARDS COST", 16, engine::TextAnchor::MiddleLeft);
-    page.ShowCardAllCost = &Number("ShowCardAllCost", root, 0.76f, 0.54f, 2, 14, "DigitsGold");
+    Text("CardCostLabel", root, 0.56f, 0.46f, 1, "CARDS COST", 16, engine::TextAnchor::MiddleLeft);
+    page.ShowCardAllCost = &Number("ShowCardAllCost", root, 0.76f, 0.46f, 2, 14, "DigitsGold");
 
     GameObject& bet = GameObject::Create("BetUI", &root);
-    Text("BetLabel", bet, 0.56f, 0.40f, 1, "BET", 16, engine::TextAnchor::MiddleLeft);
-    Button<MySingleTouchPointButton>("BetSubBtn", bet, 0.70f, 0.40f, 2, 44, 44, root, "CardBetSub");
-    page.MyBet = &Number("MyBet", bet, 0.755f, 0.40f, 2, 14, "DigitsGold");
-    Button<MySingleTouchPointButton>("BetAddBtn", bet, 0.92f, 0.40f, 2, 44, 44, root, "CardBetAdd");
+    Text("BetLabel", bet, 0.56f, 0.33f, 1, "BET", 16, engine::TextAnchor::MiddleLeft);
+    Button<MySingleTouchPointButton>("BetSubBtn", bet, 0.70f, 0.33f, 2, 44, 44, root, "CardBetSub");
+    page.MyBet = &Number("MyBet", bet, 0.755f, 0.33f, 2, 14, "DigitsGold");
+    Button<MySingleTouchPointButton>("BetAddBtn", bet, 0.92f, 0.33f, 2, 44, 44, root, "CardBetAdd");
     page.BetUI = bet;
 
-    Text("CardMoneyLabel", root, 0.56f, 0.27f, 1, "COINS", 16, engine::TextAnchor::MiddleLeft);
-    page.MoneyShowNum = &Number("CardMoneyNum", root, 0.76f, 0.27f, 2, 14, "DigitsGold");
+    // The page's own purse, for a scene without the shop's coin display.
+    ShowNum& money = Number("CardMoneyNum", root, 0.76f, 0.21f, 2, 14, "DigitsGold");
+    Text("CardMoneyLabel", money.gameObject(), -0.2f, 0, -1, "COINS", 16, engine::TextAnchor::MiddleLeft);
+    page.MoneyShowNum = &money;
 
-    Button<MySingleTouchPointButton>("ShopBackButtonUI", root, 0.61f, 0.1f, 2, 140, 50, root, "CardPageBack");
+    Button<MySingleTouchPointButton>("ShopBackButtonUI", root, 0.61f, 0.08f, 2, 140, 50, root, "CardPageBack");
     GameObject& cont = GameObject::Create("CardContinueBtn", &root);
-    Button<MySingleTouchPointButton>("ShopContinueButtonUI", cont, 0.86f, 0.1f, 2, 170, 50, root, "CardPageRace");
+    Button<MySingleTouchPointButton>("ShopContinueButtonUI", cont, 0.86f, 0.08f, 2, 170, 50, root, "CardPageRace");
     page.CardContinueBtn = cont;
     return root;
 }
@@ -249,19 +254,20 @@ GameObject& BuildCashPage() {
     GameObject& root = GameObject::Create("CashUI");
     root.transform().SetLocalPosition({0, 0, 5});
     root.AddComponent<CashUI>();
-    Centred("CashPageBack", root, 0.5f, 0.5f, 0, Find("CashPagePanel"), 790, 470);
-    Text("CashPageTitle", root, 0.04f, 0.955f, 1, "COIN PACKS", 22, engine::TextAnchor::MiddleLeft);
+    // The shop keeps its car panel on the left and its bar on top; the packs take the rest.
+    Centred("CashPageBack", root, 0.64f, 0.43f, 0, Find("CashPagePanel"), 560, 400);
+    Text("CashPageTitle", root, 0.31f, 0.80f, 1, "COIN PACKS", 20, engine::TextAnchor::MiddleLeft);
     GameObject& listRoot = GameObject::Create("CashItemSrollView", &root);
     auto& list = listRoot.AddComponent<CashItemSrollView>();
     list.selectDirection = SpringScroll::ScrollDirection::HORIZONTAL;
-    list.imgRect = {0, 0, 200, 140};
-    list.activeArea = {40, 60, 720, 340};
+    list.imgRect = {0, 0, static_cast<float>(kPackW), static_cast<float>(kPackH)};
+    list.activeArea = {230, 40, 560, 330};
     list.ReciveMessageObject = root;
     for (int p = 0; p < CashUI::PACK_COUNT; ++p) {
-        const float x = 0.22f + 0.28f * static_cast<float>(p % 3);
-        const float y = p < 3 ? 0.64f : 0.30f;
+        const float x = 0.40f + 0.225f * static_cast<float>(p % 3);
+        const float y = p < 3 ? 0.57f : 0.28f;
         list.changeTextureObject1.emplace_back(
-            &Centred("CashItem" + std::to_string(p), root, x, y, 2, Find("CashPack" + std::to_string(p)), 200, 140));
+            &Centred("CashItem" + std::to_string(p), root, x, y, 2, Find("CashPack" + std::to_string(p)), kPackW, kPackH));
     }
     list.itemsLen = CashUI::PACK_COUNT;
     GameObject& cam = GameObject::Create("CashCamera", &root);
@@ -332,8 +338,8 @@ void RegisterTextures() {
                                                       {0.3f, 0.35f, 0.45f, 0.6f}));
     for (int p = 0; p < CashUI::PACK_COUNT; ++p)
         engine::Textures::Register("CashPack" + std::to_string(p), PackPicture(p));
-    UiContent::MakePanel("CardPagePanel", 790, 470);
-    UiContent::MakePanel("CashPagePanel", 790, 470);
+    UiContent::MakePanel("CardPagePanel", 790, 400);
+    UiContent::MakePanel("CashPagePanel", 560, 400);
     UiContent::MakePanel("BuyCoinsTipsPanel", 420, 240, "NOT ENOUGH COINS");
     UiContent::MakePanel("VideoRewardPanel", 420, 240, "VIDEO REWARD");
     UiContent::MakePanel("VideoOnTheWayPanel", 420, 240, "FREE COINS");

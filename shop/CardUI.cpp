@@ -39,7 +39,11 @@ void CardUI::Start() {
     GameObject* money = GameObject::Find("MoneyShowNum");
     ShopUI = GameObject::Find("ShopUI");
     if (money)
-        if (ShowNum* shown = money->GetComponent<ShowNum>()) MoneyShowNum = shown;
+        if (ShowNum* shown = money->GetComponent<ShowNum>()) {
+            // The shop's coin display takes over; the page's own one would show a second purse.
+            if (MoneyShowNum && MoneyShowNum.get() != shown) MoneyShowNum->gameObject().SetActiveRecursively(false);
+            MoneyShowNum = shown;
+        }
     GameData::ReadBetCoins();
     if (GM::playerBetNum < 0 || GM::playerBetNum > MAX_BET_NUM) {
         engine::Debug::LogWarning("[shop] stored bet " + std::to_string(GM::playerBetNum) + " is outside 0.." +

@@ -275,6 +275,8 @@ TEST_F(CardPageTest, ThePurseIsShownOnTheShopsCoinDisplayWhenTheSceneHasOne) {
         ShowNum* shown = ui->MoneyShowNum.get();
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown == shopNum, c.shopDisplay);
+        // Only one purse on screen: the page's own display gives way to the shop's.
+        EXPECT_EQ(FindDeep(page->transform(), "CardMoneyNum")->activeSelf(), !c.shopDisplay);
         EXPECT_EQ(shown->showNum, "$8000");  // shown from the store as the page opens
         Tap(0);
         EXPECT_EQ(shown->showNum, "$6500");
