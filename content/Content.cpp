@@ -15,6 +15,7 @@ void RegisterRaceContent();
 void RegisterMenuContent();
 void RegisterMenuScreensContent();
 void RegisterShopContent();
+void RegisterShopPagesContent();
 
 void RegisterContent() {
     RegisterAudioContent();
@@ -28,6 +29,7 @@ void RegisterContent() {
     RegisterRenderTestContent();
     RegisterTrackContent();
     RegisterRaceUiContent();
+    RegisterShopPagesContent();
     // After the tracks: adds the race to each track scene.
     RegisterRaceContent();
     RegisterShopContent();

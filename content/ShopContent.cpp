@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/VideoAdsControl.h"
 #include "content/CarModels.h"
 #include "content/UiContent.h"
 #include "content/audio/AudioPlayers.h"
@@ -107,7 +108,6 @@ void RegisterShopTextures() {
     UiContent::MakeButton("ShopCustomizeButtonUI", "CUSTOMIZE", 150, 48, ButtonStyle::Orange);
     UiContent::MakeButton("MoneyAddIconUI", "+", 40, 40, ButtonStyle::Green);
     UiContent::MakeButton("UpdateBtn", "BUY", 120, 44, ButtonStyle::Green);
-    UiContent::MakeButton("VideoAdsControl", "FREE", 80, 36, ButtonStyle::Orange);
     UiContent::MakeButton("TopSpeedButtonUI", "SPEED", 100, 40, ButtonStyle::Grey);
     UiContent::MakeButton("AccButtonUI", "ACCEL", 100, 40, ButtonStyle::Grey);
     UiContent::MakeButton("NitroButtonUI", "NITRO", 100, 40, ButtonStyle::Grey);
@@ -389,8 +389,13 @@ void BuildShopScene() {
     shop.MoneyShowNum = &Number("MoneyShowNum", money, 0.56f, 0.92f, 16, '$');
     shop.MoneyShowObject = &money;
 
-    // The rewarded-video button's place; its behaviour comes with the video dialogs.
-    shop.VideoAdsControlObject = &Image("VideoAdsControlObject", root, 0.88f, 0.92f, 5, Find("VideoAdsControl"), 80, 36);
+    // The rewarded-video button: its name makes its message, and it shows whether a video is ready.
+    GameObject& video = Image("VideoAdsControl", root, 0.88f, 0.92f, 5, Find("VideoAdsWaiting"), 80, 36);
+    video.AddComponent<MySingleTouchPointButton>().ReciveMessage = &video;
+    auto& ads = video.AddComponent<VideoAdsControl>();
+    ads.IconTexture = &video;
+    ads.TextureStates = {Find("VideoAdsReady"), Find("VideoAdsWaiting")};
+    shop.VideoAdsControlObject = &video;
     Button("ShopBackButtonUI", root, 0.08f, 0.92f, 110, 44, root);
 
     CreateShopAudios();

@@ -13,6 +13,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Scene.h"
+#include "shop/CardItemSrollView.h"
 #include "shop/ShopTips.h"
 #include "ui/AudioController.h"
 #include "ui/MySingleTouchPointButton.h"
@@ -100,6 +101,7 @@ void ShopScreenManger::OnDisable() { ShopMessenger::RemoveListener(this); }
 
 void ShopScreenManger::Start() {
     isDialogState = false;
+    CardItemSrollView::isDialogState = false;
     GameManager::currentScence = 0;
     InitShader();
     InitCarShow();
@@ -420,6 +422,7 @@ void ShopScreenManger::CoinsTipsBuyOnClick() {
     DestroyRef(BuyCoinsTipsObject);
     isDialogState = false;
     MySingleTouchPointButton::isDialogState = false;
+    CardItemSrollView::isDialogState = false;
     inCashStateStyleAdd = true;
     ShopMessenger::EnterState(SHOPSTATE::CASH_STATE);
 }
@@ -427,6 +430,7 @@ void ShopScreenManger::CoinsTipsBuyOnClick() {
 void ShopScreenManger::CoinsTipsNoOnClick() {
     isDialogState = false;
     MySingleTouchPointButton::isDialogState = false;
+    CardItemSrollView::isDialogState = false;
     DestroyRef(BuyCoinsTipsObject);
 }
 

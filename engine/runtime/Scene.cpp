@@ -76,6 +76,10 @@ void Templates::Register(std::string name, Builder builder) { S().templates[std:
 
 bool Templates::IsRegistered(std::string_view name) { return S().templates.find(name) != S().templates.end(); }
 
+void Templates::Unregister(std::string_view name) {
+    if (auto it = S().templates.find(name); it != S().templates.end()) S().templates.erase(it);
+}
+
 void Templates::ClearRegistry() { S().templates.clear(); }
 
 namespace {

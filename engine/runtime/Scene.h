@@ -36,6 +36,8 @@ public:
     using Builder = std::function<GameObject&()>;
     static void Register(std::string name, Builder builder);
     static bool IsRegistered(std::string_view name);
+    /// Forgets one template (an unknown name is ignored).
+    static void Unregister(std::string_view name);
     static void ClearRegistry();
 };
 

@@ -74,7 +74,14 @@ TEST_F(ShopPurchase, ACarCostsItsPriceAndIsStoredAtOnce) {
         EXPECT_EQ(shop->isLock, !c.bought);
         EXPECT_EQ(On(shop->ContinueBtn), c.bought) << "continue shows once the car is owned (opened for a race)";
         EXPECT_EQ(On(shop->BuyBtn), !c.bought);
-        EXPECT_FALSE(ShopScreenManger::isDialogState) << "no prompt template here: the shop stays usable";
+        // Short of coins, the buy-coins prompt holds the shop until it is answered.
+        EXPECT_EQ(static_cast<bool>(ShopScreenManger::isDialogState), !c.bought);
+        if (!c.bought) {
+            ASSERT_NE(engine::GameObject::Find("BuyCoinsTips"), nullptr);
+            engine::SendMessage(engine::GameObject::Find("ShopUI"), "CoinsTipsNoOnClick");
+            world.Step();
+            EXPECT_FALSE(ShopScreenManger::isDialogState) << "the answer lets the shop go";
+        }
         const nlohmann::json disk = OnDisk(file);
         if (c.bought) {
             EXPECT_EQ(disk.value(GameData::PLAYER_CONIS, -1), left);

@@ -1,5 +1,7 @@
 // The shop on the real loop as a player reaches it: the boot scene, the loader, the shop opened
 // for a race, a car bought with scripted touches, and the store read back.
+#include <functional>
+
 #include "core/LoadScence.h"
 #include "engine/audio/AudioSource.h"
 #include "ui/AudioController.h"
@@ -75,8 +77,17 @@ TEST_F(ShopScene, AnUpgradeBoughtWithTouchesRidesIntoTheRace) {
     Tap("ShopBackButtonUI");
     Tap(*shop->ContinueBtn);
     ASSERT_EQ(State(), SHOPSTATE::CARD_STATE);
-    // The card page's continue addresses the shop root by name.
-    engine::SendMessage(engine::GameObject::Find("ShopUI"), "ShopContinueButtonUIOnClick");
+    // The card page's own continue button, tapped, hands over to the race.
+    ASSERT_TRUE(shop->CardUI) << "the card page is up";
+    std::function<engine::GameObject*(engine::Transform&)> find = [&](engine::Transform& t) -> engine::GameObject* {
+        if (t.gameObject().name() == "ShopContinueButtonUI") return &t.gameObject();
+        for (engine::Transform* c : t.children())
+            if (engine::GameObject* g = find(*c)) return g;
+        return nullptr;
+    };
+    engine::GameObject* race = find(shop->CardUI->transform());
+    ASSERT_NE(race, nullptr);
+    Tap(*race);
     const std::string track = GameManager::trackName[GameManager::LevelTrackIndex[0]];
     EXPECT_EQ(GameManager::nextLoadScence, track);
     world.Step(6);
@@ -85,6 +96,27 @@ TEST_F(ShopScene, AnUpgradeBoughtWithTouchesRidesIntoTheRace) {
     EXPECT_FLOAT_EQ(GameManager::currentCarPerformaceParameter[0][GameManager::ROW_TOP_SPEED],
                     GameManager::carTypeUpdateLevel[0][0][1]);
     EXPECT_GT(GameManager::carTypeUpdateLevel[0][0][1], GameManager::carTypeUpdateLevel[0][0][0]);
+}
+
+}  // namespace
+
+namespace {
+
+// The shop's video button is live: with no video ready (no phone here) a tap opens the waiting
+// dialog, which holds the shop's input until it closes.
+TEST_F(ShopScene, TheVideoButtonOpensTheWaitingDialogWhenNoVideoIsReady) {
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+    world.Step(3);
+    GameManager::inShopType = 0;
+    GameManager::nextLoadScence = "Shop";
+    engine::SceneManager::LoadScene("LoadScence");
+    world.Step(64);
+    shop = engine::GameObject::FindObjectOfType<ShopScreenManger>();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(shop->VideoAdsControlObject && shop->VideoAdsControlObject->activeInHierarchy());
+    Tap(*shop->VideoAdsControlObject);
+    EXPECT_NE(engine::GameObject::Find("VideoOnTheWayDialog"), nullptr);
+    EXPECT_TRUE(ShopScreenManger::isDialogState);
 }
 
 }  // namespace

@@ -125,8 +125,9 @@ TEST_F(ShopState, TheUpgradeTabSurvivesACoinPageOpenedByTheCoinIcon) {
 }
 
 TEST_F(ShopState, MissingPageTemplatesLeaveThePageEmptyAndTheShopWorking) {
-    // The card and coin pages are not registered in this build of the shop.
-    ASSERT_FALSE(engine::Templates::IsRegistered("CardUI"));
+    // A build without the card and coin pages.
+    engine::Templates::Unregister("CardUI");
+    engine::Templates::Unregister("CashUI");
     Open(1);
     shop->ShopContinueButtonUIOnClick();
     EXPECT_EQ(State(), S::CARD_STATE);
