@@ -137,20 +137,11 @@ bool ExScroll::inArea(engine::Vector2 position, const engine::GameObject* mArea)
 
 void ExScroll::InitScreenScale() { screenScale = ScrollScreenScale(); }
 
-float ExScroll::GetAvgValue(std::span<const float> arr) {
-    if (arr.empty()) return 0.0f;
-    float sum = 0.0f;
-    for (float v : arr) sum += v;
-    return sum / static_cast<float>(arr.size());
-}
+float ExScroll::GetAvgValue(std::span<const float> arr) { return ScrollAverage(arr); }
 
 void ExScroll::FillArrayWithValue(std::span<float> arr, float val) { std::fill(arr.begin(), arr.end(), val); }
 
-void ExScroll::AddTheTouchPoint(float position) {
-    mLastTouch = (mLastTouch + 1) % NUM_PAST;
-    prePosition[mLastTouch] = position;
-    preTime[mLastTouch] = engine::Time::time();
-}
+void ExScroll::AddTheTouchPoint(float position) { ScrollAddSample(prePosition, preTime, mLastTouch, position); }
 
 float ExScroll::GetCurrentVeloity() const {
     const int oldest = ScrollOldestSample(preTime.data(), NUM_PAST, mLastTouch, LONGEST_PAST_TIME);

@@ -97,25 +97,12 @@ void Scroll::MyUpdate() {
 
 void Scroll::InitScreenScale() { screenScale = ScrollScreenScale(); }
 
-float Scroll::GetAvgValue(std::span<const float> arr) {
-    if (arr.empty()) return 0.0f;
-    float sum = 0.0f;
-    for (float v : arr) sum += v;
-    return sum / static_cast<float>(arr.size());
-}
+float Scroll::GetAvgValue(std::span<const float> arr) { return ScrollAverage(arr); }
 
 void Scroll::FillArrayWithValue(std::span<float> arr, float val) { std::fill(arr.begin(), arr.end(), val); }
 
-void Scroll::AddTheTouchPoint(float position) {
-    mLastTouch = (mLastTouch + 1) % NUM_PAST;
-    prePosition[mLastTouch] = position;
-    preTime[mLastTouch] = engine::Time::time();
-}
+void Scroll::AddTheTouchPoint(float position) { ScrollAddSample(prePosition, preTime, mLastTouch, position); }
 
 float Scroll::GetCurrentVeloity() const {
-    const int oldest = ScrollOldestSample(preTime.data(), NUM_PAST, mLastTouch, LONGEST_PAST_TIME);
-    if (oldest == mLastTouch) return 0.0f;
-    const float dt = preTime[mLastTouch] - preTime[oldest];
-    if (!(dt > 0.0f)) return 0.0f;  // samples of one instant (game time stopped) carry no speed
-    return Mathf::Clamp(prePosition[mLastTouch] - prePosition[oldest], -25.0f, 25.0f) / dt * 0.1f * 0.5f;
+    return ScrollSampleVelocity(prePosition, preTime, mLastTouch, LONGEST_PAST_TIME);
 }

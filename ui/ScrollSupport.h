@@ -1,6 +1,11 @@
 #pragma once
+#include <algorithm>
+#include <array>
+#include <span>
+
 #include "engine/math/Math.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Time.h"
 
 // What the three touch-scroll engines (Scroll, ExScroll, SpringScroll) share.
 
@@ -27,4 +32,33 @@ inline int ScrollOldestSample(const float* times, int count, int newest, float m
         if (older == newest || times[older] < limit) return oldest;
         oldest = older;
     }
+}
+
+// The mean of `values`; 0 for none.
+inline float ScrollAverage(std::span<const float> values) {
+    if (values.empty()) return 0.0f;
+    float sum = 0.0f;
+    for (float v : values) sum += v;
+    return sum / static_cast<float>(values.size());
+}
+
+// Records a touch position at the present game time as the ring's newest sample.
+template <size_t N>
+void ScrollAddSample(std::array<float, N>& positions, std::array<float, N>& times, int& newest, float position) {
+    newest = (newest + 1) % static_cast<int>(N);
+    positions[static_cast<size_t>(newest)] = position;
+    times[static_cast<size_t>(newest)] = engine::Time::time();
+}
+
+// The release speed of the snapping and spring lists, in items per second, from the samples of the
+// last `maxAge` seconds.
+template <size_t N>
+float ScrollSampleVelocity(const std::array<float, N>& positions, const std::array<float, N>& times, int newest,
+                           float maxAge) {
+    const int oldest = ScrollOldestSample(times.data(), static_cast<int>(N), newest, maxAge);
+    if (oldest == newest) return 0.0f;
+    const float dt = times[static_cast<size_t>(newest)] - times[static_cast<size_t>(oldest)];
+    if (!(dt > 0.0f)) return 0.0f;  // samples of one instant (game time stopped) carry no speed
+    const float moved = positions[static_cast<size_t>(newest)] - positions[static_cast<size_t>(oldest)];
+    return engine::Mathf::Clamp(moved, -25.0f, 25.0f) / dt * 0.1f * 0.5f;
 }
