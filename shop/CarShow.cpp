@@ -7,6 +7,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Time.h"
+#include "shop/ShowCamera.h"
+#include "ui/ScrollSupport.h"
 
 using engine::Input;
 using engine::TouchPhase;
@@ -26,19 +28,10 @@ void CarShow::Start() {
         distance = originDistance = glm::distance(originPosition, look->transform().position());
 }
 
-bool CarShow::Raycast(const Vector2& inpos) const {
-    const engine::Camera* cam = showCamera.get();
-    if (!cam) return false;
-    const engine::Ray ray = cam->ScreenPointToRay(Vector3(inpos, 0.0f));
-    engine::RaycastHit hit;
-    return engine::Physics::Raycast(ray.origin, ray.direction, hit, cam->farClipPlane - cam->nearClipPlane,
-                                    cam->cullingMask);
-}
+bool CarShow::Raycast(const Vector2& inpos) const { return ShowCameraHits(showCamera.get(), inpos); }
 
 void CarShow::AddTheTouchPoint(const Vector2& position) {
-    mLastTouch = mLastTouch + 1 >= NUM_PAST ? 0 : mLastTouch + 1;
-    prePosition[mLastTouch] = position;
-    preTime[mLastTouch] = engine::Time::time();
+    ScrollAddSample(prePosition, preTime, mLastTouch, position);
 }
 
 float CarShow::GetXSpeed() const { return engine::Time::deltaTime() * 8.0f; }

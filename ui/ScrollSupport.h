@@ -43,8 +43,8 @@ inline float ScrollAverage(std::span<const float> values) {
 }
 
 // Records a touch position at the present game time as the ring's newest sample.
-template <size_t N>
-void ScrollAddSample(std::array<float, N>& positions, std::array<float, N>& times, int& newest, float position) {
+template <class T, size_t N>
+void ScrollAddSample(std::array<T, N>& positions, std::array<float, N>& times, int& newest, const T& position) {
     newest = (newest + 1) % static_cast<int>(N);
     positions[static_cast<size_t>(newest)] = position;
     times[static_cast<size_t>(newest)] = engine::Time::time();
