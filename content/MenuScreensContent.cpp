@@ -34,6 +34,7 @@ using engine::Rect;
 using engine::Texture;
 using engine::Vector2;
 using engine::Vector3;
+using UiContent::LabelTexture;
 
 namespace {
 
@@ -42,23 +43,6 @@ constexpr int kScale = UiContent::kTexelsPerReferencePixel;
 const Color kWhite{1, 1, 1, 1}, kPale{0.82f, 0.87f, 0.95f, 1}, kGold{1, 0.88f, 0.35f, 1}, kAmber{1, 0.62f, 0.12f, 1};
 
 // ---- textures ----
-
-// A line of text on a transparent texture, `w` x `h` reference pixels, shrunk to fit.
-std::shared_ptr<Texture> TextTexture(std::string_view text, int w, int h, const Color& top, const Color& bottom) {
-    uicanvas::Canvas canvas(w * kScale, h * kScale);
-    int size = static_cast<int>(h * kScale * 0.7f);
-    uicanvas::Mask mask = uicanvas::TextMask(kFont, text, size);
-    if (mask.width > canvas.width() - 4 * kScale && mask.width > 0) {
-        size = std::max(6, size * (canvas.width() - 4 * kScale) / mask.width);
-        mask = uicanvas::TextMask(kFont, text, size);
-    }
-    const uicanvas::Mask shadow = uicanvas::Dilate(mask, kScale);
-    const int x = (canvas.width() - mask.width) / 2;
-    const int y = (canvas.height() - mask.height) / 2;
-    canvas.DrawMask(shadow, x, y, {0, 0, 0, 0.7f}, {0, 0, 0, 0.7f});
-    canvas.DrawMask(mask, x, y, top, bottom);
-    return canvas.ToTexture();
-}
 
 // A rounded box with an optional label.
 std::shared_ptr<Texture> BoxTexture(int w, int h, const Color& top, const Color& bottom, const Color& edge,
@@ -197,9 +181,9 @@ void RegisterTextures() {
                                                         bottom, dir == 1));
     }
     for (int k = 0; k < 4; ++k) {
-        engine::Textures::Register("LastShowTitle" + std::to_string(k), TextTexture(kTitleNames[k], 300, 48, kGold, kAmber));
-        engine::Textures::Register("LastShowTips" + std::to_string(k), TextTexture(kModeTips[k], 340, 30, kWhite, kPale));
-        engine::Textures::Register("QuickModeLabel" + std::to_string(k), TextTexture(kModeNames[k], 140, 30, kWhite, kPale));
+        engine::Textures::Register("LastShowTitle" + std::to_string(k), LabelTexture(kTitleNames[k], 300, 48, kGold, kAmber));
+        engine::Textures::Register("LastShowTips" + std::to_string(k), LabelTexture(kModeTips[k], 340, 30, kWhite, kPale));
+        engine::Textures::Register("QuickModeLabel" + std::to_string(k), LabelTexture(kModeNames[k], 140, 30, kWhite, kPale));
         engine::Textures::Register("ControlScheme" + std::to_string(k),
                                    BoxTexture(200, 64, {0.22f, 0.40f, 0.62f, 0.95f}, {0.10f, 0.18f, 0.32f, 0.95f},
                                               {0.7f, 0.85f, 1, 0.9f}, kSchemeNames[k]));
@@ -210,9 +194,9 @@ void RegisterTextures() {
         engine::Textures::Register(std::string("LastShowMedal") + std::to_string(g),
                                    BoxTexture(84, 28, medalColours[g], {medalColours[g].r * 0.6f, medalColours[g].g * 0.6f,
                                                                         medalColours[g].b * 0.6f, 1}, kWhite, medals[g]));
-    engine::Textures::Register("LastShowLaps", TextTexture("LAPS", 80, 26, kWhite, kPale));
-    engine::Textures::Register("LastShowReward", TextTexture("REWARD", 110, 22, kGold, kAmber));
-    engine::Textures::Register("LastShowGoal", TextTexture("GOAL", 110, 22, kGold, kAmber));
+    engine::Textures::Register("LastShowLaps", LabelTexture("LAPS", 80, 26, kWhite, kPale));
+    engine::Textures::Register("LastShowReward", LabelTexture("REWARD", 110, 22, kGold, kAmber));
+    engine::Textures::Register("LastShowGoal", LabelTexture("GOAL", 110, 22, kGold, kAmber));
     engine::Textures::Register("LastShowBackdrop", BoxTexture(400, 240, {0.10f, 0.14f, 0.24f, 1}, {0.03f, 0.04f, 0.08f, 1},
                                                               {0.10f, 0.14f, 0.24f, 1}));
     UiContent::MakePanel("LastShowPanel", 360, 330, "BRIEFING");
@@ -223,7 +207,7 @@ void RegisterTextures() {
     UiContent::MakePanel("OptionsPanel", 780, 460, "OPTIONS");
     const char* const sliders[] = {"SOUND", "MUSIC", "SENSITIVITY", "QUALITY"};
     for (int k = 0; k < 4; ++k)
-        engine::Textures::Register("OptionsLabel" + std::to_string(k), TextTexture(sliders[k], 120, 24, kWhite, kPale));
+        engine::Textures::Register("OptionsLabel" + std::to_string(k), LabelTexture(sliders[k], 120, 24, kWhite, kPale));
     engine::Textures::Register("OptionsSliderTrack", BoxTexture(200, 10, {0.55f, 0.62f, 0.75f, 1}, {0.30f, 0.35f, 0.45f, 1},
                                                                 {0.1f, 0.1f, 0.15f, 1}));
     engine::Textures::Register("OptionsKnob", BoxTexture(28, 34, {1, 0.85f, 0.35f, 1}, {0.9f, 0.5f, 0.1f, 1}, kWhite));
@@ -235,12 +219,12 @@ void RegisterTextures() {
     engine::Textures::Register("OptionsToggleBox", BoxTexture(36, 36, {0.2f, 0.22f, 0.3f, 1}, {0.1f, 0.11f, 0.16f, 1},
                                                               {0.8f, 0.85f, 0.95f, 1}));
     engine::Textures::Register("OptionsTick", TickTexture(36));
-    engine::Textures::Register("OptionsAutoAccLabel", TextTexture("AUTO GAS", 150, 26, kWhite, kPale));
-    engine::Textures::Register("OptionsTutorialLabel", TextTexture("TUTORIALS", 150, 26, kWhite, kPale));
-    engine::Textures::Register("OptionsTipsSteer0", TextTexture("TILT THE PHONE TO STEER", 300, 26, kWhite, kPale));
-    engine::Textures::Register("OptionsTipsSteer1", TextTexture("STEER WITH THE ON-SCREEN WHEEL", 300, 26, kWhite, kPale));
-    engine::Textures::Register("OptionsTipsBrake0", TextTexture("GAS AND BRAKE PEDALS ON SCREEN", 300, 26, kGold, kAmber));
-    engine::Textures::Register("OptionsTipsBrake1", TextTexture("AUTO GAS: TAP THE PEDAL TO BRAKE", 300, 26, kGold, kAmber));
+    engine::Textures::Register("OptionsAutoAccLabel", LabelTexture("AUTO GAS", 150, 26, kWhite, kPale));
+    engine::Textures::Register("OptionsTutorialLabel", LabelTexture("TUTORIALS", 150, 26, kWhite, kPale));
+    engine::Textures::Register("OptionsTipsSteer0", LabelTexture("TILT THE PHONE TO STEER", 300, 26, kWhite, kPale));
+    engine::Textures::Register("OptionsTipsSteer1", LabelTexture("STEER WITH THE ON-SCREEN WHEEL", 300, 26, kWhite, kPale));
+    engine::Textures::Register("OptionsTipsBrake0", LabelTexture("GAS AND BRAKE PEDALS ON SCREEN", 300, 26, kGold, kAmber));
+    engine::Textures::Register("OptionsTipsBrake1", LabelTexture("AUTO GAS: TAP THE PEDAL TO BRAKE", 300, 26, kGold, kAmber));
     engine::Textures::Register("OptionsSwipeArea", BoxTexture(220, 80, {1, 1, 1, 0.06f}, {1, 1, 1, 0.03f}, {1, 1, 1, 0.2f}));
     UiContent::MakeButton("LeftButtonUI", "<", 48, 48, UiContent::ButtonStyle::Blue);
     UiContent::MakeButton("RightButtonUI", ">", 48, 48, UiContent::ButtonStyle::Blue);
@@ -252,9 +236,9 @@ void RegisterTextures() {
                                                           {0.6f, 0.7f, 0.9f, 0.9f}));
     engine::Textures::Register("QuickModeBoxActive", BoxTexture(150, 52, {1.0f, 0.72f, 0.25f, 1.0f}, {0.85f, 0.42f, 0.08f, 1.0f},
                                                                 {1, 1, 1, 1}));
-    engine::Textures::Register("QuickLock", TextTexture("LOCKED", 120, 30, {1, 0.45f, 0.35f, 1}, {0.85f, 0.2f, 0.15f, 1}));
+    engine::Textures::Register("QuickLock", LabelTexture("LOCKED", 120, 30, {1, 0.45f, 0.35f, 1}, {0.85f, 0.2f, 0.15f, 1}));
     engine::Textures::Register("QuickItemBk", BoxTexture(196, 134, {0, 0, 0, 0.55f}, {0, 0, 0, 0.55f}, {1, 1, 1, 0.35f}));
-    engine::Textures::Register("QuickUnlockTips", TextTexture("WIN CAREER TOPICS TO UNLOCK MORE TRACKS", 380, 22, kWhite, kPale));
+    engine::Textures::Register("QuickUnlockTips", LabelTexture("WIN CAREER TOPICS TO UNLOCK MORE TRACKS", 380, 22, kWhite, kPale));
     UiContent::MakeButton("QuickRaceGoButtonUI", "GO", 150, 56, UiContent::ButtonStyle::Green);
     UiContent::MakeButton("QuickRaceBackButtonUI", "BACK", 130, 48, UiContent::ButtonStyle::Grey);
     UiContent::MakeButton("QuickRaceRandomButtonUI", "RANDOM", 150, 48, UiContent::ButtonStyle::Orange);

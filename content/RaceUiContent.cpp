@@ -19,6 +19,7 @@
 using engine::Color;
 using engine::GameObject;
 using engine::Texture;
+using UiContent::LabelTexture;
 
 namespace {
 
@@ -32,18 +33,6 @@ const char* const kResultLabels[] = {"", "CHECKPOINTS", "BEST LAP", "LAPS", "REW
 const char* const kTitles[] = {"RACE", "KNOCKOUT", "TIME TRIAL", "SURVIVAL"};
 const char* const kMedals[] = {"GOLD", "SILVER", "BRONZE"};
 const Color kMedalColours[] = {{1.0f, 0.8f, 0.2f, 1}, {0.8f, 0.84f, 0.9f, 1}, {0.8f, 0.5f, 0.25f, 1}};
-
-// A line of text on a transparent texture, `w` x `h` reference pixels.
-std::shared_ptr<Texture> TextTexture(std::string_view text, int w, int h, const Color& top, const Color& bottom) {
-    uicanvas::Canvas canvas(w * kScale, h * kScale);
-    const uicanvas::Mask mask = uicanvas::TextMask(kFont, text, static_cast<int>(h * kScale * 0.7f));
-    const uicanvas::Mask shadow = uicanvas::Dilate(mask, kScale);
-    const int x = (canvas.width() - mask.width) / 2;
-    const int y = (canvas.height() - mask.height) / 2;
-    canvas.DrawMask(shadow, x, y, {0, 0, 0, 0.7f}, {0, 0, 0, 0.7f});
-    canvas.DrawMask(mask, x, y, top, bottom);
-    return canvas.ToTexture();
-}
 
 // A round medal with its name.
 std::shared_ptr<Texture> MedalTexture(std::string_view name, const Color& colour) {
@@ -101,16 +90,16 @@ MySingleTouchPointButton& Button(const std::string& name, GameObject& parent, fl
 void RegisterRaceUiContent() {
     const Color white{1, 1, 1, 1}, grey{0.8f, 0.85f, 0.9f, 1};
     for (int k = 1; k <= 10; ++k)
-        engine::Textures::Register("ResultLabel" + std::to_string(k), TextTexture(kResultLabels[k], 160, 28, white, grey));
+        engine::Textures::Register("ResultLabel" + std::to_string(k), LabelTexture(kResultLabels[k], 160, 28, white, grey));
     for (int p = 1; p <= 6; ++p)
         engine::Textures::Register("PlaceImage" + std::to_string(p),
-                          TextTexture(PlaceName(p), 120, 80, {1, 0.9f, 0.4f, 1}, {1, 0.6f, 0.1f, 1}));
+                          LabelTexture(PlaceName(p), 120, 80, {1, 0.9f, 0.4f, 1}, {1, 0.6f, 0.1f, 1}));
     for (int g = 0; g < 3; ++g) engine::Textures::Register(std::string("Medal") + kMedals[g], MedalTexture(kMedals[g], kMedalColours[g]));
-    for (int t = 0; t < 4; ++t) engine::Textures::Register("PauseTitle" + std::to_string(t), TextTexture(kTitles[t], 240, 40, white, grey));
-    engine::Textures::Register("PlaceIcon", TextTexture("PLACE", 120, 30, white, grey));
-    engine::Textures::Register("CoinsPickUp", TextTexture("PICKUPS", 120, 24, {1, 0.9f, 0.3f, 1}, {1, 0.7f, 0.1f, 1}));
-    engine::Textures::Register("CoinsBet", TextTexture("BET", 120, 24, {1, 0.9f, 0.3f, 1}, {1, 0.7f, 0.1f, 1}));
-    engine::Textures::Register("PauseLaps", TextTexture("LAPS", 100, 26, white, grey));
+    for (int t = 0; t < 4; ++t) engine::Textures::Register("PauseTitle" + std::to_string(t), LabelTexture(kTitles[t], 240, 40, white, grey));
+    engine::Textures::Register("PlaceIcon", LabelTexture("PLACE", 120, 30, white, grey));
+    engine::Textures::Register("CoinsPickUp", LabelTexture("PICKUPS", 120, 24, {1, 0.9f, 0.3f, 1}, {1, 0.7f, 0.1f, 1}));
+    engine::Textures::Register("CoinsBet", LabelTexture("BET", 120, 24, {1, 0.9f, 0.3f, 1}, {1, 0.7f, 0.1f, 1}));
+    engine::Textures::Register("PauseLaps", LabelTexture("LAPS", 100, 26, white, grey));
     UiContent::MakePanel("RaceResultPanel", 520, 380, "RESULTS");
     UiContent::MakePanel("RaceSummaryPanel", 360, 200, "FINISH");
     UiContent::MakePanel("RacePausePanel", 480, 380, "PAUSED");

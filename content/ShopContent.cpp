@@ -37,6 +37,7 @@ using engine::Rect;
 using engine::Texture;
 using engine::Vector3;
 using UiContent::ButtonStyle;
+using UiContent::LabelTexture;
 
 namespace {
 
@@ -51,18 +52,6 @@ const char* const kInfoNames[] = {"SPEED", "ACCEL", "NITRO", "HANDLING", "TYRES"
 const char* const kCustomTabs[] = {"PaintButtonUI", "DecalButtonUI", "WindowButtonUI"};
 
 std::shared_ptr<Texture> Find(const std::string& name) { return engine::Textures::TryFind(name); }
-
-// A line of text on a transparent texture, `w` x `h` reference pixels.
-std::shared_ptr<Texture> TextTexture(std::string_view text, int w, int h, const Color& top, const Color& bottom) {
-    uicanvas::Canvas canvas(w * kScale, h * kScale);
-    const uicanvas::Mask mask = uicanvas::TextMask(kFont, text, static_cast<int>(h * kScale * 0.7f));
-    const uicanvas::Mask shadow = uicanvas::Dilate(mask, kScale);
-    const int x = (canvas.width() - mask.width) / 2;
-    const int y = (canvas.height() - mask.height) / 2;
-    canvas.DrawMask(shadow, x, y, {0, 0, 0, 0.7f}, {0, 0, 0, 0.7f});
-    canvas.DrawMask(mask, x, y, top, bottom);
-    return canvas.ToTexture();
-}
 
 // A rounded swatch of one colour with a light rim.
 std::shared_ptr<Texture> Swatch(const Color& c, int size) {
@@ -122,23 +111,23 @@ void RegisterShopTextures() {
     UiContent::MakePanel("ShopTipsPanel", 260, 90);
     for (int t = 0; t < 5; ++t) {
         engine::Textures::Register(std::string("ShopUpgradeName") + std::to_string(t),
-                                   TextTexture(kUpgradeNames[t], 240, 32, white, grey));
+                                   LabelTexture(kUpgradeNames[t], 240, 32, white, grey));
         engine::Textures::Register(std::string("ShopInfoLabel") + std::to_string(t),
-                                   TextTexture(kInfoNames[t], 90, 22, white, grey));
+                                   LabelTexture(kInfoNames[t], 90, 22, white, grey));
         engine::Textures::Register("ShopPaint" + std::to_string(t), Swatch(PaintSwatch(t), 56));
         const Color window = t == 0 ? Color(0.9f, 0.9f, 0.95f, 1) : ShopScreenManger::windowsColor[t];
         engine::Textures::Register("ShopWindow" + std::to_string(t), Swatch(window, 56));
     }
-    engine::Textures::Register("ShopDecal0", TextTexture("NONE", 56, 56, white, grey));
+    engine::Textures::Register("ShopDecal0", LabelTexture("NONE", 56, 56, white, grey));
     engine::Textures::Register("ShopCellOn", Swatch({0.2f, 0.85f, 0.3f, 1}, 40));
     engine::Textures::Register("ShopCellOff", Swatch({0.25f, 0.27f, 0.3f, 0.9f}, 40));
     engine::Textures::Register("ShopFlag", Arrow(-1, gold));
-    engine::Textures::Register("ShopTick", TextTexture("OK", 40, 24, {0.4f, 1, 0.4f, 1}, {0.2f, 0.8f, 0.2f, 1}));
-    engine::Textures::Register("ShopLock", TextTexture("LOCKED", 180, 44, gold, amber));
+    engine::Textures::Register("ShopTick", LabelTexture("OK", 40, 24, {0.4f, 1, 0.4f, 1}, {0.2f, 0.8f, 0.2f, 1}));
+    engine::Textures::Register("ShopLock", LabelTexture("LOCKED", 180, 44, gold, amber));
     engine::Textures::Register("ShopArrowLeft", Arrow(-1, {1, 1, 1, 0.9f}));
     engine::Textures::Register("ShopArrowRight", Arrow(1, {1, 1, 1, 0.9f}));
-    engine::Textures::Register("ShopBetTip", TextTexture("Raise the bet: win it twice", 250, 26, white, grey));
-    engine::Textures::Register("ShopCardTip", TextTexture("Tap a card to take it along", 250, 26, white, grey));
+    engine::Textures::Register("ShopBetTip", LabelTexture("Raise the bet: win it twice", 250, 26, white, grey));
+    engine::Textures::Register("ShopCardTip", LabelTexture("Tap a card to take it along", 250, 26, white, grey));
 }
 
 // ---- building blocks ----

@@ -212,6 +212,24 @@ void MakePanel(const std::string& name, int referenceWidth, int referenceHeight,
     engine::Textures::Register(name, canvas.ToTexture());
 }
 
+std::shared_ptr<engine::Texture> LabelTexture(std::string_view text, int referenceWidth, int referenceHeight,
+                                              const Color& top, const Color& bottom) {
+    constexpr int scale = kTexelsPerReferencePixel;
+    uicanvas::Canvas canvas(referenceWidth * scale, referenceHeight * scale);
+    int size = static_cast<int>(referenceHeight * scale * 0.7f);
+    uicanvas::Mask mask = uicanvas::TextMask(kBold, text, size);
+    if (mask.width > canvas.width() - 4 * scale && mask.width > 0) {
+        size = std::max(6, size * (canvas.width() - 4 * scale) / mask.width);
+        mask = uicanvas::TextMask(kBold, text, size);
+    }
+    const uicanvas::Mask shadow = uicanvas::Dilate(mask, scale);
+    const int x = (canvas.width() - mask.width) / 2;
+    const int y = (canvas.height() - mask.height) / 2;
+    canvas.DrawMask(shadow, x, y, {0, 0, 0, 0.7f}, {0, 0, 0, 0.7f});
+    canvas.DrawMask(mask, x, y, top, bottom);
+    return canvas.ToTexture();
+}
+
 }  // namespace UiContent
 
 void RegisterUiContent() {

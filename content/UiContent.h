@@ -6,6 +6,7 @@
 
 namespace engine {
 class Texture;
+struct Color;
 }
 
 // Draws and registers the interface textures: digit glyph sets, labelled buttons in their normal
@@ -38,5 +39,9 @@ void MakeButton(const std::string& name, std::string_view label, int referenceWi
                 ButtonStyle style);
 // Draws a dark translucent panel (with a title band when `title` is not empty) and registers it.
 void MakePanel(const std::string& name, int referenceWidth, int referenceHeight, std::string_view title = {});
+// A line of text with a drop shadow, centred on a transparent texture of a reference size; text
+// too wide for it is set smaller. `top` and `bottom` shade the letters.
+std::shared_ptr<engine::Texture> LabelTexture(std::string_view text, int referenceWidth, int referenceHeight,
+                                              const engine::Color& top, const engine::Color& bottom);
 
 }  // namespace UiContent
