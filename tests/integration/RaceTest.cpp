@@ -29,6 +29,7 @@
 #include "race/GameScenceState.h"
 #include "race/RaceReport.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/PlayScript.h"
 
 using Mode = GameMode::Mode;
 using engine::Json;
@@ -265,22 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // Plays `text` (frames counted from now) through the scripted input.
-void PlayKeys(const std::string& text) {
-    std::string script, error;
-    const int now = engine::Time::frameCount();
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream words(line);
-        int frame = 0;
-        std::string rest;
-        words >> frame;
-        std::getline(words, rest);
-        script += std::to_string(now + frame) + rest + "\n";
-    }
-    auto input = engine::ScriptedInput::FromString(script, &error);
-    ASSERT_TRUE(input) << error;
-    engine::Input::SetBackend(std::move(input));
-}
+void PlayKeys(const std::string& text) { testsupport::PlayScriptFrom(engine::Time::frameCount(), text); }
 
 bool StepUntil(testsupport::HeadlessWorld& world, GameScenceState::GameState state, int frames) {
     for (int i = 0; i < frames; ++i) {

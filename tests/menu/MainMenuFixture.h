@@ -15,6 +15,7 @@
 #include "engine/runtime/Time.h"
 #include "menu/MainScreenManger.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/PlayScript.h"
 
 namespace menutest {
 
@@ -44,22 +45,7 @@ public:
 protected:
 
     // Plays `text` ("<frame offset> <command>" lines) from the next frame on.
-    static void Play(const std::string& text) {
-        std::string script, error;
-        const int now = engine::Time::frameCount();
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);) {
-            std::istringstream words(line);
-            int frame = 0;
-            std::string rest;
-            words >> frame;
-            std::getline(words, rest);
-            script += std::to_string(now + frame) + rest + "\n";
-        }
-        auto input = engine::ScriptedInput::FromString(script, &error);
-        ASSERT_NE(input, nullptr) << error;
-        engine::Input::SetBackend(std::move(input));
-    }
+    static void Play(const std::string& text) { testsupport::PlayScriptFrom(engine::Time::frameCount(), text); }
 
     // A finger down at (x, y) pixels from the bottom-left and up again three frames later; the
     // button's message follows 0.2 s after the lift.

@@ -16,6 +16,7 @@
 #include "engine/store/Prefs.h"
 #include "shop/ShopScreenManger.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/PlayScript.h"
 #include "ui/MySingleTouchPointButton.h"
 #include "ui/ShowNum.h"
 
@@ -46,23 +47,7 @@ protected:
     static std::string Shown(const engine::Ref<ShowNum>& n) { return n ? n->showNum : "<none>"; }
 
     // Plays input lines whose frame numbers count from the next frame ("0 touch 0 10 10").
-    void Play(const std::string& lines) {
-        std::string text, line;
-        const int base = engine::Time::frameCount() + 1;
-        for (size_t at = 0; at < lines.size();) {
-            size_t end = lines.find('\n', at);
-            if (end == std::string::npos) end = lines.size();
-            line = lines.substr(at, end - at);
-            at = end + 1;
-            if (line.empty()) continue;
-            const size_t space = line.find(' ');
-            text += std::to_string(base + std::stoi(line.substr(0, space))) + line.substr(space) + "\n";
-        }
-        std::string error;
-        auto script = engine::ScriptedInput::FromString(text, &error);
-        ASSERT_TRUE(script) << error;
-        engine::Input::SetBackend(std::move(script));
-    }
+    void Play(const std::string& lines) { testsupport::PlayScriptFrom(engine::Time::frameCount() + 1, lines); }
 
     // The centre of an object's screen image, in pixels.
     static engine::Vector2 Centre(const engine::GameObject& g) {
