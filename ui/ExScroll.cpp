@@ -21,17 +21,13 @@ constexpr float kSmoothTime = 0.3f;
 }  // namespace
 
 void ExScroll::Init() {
-    screenScale = ScrollScreenScale();
-    pixel = {0.0f, 0.0f, imgRect.width * screenScale.x, imgRect.height * screenScale.y};
-    activeArea = ImageScale::ScaleRect(activeArea, screenScale);
-    pxDistBetweenValues = selectDirection == ScrollDirection::VERTICAL ? pixel.height : pixel.width;
-    if (pxDistBetweenValues > 0.0f && std::isfinite(pxDistBetweenValues)) {
-        partFactor = 1.0f / pxDistBetweenValues;
-    } else {
-        engine::Debug::LogWarning("[ui] ExScroll on '" + gameObject().name() +
-                                  "' has no item size; the list will not follow the finger");
-        partFactor = 0.0f;
-    }
+    const ScrollLayout layout = LayOutScroll("ExScroll", gameObject().name(), imgRect, activeArea,
+                                             selectDirection == ScrollDirection::VERTICAL);
+    screenScale = layout.screenScale;
+    pixel = layout.pixel;
+    activeArea = layout.activeArea;
+    pxDistBetweenValues = layout.pxDistBetweenValues;
+    partFactor = layout.partFactor;
     if (itemsLen < 1)
         engine::Debug::LogWarning("[ui] ExScroll on '" + gameObject().name() + "' has " + std::to_string(itemsLen) +
                                   " items; nothing will be selected");

@@ -21,18 +21,13 @@ constexpr float kSmoothTime = 0.2f;
 }  // namespace
 
 void Scroll::Init() {
-    screenScale = ScrollScreenScale();
-    pixel = {0.0f, 0.0f, imgRect.width * screenScale.x, imgRect.height * screenScale.y};
-    activeArea = ImageScale::ScaleRect(activeArea, screenScale);
-    pxDistBetweenValues = selectDirection == ScrollDirection::VERTICAL ? pixel.height : pixel.width;
-    if (pxDistBetweenValues > 0.0f && std::isfinite(pxDistBetweenValues)) {
-        partFactor = 1.0f / pxDistBetweenValues;
-    } else {
-        // No pitch to divide by: the list keeps still under the finger but taps still work.
-        engine::Debug::LogWarning("[ui] Scroll on '" + gameObject().name() +
-                                  "' has no item size; the list will not follow the finger");
-        partFactor = 0.0f;
-    }
+    const ScrollLayout layout = LayOutScroll("Scroll", gameObject().name(), imgRect, activeArea,
+                                             selectDirection == ScrollDirection::VERTICAL);
+    screenScale = layout.screenScale;
+    pixel = layout.pixel;
+    activeArea = layout.activeArea;
+    pxDistBetweenValues = layout.pxDistBetweenValues;
+    partFactor = layout.partFactor;
     if (maxValue < 1)
         engine::Debug::LogWarning("[ui] Scroll on '" + gameObject().name() + "' has " + std::to_string(maxValue) +
                                   " items; it is held at item 0");

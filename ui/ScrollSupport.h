@@ -1,11 +1,17 @@
 #pragma once
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "engine/math/Math.h"
+#include "engine/math/Rect.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Debug.h"
 #include "engine/runtime/Time.h"
+#include "ui/ImageScale.h"
 
 // What the three touch-scroll engines (Scroll, ExScroll, SpringScroll) share.
 
@@ -61,4 +67,30 @@ float ScrollSampleVelocity(const std::array<float, N>& positions, const std::arr
     if (!(dt > 0.0f)) return 0.0f;  // samples of one instant (game time stopped) carry no speed
     const float moved = positions[static_cast<size_t>(newest)] - positions[static_cast<size_t>(oldest)];
     return engine::Mathf::Clamp(moved, -25.0f, 25.0f) / dt * 0.1f * 0.5f;
+}
+
+// A list's layout at the present screen size: the item rectangle in pixels, the touch area scaled
+// from the 800 x 480 reference, and the item pitch along the list's axis. With no pitch to divide by
+// the list keeps still under the finger (taps still work): `partFactor` is 0 and a line is logged.
+struct ScrollLayout {
+    engine::Vector2 screenScale;
+    engine::Rect pixel;
+    engine::Rect activeArea;
+    float pxDistBetweenValues = 0.0f;
+    float partFactor = 0.0f;
+};
+
+inline ScrollLayout LayOutScroll(std::string_view kind, std::string_view owner, const engine::Rect& imgRect,
+                                 const engine::Rect& referenceArea, bool vertical) {
+    ScrollLayout l;
+    l.screenScale = ScrollScreenScale();
+    l.pixel = {0.0f, 0.0f, imgRect.width * l.screenScale.x, imgRect.height * l.screenScale.y};
+    l.activeArea = ImageScale::ScaleRect(referenceArea, l.screenScale);
+    l.pxDistBetweenValues = vertical ? l.pixel.height : l.pixel.width;
+    if (l.pxDistBetweenValues > 0.0f && std::isfinite(l.pxDistBetweenValues))
+        l.partFactor = 1.0f / l.pxDistBetweenValues;
+    else
+        engine::Debug::LogWarning("[ui] " + std::string(kind) + " on '" + std::string(owner) +
+                                  "' has no item size; the list will not follow the finger");
+    return l;
 }
