@@ -2,11 +2,13 @@
 // their buttons, the loading overlay and the controller; the career screens are templates.
 #include <iterator>
 
+#include "bridge/OnlineStateControl.h"
 #include "content/UiContent.h"
 #include "content/menu/CareerContent.h"
 #include "content/menu/MainMenuArt.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/Scene.h"
 #include "menu/MainScreenManger.h"
 #include "ui/MySingleTouchPointButton.h"
@@ -84,6 +86,16 @@ void BuildMenuScene() {
     manager.QuickRaceButton =
         mainUI.transform().Find("QuickRaceButtonUI")->gameObject().GetComponent<MySingleTouchPointButton>();
     manager.OnlineUI = Group("OnlineUI", kOnlineButtons, static_cast<int>(std::size(kOnlineButtons)), managerObject);
+    // The sign-in button of the online menu shows whether the player is signed in.
+    MySingleTouchPointButton& logButton =
+        menuart::Button("LogButtonUI", manager.OnlineUI.get(), 0.88f, 0.91f, 5.0f, "OnlineLogIn", 120.0f, 44.0f,
+                        managerObject);
+    GameObject& log = logButton.gameObject();
+    logButton.ReciveMessage = log;
+    auto& signIn = log.AddComponent<OnlineStateControl>();
+    signIn.LogTextture = log;
+    signIn.TexttureLogIn = engine::Textures::TryFind("OnlineLogIn");
+    signIn.TextureLogOut = engine::Textures::TryFind("OnlineLogOut");
 
     GameObject& loading = menuart::LoadingOverlay(nullptr, 40.0f);
     menuart::AddFadeClip(loading);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/OnlineStateControl.h"
 #include "core/GameData.h"
 #include "core/GameMode.h"
 #include "engine/android/Bridge.h"
@@ -338,4 +339,24 @@ TEST_F(MainMenuTest, TheOnlineButtonsPickTheMatchKindAndOpenTheShopForACar) {
         world.Step(3);
         EXPECT_EQ(engine::SceneManager::activeSceneName(), "Shop");
     }
+}
+
+// The online menu carries the sign-in button: a finger on it signs in through the Android side,
+// and it then shows the signed-in look.
+TEST_F(MainMenuTest, TheOnlineMenuHasALiveSignInButton) {
+    Boot();
+    auto owned = std::make_unique<engine::android::ScriptedHost>();
+    engine::android::ScriptedHost* host = owned.get();
+    engine::android::Bridge::SetHost(std::move(owned));
+    GameManager::currentActivity = true;
+    Messenger::EnterState(STATE::ONLINE_MENU_STATE);
+    world.Step();
+    engine::GameObject* log = engine::GameObject::Find("LogButtonUI");
+    ASSERT_NE(log, nullptr);
+    ASSERT_NE(log->GetComponent<OnlineStateControl>(), nullptr);
+    EXPECT_EQ(log->GetComponent<engine::ScreenImage>()->texture, engine::Textures::TryFind("OnlineLogIn"));
+    host->Answer("isSignIn", true);
+    TapObject("LogButtonUI");
+    EXPECT_EQ(host->CallsTo("SignInOut").size(), 1u);
+    EXPECT_EQ(log->GetComponent<engine::ScreenImage>()->texture, engine::Textures::TryFind("OnlineLogOut"));
 }
