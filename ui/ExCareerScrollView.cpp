@@ -60,6 +60,11 @@ void ExCareerScrollView::ActiveScrollViewItem(int /*index*/, Ref<GameObject> obj
 
 void ExCareerScrollView::ShowItem() {
     if (itemsLen < 1) return;  // the engine has said so at set-up
+    if (!std::isfinite(smoothValue) && !warnedPosition_) {
+        warnedPosition_ = true;
+        engine::Debug::LogWarning("[ui] ExCareerScrollView on '" + gameObject().name() +
+                                  "' is at a position that is not a number; drawing it around item 0");
+    }
     for (int k = 0; k < itemsLen; ++k)
         if (Ref<GameObject> item = Item(k)) item->SetActiveRecursively(false);
     const float r = std::isfinite(smoothValue) ? engine::Mathf::Round(smoothValue) : 0.0f;

@@ -41,4 +41,5 @@ private:
     // ScrollViewItems[k], or an empty handle (logged once) when the scene gave fewer objects.
     engine::Ref<engine::GameObject> Item(int k);
     bool warnedItems_ = false;
+    bool warnedPosition_ = false;
 };

@@ -103,6 +103,11 @@ void ExQuickModeScrollView::ActiveScrollViewItem(int /*index*/, Ref<GameObject> 
 
 void ExQuickModeScrollView::RollItem() {
     if (itemsLen < 1) return;
+    if (!std::isfinite(smoothValue) && !warnedPosition_) {
+        warnedPosition_ = true;
+        engine::Debug::LogWarning("[ui] ExQuickModeScrollView on '" + gameObject().name() +
+                                  "' is at a position that is not a number; drawing it around item 0");
+    }
     if (isActive.size() != static_cast<size_t>(itemsLen)) isActive.assign(static_cast<size_t>(itemsLen), false);
     std::fill(isActive.begin(), isActive.end(), false);
     const Centre c = CentreOf(smoothValue);

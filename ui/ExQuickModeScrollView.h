@@ -56,4 +56,5 @@ private:
     engine::Ref<engine::GameObject> Item(int k);
     engine::Ref<engine::GameObject> Column(int k) const;
     bool warnedItems_ = false;
+    bool warnedPosition_ = false;
 };

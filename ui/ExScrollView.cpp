@@ -139,7 +139,14 @@ void ExScrollView::Draw() {
     const int len = std::min(itemsLen, static_cast<int>(ScrollViewItems.size()));
     for (int k = 0; k < len; ++k)
         if (ScrollViewItems[k]) ScrollViewItems[k]->SetActiveRecursively(false);
-    if (!std::isfinite(smoothValue.y)) return;
+    if (!std::isfinite(smoothValue.y)) {
+        if (!warnedPosition_) {
+            warnedPosition_ = true;
+            engine::Debug::LogWarning("[ui] ExScrollView on '" + gameObject().name() +
+                                      "' is at a position that is not a number; showing no item");
+        }
+        return;
+    }
     const float r = Mathf::Round(smoothValue.y);
     const float f = smoothValue.y - r;
     for (int step : kSteps) {

@@ -92,5 +92,6 @@ protected:
 private:
     void Step();
     void Draw();
+    bool warnedPosition_ = false;
     void PushHistory();
 };

@@ -112,7 +112,14 @@ void ScrollView::Draw() {
     const int len = std::min(itemsLen, static_cast<int>(ScrollViewItems.size()));
     for (int k = 0; k < len; ++k)
         if (ScrollViewItems[k]) ScrollViewItems[k]->SetActiveRecursively(false);
-    if (!std::isfinite(smoothValue.x)) return;
+    if (!std::isfinite(smoothValue.x)) {
+        if (!warnedPosition_) {
+            warnedPosition_ = true;
+            engine::Debug::LogWarning("[ui] ScrollView on '" + gameObject().name() +
+                                      "' is at a position that is not a number; showing no item");
+        }
+        return;
+    }
     const float r = Mathf::Round(smoothValue.x);
     const float f = smoothValue.x - r;
     const float distance[] = {f, f + 1.0f, 1.0f, 1.0f - f, 1.0f};  // from the centre, per place

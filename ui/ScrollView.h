@@ -78,4 +78,5 @@ protected:
 private:
     void Step();
     void Draw();
+    bool warnedPosition_ = false;
 };

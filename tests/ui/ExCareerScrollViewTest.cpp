@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -205,5 +206,13 @@ TEST(ExCareerScrollView, MissingItemsAndObjectsAreSkippedNotIndexed) {
         u.Step(30);
         EXPECT_EQ(ShownItems(s), (std::vector<int>{0, 1, 2}));
         EXPECT_EQ(s.pressIndex, 6);  // a set selection is not a release
+    }
+    // A start that is not a number: drawn around item 0 instead of indexing with it.
+    {
+        UiWorld u;
+        auto& s = MakeList({.items = 8, .start = std::numeric_limits<float>::quiet_NaN()});
+        u.Step(3);
+        EXPECT_EQ(ShownItems(s), (std::vector<int>{0, 1, 2, 6, 7}));
+        EXPECT_FLOAT_EQ(s.ScrollViewItems[0]->transform().localPosition().y, 0.0f);
     }
 }

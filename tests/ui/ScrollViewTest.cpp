@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -186,5 +187,12 @@ TEST(ScrollView, ScaledScreenAndMissingSetUpAreHandled) {
         Drag(u, 100.0f, 1.0f, 30, 12);
         u.Step(60);
         EXPECT_EQ(ShownItems(s), (std::vector<int>{0, 1}));
+    }
+    // A start that is not a number: no item is shown rather than one picked by it.
+    {
+        UiWorld u;
+        auto& s = MakeList({.start = std::numeric_limits<float>::quiet_NaN()});
+        u.Step(5);
+        EXPECT_TRUE(ShownItems(s).empty());
     }
 }
