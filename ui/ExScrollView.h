@@ -16,7 +16,7 @@ class Texture;
 
 // A stand-alone vertical touch list: dragging up brings higher items to the centre (a larger index
 // sits lower) at half the finger's speed. A flick runs on, slowing by 0.7 a frame, and bounces off
-// the ends; below 8 items a second the list glides to its target on real time and, once after every
+// the ends; at 8 items a second or less the list glides to its target on real time and, once after every
 // touch, selects it (pressIndex). At most five items around the centre are shown. Positions are
 // (x, y) in items; only y moves.
 class ExScrollView : public engine::Behaviour {
