@@ -1,0 +1,194 @@
+#include "ui/ExScrollView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/ScreenImage.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Debug.h"
+#include "engine/runtime/Time.h"
+#include "ui/ExScroll.h"
+#include "ui/ImageScale.h"
+#include "ui/ScrollSupport.h"
+#include "ui/TouchButton.h"
+
+using engine::GameObject;
+using engine::Mathf;
+using engine::Ref;
+using engine::Vector2;
+
+namespace {
+
+constexpr float kDragGive = 0.4f;       // how far the ends give, items
+constexpr float kSmoothTime = 0.2f;
+constexpr float kRunOnSpeed = 8.0f;     // above this the list runs on instead of gliding, items/s
+constexpr float kRunOnKeep = 0.7f;      // share of the run-on speed kept each frame
+constexpr int kSteps[] = {0, -1, -2, 1, 2};  // placing order around the centre
+
+// Half an item per pitch of finger travel, or 0 (the list keeps still under the finger) for a
+// pitch that cannot be divided by.
+float HalfItemsPerPixel(float pitch) { return pitch > 0.0f && std::isfinite(pitch) ? 0.5f / pitch : 0.0f; }
+
+}  // namespace
+
+void ExScrollView::Init() {
+    if (!ImageScale::isInit) {
+        engine::Debug::LogWarning("[ui] ExScrollView on '" + gameObject().name() +
+                                  "' started before the screen scale was set; setting it now");
+        ImageScale::init();
+    }
+    const Vector2 scale = ImageScale::screenScale;
+    pixel = {0.0f, 0.0f, imgRect.width * scale.x, imgRect.height * scale.y};
+    activeArea = ImageScale::ScaleRect(activeArea, scale);
+    pxDistBetweenValues = {pixel.width, pixel.height};
+    partFactor = {HalfItemsPerPixel(pixel.width), HalfItemsPerPixel(pixel.height)};
+    if (partFactor.y == 0.0f)
+        engine::Debug::LogWarning("[ui] ExScrollView on '" + gameObject().name() +
+                                  "' has no item height; the list will not follow the finger");
+    if (itemsLen > static_cast<int>(ScrollViewItems.size()))
+        engine::Debug::LogWarning("[ui] ExScrollView on '" + gameObject().name() + "' has " + std::to_string(itemsLen) +
+                                  " items but " + std::to_string(ScrollViewItems.size()) +
+                                  " item objects; only those are shown");
+    // Shown where the scene put it, then glides to the start.
+    smoothValue = {Mathf::Round(currentValue.x), Mathf::Round(currentValue.y)};
+    currentValue = startValue;
+    FillArrayWithValue(prevSmoothValueX, 0.0f);
+    FillArrayWithValue(prevSmoothValueY, 0.0f);
+    const engine::ScreenImage* first = !ScrollViewItemColum.empty() && ScrollViewItemColum[0]
+                                           ? ScrollViewItemColum[0]->GetComponent<engine::ScreenImage>()
+                                           : nullptr;
+    if (first) mScale = first->pixelInset;
+}
+
+void ExScrollView::Update() {
+    Step();
+    Draw();
+}
+
+void ExScrollView::PushHistory() {
+    std::copy_backward(prevSmoothValueY.begin(), prevSmoothValueY.end() - 1, prevSmoothValueY.end());
+    prevSmoothValueY[0] = smoothValue.y;
+}
+
+void ExScrollView::Step() {
+    touched = false;
+    const Vector2 last{std::max(maxValue.x, 0.0f), std::max(maxValue.y, 0.0f)};
+    if (engine::Input::touchCount() > 0) {
+        isSelect = false;  // any touch, holding or not, asks for a new selection
+        const engine::Touch t = engine::Input::GetTouch(0);
+        const bool began = t.phase == engine::TouchPhase::Began;
+        const bool ended = t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
+        pos = {t.position.x, static_cast<float>(engine::Screen::height()) - t.position.y};
+        if (began && activeArea.Contains(pos)) {
+            mouseStartArea = t.fingerId;
+            FillArrayWithValue(prevSmoothValueY, smoothValue.y);
+        }
+        if (t.fingerId == mouseStartArea) {
+            touched = true;
+            if (began) {
+                smoothStartPos.y = smoothValue.y + pos.y * partFactor.y;
+                pressIndex = Mathf::TruncToInt(currentValue.y);
+            }
+            smoothValue.y = smoothStartPos.y - pos.y * partFactor.y;
+            smoothValue.x = Mathf::Clamp(smoothValue.x, -kDragGive, last.x + kDragGive);
+            smoothValue.y = Mathf::Clamp(smoothValue.y, -kDragGive, last.y + kDragGive);
+            if (ended) {
+                yVelocity = GetCurrentVeloity();
+                const float avg = GetAvgValue(prevSmoothValueY);
+                const float projected = smoothValue.y + (smoothValue.y - avg);
+                if (std::fabs(currentValue.y - projected) > smoothDragOffset.y)
+                    currentValue.y = Mathf::Clamp(Mathf::Round(projected), 0.0f, last.y);
+                mouseStartArea = -1;
+            }
+        }
+        PushHistory();
+        AddTheTouchPoint(t.position.y);
+    }
+    const float now = engine::Time::realtimeSinceStartup();
+    if (!touched) {
+        if (std::fabs(yVelocity) <= kRunOnSpeed) {
+            // The glide runs on real time; its velocity state is yVelocity, so a fast glide runs on.
+            smoothValue.y =
+                CriticalDamp(smoothValue.y, currentValue.y, yVelocity, kSmoothTime, maxSpeed.y, now - realtimeStamp);
+            if (!isSelect) {
+                pressIndex = Mathf::TruncToInt(currentValue.y);
+                isSelect = true;
+            }
+        } else {
+            yVelocity *= kRunOnKeep;
+            smoothValue.y += yVelocity * engine::Time::deltaTime();
+            const float low = -kDragGive, high = last.y + kDragGive;
+            if (smoothValue.y < low || smoothValue.y > high) {
+                // Bounces off the end; the new speed (at most 4) ends the run-on.
+                smoothValue.y = smoothValue.y < low ? low : high;
+                yVelocity = 4.0f * std::sin(yVelocity);
+            }
+            // Heads for the next item in the direction of travel.
+            const float heading = yVelocity > 0.0f ? std::ceil(smoothValue.y) : std::floor(smoothValue.y);
+            currentValue.y = Mathf::Clamp(heading, 0.0f, last.y);
+            PushHistory();
+        }
+    }
+    realtimeStamp = now;
+}
+
+void ExScrollView::Draw() {
+    const int len = std::min(itemsLen, static_cast<int>(ScrollViewItems.size()));
+    for (int k = 0; k < len; ++k)
+        if (ScrollViewItems[k]) ScrollViewItems[k]->SetActiveRecursively(false);
+    if (!std::isfinite(smoothValue.y)) {
+        if (!warnedPosition_) {
+            warnedPosition_ = true;
+            engine::Debug::LogWarning("[ui] ExScrollView on '" + gameObject().name() +
+                                      "' is at a position that is not a number; showing no item");
+        }
+        return;
+    }
+    const float r = Mathf::Round(smoothValue.y);
+    const float f = smoothValue.y - r;
+    for (int step : kSteps) {
+        const float p = r + static_cast<float>(step);
+        if (p < 0.0f || p > static_cast<float>(len - 1)) continue;
+        const int k = static_cast<int>(p);
+        ActiveScrollViewItem(k, ScrollViewItems[k], f - static_cast<float>(step), 1.0f);
+        index = k;
+    }
+}
+
+void ExScrollView::ActiveScrollViewItem(int /*index*/, Ref<GameObject> obj, float offset, float /*alpha*/) {
+    if (!obj) return;
+    obj->SetActiveRecursively(true);
+    const float span = static_cast<float>(engine::Screen::height()) * 0.6f;
+    obj->transform().SetLocalPosition({0.0f, span > 0.0f ? pixel.height * offset / span : 0.0f, -4.0f});
+}
+
+engine::Rect ExScrollView::Scale(const engine::Rect& dscale, const engine::Rect& sscale) {
+    return TouchButton::Scale(dscale, sscale);
+}
+
+float ExScrollView::GetVelotiy(std::span<const float> arrP, std::span<const float> arrT) {
+    if (arrP.empty()) return 0.0f;
+    float time = 0.0f;
+    for (float t : arrT) time += t;
+    if (time == 0.0f || !std::isfinite(time)) return 0.0f;
+    return (arrP.front() - arrP.back()) / time;
+}
+
+void ExScrollView::AddTheTouchPoint(float position) { ScrollAddSample(prePosition, preTime, mLastTouch, position); }
+
+float ExScrollView::GetCurrentVeloity() const {
+    const int oldest = ScrollOldestSample(preTime.data(), NUM_PAST, mLastTouch, LONGEST_PAST_TIME);
+    if (oldest == mLastTouch) return 0.0f;
+    const float dt = preTime[mLastTouch] - preTime[oldest];
+    if (!(dt > 0.0f)) return 0.0f;  // samples of one instant carry no speed
+    return Mathf::Clamp(prePosition[mLastTouch] - prePosition[oldest], -25.0f, 25.0f) / dt * 0.1f;
+}
+
+bool ExScrollView::inArea(Vector2 position, const GameObject* mArea) { return ExScroll::inArea(position, mArea); }
+
+float ExScrollView::GetAvgValue(std::span<const float> arr) { return ScrollAverage(arr); }
+
+void ExScrollView::FillArrayWithValue(std::span<float> arr, float val) { std::fill(arr.begin(), arr.end(), val); }
