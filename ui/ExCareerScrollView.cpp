@@ -7,27 +7,13 @@
 #include "engine/render/ScreenImage.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
+#include "ui/ScrollSupport.h"
 #include "ui/TouchButton.h"
 #include "ui/TweenScale.h"
 
 using engine::GameObject;
 using engine::Ref;
 using engine::ScreenImage;
-
-namespace {
-
-// The five places around the centre, in the order they are placed: r, r - 1, r - 2, r + 1, r + 2.
-constexpr int kSteps[] = {0, -1, -2, 1, 2};
-
-// A position wrapped into 0 .. len - 1 (len >= 1); exact for whole positions of any size.
-int Wrap(double position, int len) {
-    double v = std::fmod(position, static_cast<double>(len));
-    if (v < 0.0) v += len;
-    const int k = static_cast<int>(v);
-    return k < 0 ? 0 : (k > len - 1 ? len - 1 : k);
-}
-
-}  // namespace
 
 engine::Rect ExCareerScrollView::Scale(const engine::Rect& dscale, const engine::Rect& sscale) {
     return TouchButton::Scale(dscale, sscale);
@@ -69,8 +55,8 @@ void ExCareerScrollView::ShowItem() {
         if (Ref<GameObject> item = Item(k)) item->SetActiveRecursively(false);
     const float r = std::isfinite(smoothValue) ? engine::Mathf::Round(smoothValue) : 0.0f;
     const float f = std::isfinite(smoothValue) ? smoothValue - r : 0.0f;
-    for (int step : kSteps) {
-        const int k = Wrap(static_cast<double>(r) + step, itemsLen);
+    for (int step : kScrollPlaces) {
+        const int k = ScrollWrap(static_cast<double>(r) + step, itemsLen);
         ActiveScrollViewItem(k, Item(k), f - static_cast<float>(step), 1.0f);
         index = k;
     }

@@ -10,6 +10,7 @@
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
+#include "ui/ScrollSupport.h"
 #include "ui/TouchButton.h"
 
 using engine::GameObject;
@@ -17,17 +18,6 @@ using engine::Ref;
 using engine::ScreenImage;
 
 namespace {
-
-// The five places around the centre, in the order they are placed: r, r - 1, r - 2, r + 1, r + 2.
-constexpr int kSteps[] = {0, -1, -2, 1, 2};
-
-// A position wrapped into 0 .. len - 1 (len >= 1); exact for whole positions of any size.
-int Wrap(double position, int len) {
-    double v = std::fmod(position, static_cast<double>(len));
-    if (v < 0.0) v += len;
-    const int k = static_cast<int>(v);
-    return k < 0 ? 0 : (k > len - 1 ? len - 1 : k);
-}
 
 struct Centre {
     float r = 0.0f;  // the displayed position rounded, halves to even
@@ -111,8 +101,8 @@ void ExQuickModeScrollView::RollItem() {
     if (isActive.size() != static_cast<size_t>(itemsLen)) isActive.assign(static_cast<size_t>(itemsLen), false);
     std::fill(isActive.begin(), isActive.end(), false);
     const Centre c = CentreOf(smoothValue);
-    for (int step : kSteps) {
-        const int k = Wrap(static_cast<double>(c.r) + step, itemsLen);
+    for (int step : kScrollPlaces) {
+        const int k = ScrollWrap(static_cast<double>(c.r) + step, itemsLen);
         ActiveScrollViewItem(k, Item(k), c.f - static_cast<float>(step), 1.0f);
         isActive[static_cast<size_t>(k)] = true;
         index = k;

@@ -35,12 +35,7 @@ float HalfItemsPerPixel(float pitch) { return pitch > 0.0f && std::isfinite(pitc
 }  // namespace
 
 void ExScrollView::Init() {
-    if (!ImageScale::isInit) {
-        engine::Debug::LogWarning("[ui] ExScrollView on '" + gameObject().name() +
-                                  "' started before the screen scale was set; setting it now");
-        ImageScale::init();
-    }
-    const Vector2 scale = ImageScale::screenScale;
+    const Vector2 scale = StandAloneScrollScale("ExScrollView", gameObject().name());
     pixel = {0.0f, 0.0f, imgRect.width * scale.x, imgRect.height * scale.y};
     activeArea = ImageScale::ScaleRect(activeArea, scale);
     pxDistBetweenValues = {pixel.width, pixel.height};
@@ -48,10 +43,7 @@ void ExScrollView::Init() {
     if (partFactor.y == 0.0f)
         engine::Debug::LogWarning("[ui] ExScrollView on '" + gameObject().name() +
                                   "' has no item height; the list will not follow the finger");
-    if (itemsLen > static_cast<int>(ScrollViewItems.size()))
-        engine::Debug::LogWarning("[ui] ExScrollView on '" + gameObject().name() + "' has " + std::to_string(itemsLen) +
-                                  " items but " + std::to_string(ScrollViewItems.size()) +
-                                  " item objects; only those are shown");
+    CheckScrollItemObjects("ExScrollView", gameObject().name(), itemsLen, ScrollViewItems.size());
     // Shown where the scene put it, then glides to the start.
     smoothValue = {Mathf::Round(currentValue.x), Mathf::Round(currentValue.y)};
     currentValue = startValue;

@@ -94,3 +94,34 @@ inline ScrollLayout LayOutScroll(std::string_view kind, std::string_view owner, 
                                   "' has no item size; the list will not follow the finger");
     return l;
 }
+
+// The five places of a wrap-around list's items around the centre r, in the order they are
+// placed: r, r - 1, r - 2, r + 1, r + 2.
+inline constexpr int kScrollPlaces[] = {0, -1, -2, 1, 2};
+
+// A position wrapped into 0 .. len - 1 (len >= 1); exact for whole positions of any size.
+inline int ScrollWrap(double position, int len) {
+    double v = std::fmod(position, static_cast<double>(len));
+    if (v < 0.0) v += len;
+    const int k = static_cast<int>(v);
+    return k < 0 ? 0 : (k > len - 1 ? len - 1 : k);
+}
+
+// The screen scale of the stand-alone lists: the screen adaptation's, set up first when it has not
+// run yet (with a line, as the scene should have run it).
+inline engine::Vector2 StandAloneScrollScale(std::string_view kind, std::string_view owner) {
+    if (!ImageScale::isInit) {
+        engine::Debug::LogWarning("[ui] " + std::string(kind) + " on '" + std::string(owner) +
+                                  "' started before the screen scale was set; setting it now");
+        ImageScale::init();
+    }
+    return ImageScale::screenScale;
+}
+
+// A line when a list declares more items than it was given objects for: only those are shown.
+inline void CheckScrollItemObjects(std::string_view kind, std::string_view owner, int itemsLen, size_t objects) {
+    if (itemsLen > static_cast<int>(objects))
+        engine::Debug::LogWarning("[ui] " + std::string(kind) + " on '" + std::string(owner) + "' has " +
+                                  std::to_string(itemsLen) + " items but " + std::to_string(objects) +
+                                  " item objects; only those are shown");
+}

@@ -37,12 +37,7 @@ void ScaleChildren(engine::Transform& t, const engine::Vector3& s) {
 }  // namespace
 
 void ScrollView::Init() {
-    if (!ImageScale::isInit) {
-        engine::Debug::LogWarning("[ui] ScrollView on '" + gameObject().name() +
-                                  "' started before the screen scale was set; setting it now");
-        ImageScale::init();
-    }
-    const Vector2 scale = ImageScale::screenScale;
+    const Vector2 scale = StandAloneScrollScale("ScrollView", gameObject().name());
     pixel = {0.0f, 0.0f, imgRect.width * scale.x, imgRect.height * scale.y};
     activeArea = ImageScale::ScaleRect(activeArea, scale);
     pxDistBetweenValues = {pixel.width, pixel.height};
@@ -50,10 +45,7 @@ void ScrollView::Init() {
     if (partFactor.x == 0.0f)
         engine::Debug::LogWarning("[ui] ScrollView on '" + gameObject().name() +
                                   "' has no item width; the list will not follow the finger");
-    if (itemsLen > static_cast<int>(ScrollViewItems.size()))
-        engine::Debug::LogWarning("[ui] ScrollView on '" + gameObject().name() + "' has " + std::to_string(itemsLen) +
-                                  " items but " + std::to_string(ScrollViewItems.size()) +
-                                  " item objects; only those are shown");
+    CheckScrollItemObjects("ScrollView", gameObject().name(), itemsLen, ScrollViewItems.size());
     currentValue = startValue;
     smoothValue = {Mathf::Round(currentValue.x), Mathf::Round(currentValue.y)};
     FillArrayWithValue(prevSmoothValueX, 0.0f);
