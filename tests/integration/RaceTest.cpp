@@ -268,6 +268,16 @@ namespace {
 // Plays `text` (frames counted from now) through the scripted input.
 void PlayKeys(const std::string& text) { testsupport::PlayScriptFrom(engine::Time::frameCount(), text); }
 
+// The game booted to its menu with the autopilot at the player's wheel and a fixed seed.
+bool BootWithAutopilot(testsupport::HeadlessWorld& world) {
+    CarGameLogic::autopilot = true;
+    engine::Random::InitState(3);
+    RegisterContent();
+    if (!engine::SceneManager::LoadSceneNow("Boot")) return false;
+    world.Step(2);
+    return true;
+}
+
 bool StepUntil(testsupport::HeadlessWorld& world, GameScenceState::GameState state, int frames) {
     for (int i = 0; i < frames; ++i) {
         if (GameScenceState::GetCurrentState() == state) return true;
@@ -281,11 +291,7 @@ bool StepUntil(testsupport::HeadlessWorld& world, GameScenceState::GameState sta
 TEST(RaceKeys, EscapePausesResumesAndLeavesFromTheResults) {
     using State = GameScenceState::GameState;
     testsupport::HeadlessWorld world;
-    CarGameLogic::autopilot = true;
-    engine::Random::InitState(3);
-    RegisterContent();
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
-    world.Step(2);
+    ASSERT_TRUE(BootWithAutopilot(world));
     RaceSpec spec;
     StartRace(spec);
     ASSERT_TRUE(StepUntil(world, State::GAME_PLAY_STATE, 60 * 60));
@@ -323,11 +329,7 @@ TEST(RaceKeys, EscapePausesResumesAndLeavesFromTheResults) {
 TEST(RaceKeys, RestartFromThePauseMenuRunsTheRaceAgain) {
     using State = GameScenceState::GameState;
     testsupport::HeadlessWorld world;
-    CarGameLogic::autopilot = true;
-    engine::Random::InitState(3);
-    RegisterContent();
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
-    world.Step(2);
+    ASSERT_TRUE(BootWithAutopilot(world));
     RaceSpec spec;
     spec.level = 2;  // knockout: eliminations lower the racer count, a restart restores it
     GameData::SaveSelectCar(7);  // the fastest car: someone else is last at the first elimination
@@ -399,11 +401,7 @@ TEST(SlowFrames, TheFirstRaceOffersTheLowerQualityOnce) {
 TEST(RaceKeys, ThePauseMenuOpensTheOptionsScreenAndItsBackReturns) {
     using State = GameScenceState::GameState;
     testsupport::HeadlessWorld world;
-    CarGameLogic::autopilot = true;
-    engine::Random::InitState(3);
-    RegisterContent();
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
-    world.Step(2);
+    ASSERT_TRUE(BootWithAutopilot(world));
     StartRace(RaceSpec{});
     ASSERT_TRUE(StepUntil(world, State::GAME_PLAY_STATE, 60 * 60));
     auto* logic = engine::GameObject::FindWithTag("CarGameLogic")->GetComponent<CarGameLogic>();

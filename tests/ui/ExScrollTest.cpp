@@ -66,21 +66,6 @@ RecordingExScroll& MakeList(const ListSetup& setup) {
     return s;
 }
 
-void DragTo(UiWorld& u, Vector2 from, Vector2 to, int frames, int hold) {
-    u.fingers->Down(0, from);
-    u.Step();
-    for (int i = 1; i <= frames; ++i) {
-        u.fingers->Move(0, from + (to - from) * (static_cast<float>(i) / frames));
-        u.Step();
-    }
-    for (int i = 0; i < hold; ++i) u.Step();
-}
-
-void Release(UiWorld& u, Vector2 at) {
-    u.fingers->Lift(0, at);
-    u.Step();
-}
-
 }  // namespace
 
 TEST(ExScroll, SelectsTheStartItemOnTheFirstStep) {

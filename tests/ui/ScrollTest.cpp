@@ -46,23 +46,6 @@ RecordingScroll& MakeList(int items, int startLevel = 3, ScrollDirection dir = S
     return s;
 }
 
-// Puts a finger down at `from`, moves it evenly to `to` over `frames` frames, then keeps it still
-// for `hold` frames (so the release sees no flick).
-void DragTo(UiWorld& u, Vector2 from, Vector2 to, int frames, int hold) {
-    u.fingers->Down(0, from);
-    u.Step();
-    for (int i = 1; i <= frames; ++i) {
-        u.fingers->Move(0, from + (to - from) * (static_cast<float>(i) / frames));
-        u.Step();
-    }
-    for (int i = 0; i < hold; ++i) u.Step();
-}
-
-void Release(UiWorld& u, Vector2 at) {
-    u.fingers->Lift(0, at);
-    u.Step();
-}
-
 // Steps until the list rests on its target; returns the frames it took (-1 if it never did).
 int GlideFrames(UiWorld& u, const Scroll& s, int limit = 600) {
     for (int i = 1; i <= limit; ++i) {

@@ -44,23 +44,6 @@ RecordingSpringScroll& MakeList(float start, float lower, float upper, Rect area
     return s;
 }
 
-// Finger down at `from`, moved evenly to `to` over `frames` frames, then still for `hold` frames
-// (more than 0.2 s of stillness leaves no speed for the release).
-void DragTo(UiWorld& u, Vector2 from, Vector2 to, int frames, int hold) {
-    u.fingers->Down(0, from);
-    u.Step();
-    for (int i = 1; i <= frames; ++i) {
-        u.fingers->Move(0, from + (to - from) * (static_cast<float>(i) / frames));
-        u.Step();
-    }
-    for (int i = 0; i < hold; ++i) u.Step();
-}
-
-void Release(UiWorld& u, Vector2 at) {
-    u.fingers->Lift(0, at);
-    u.Step();
-}
-
 // Steps until the list rests on currentValue; the frames it took, or -1.
 int SettleFrames(UiWorld& u, const SpringScroll& s, int limit = 600) {
     for (int i = 1; i <= limit; ++i) {

@@ -90,4 +90,22 @@ inline GameObject& MakeImageObject(const std::string& name, Vector2 screenPoint,
     return g;
 }
 
+// Puts finger 0 down at `from`, moves it evenly to `to` over `frames` frames, then keeps it still
+// for `hold` frames (more than 0.2 s of stillness leaves no speed for the release).
+inline void DragTo(UiWorld& u, Vector2 from, Vector2 to, int frames, int hold) {
+    u.fingers->Down(0, from);
+    u.Step();
+    for (int i = 1; i <= frames; ++i) {
+        u.fingers->Move(0, from + (to - from) * (static_cast<float>(i) / frames));
+        u.Step();
+    }
+    for (int i = 0; i < hold; ++i) u.Step();
+}
+
+// Lifts finger 0 at `at` and steps the frame that sees it.
+inline void Release(UiWorld& u, Vector2 at) {
+    u.fingers->Lift(0, at);
+    u.Step();
+}
+
 }  // namespace uitest
