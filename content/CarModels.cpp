@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/CarLooks.h"
 #include "engine/math/Color.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -178,11 +179,11 @@ void RegisterCarMaterials() {
         // The paint lives in the texture, turned back by the stock hue shift, so the stock shift
         // shows the model's colour and the paint options turn it; "_Color" stays a neutral tint.
         const Color& p = kLooks[m].paint;
-        const Vector3 base = HueShift(Vector3(p.r, p.g, p.b), -kStockHueShift[m]);
+        const Vector3 base = HueShift(Vector3(p.r, p.g, p.b), -CarLooks::kStockHueShift[m]);
         auto body = std::make_shared<engine::Material>("MyDiffuse");
         body->name = "Body" + kNumberNames[m];
         body->SetMainTexture(Solid(Color(base.x, base.y, base.z, 1)));
-        body->SetFloat("_HueShift", kStockHueShift[m]);
+        body->SetFloat("_HueShift", CarLooks::kStockHueShift[m]);
         engine::Materials::Register(body->name, body);
         auto tyre = std::make_shared<engine::Material>("MyDiffuse");
         tyre->name = "Tyre" + kNumberNames[m];

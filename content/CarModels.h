@@ -20,10 +20,6 @@ inline constexpr int kModelCount = 8;
 // "One", "Two", "Third", ... "Eight": the suffix of the model's template and material names.
 const std::string& NumberName(int model);
 
-// The hue shift the stock paint of each model is shown with (the same table the shop and the race
-// apply for option 0): the body texture is painted so that this shift gives the model's colour.
-inline constexpr std::array<float, kModelCount> kStockHueShift{0.57f, 0, 0, 0.07f, 0.07f, 0.06f, 0.6f, 0.52f};
-
 // The rotation of a colour about the grey axis by `turns` whole turns, clamped to 0..1 (the
 // Diffuse shaders' "_HueShift").
 engine::Vector3 HueShift(const engine::Vector3& rgb, float turns);

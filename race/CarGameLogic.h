@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CarLooks.h"
 #include "core/CarPlayer.h"
 #include "engine/math/Color.h"
 #include "engine/math/Math.h"
@@ -75,31 +76,9 @@ public:
     std::shared_ptr<engine::Material> NitroRangeMaterial;  // scene
     std::shared_ptr<engine::Material> carBodyMaterial, carTyreMaterial;
     std::shared_ptr<engine::Shader> showBodyShader, showTyreShader;
-    std::array<float, CAR_MODELS> normalPaintColor{0.57f, 0, 0, 0.07f, 0.07f, 0.06f, 0.6f, 0.52f, 0.57f, 0.57f};
-    std::array<std::array<float, 5>, CAR_MODELS> paintColor{{
-        {0.57f, 0.3f, 0.47f, 0.15f, 1},
-        {0, 0.2f, 0.45f, 0.14f, 0.02f},
-        {0.07f, 0.18f, 0.47f, 0.13f, 0},
-        {0.07f, 0.18f, 0.47f, 0.13f, 0},
-        {0.06f, 0.22f, 0.46f, 0.14f, 1},
-        {0.06f, 0.22f, 0.46f, 0.14f, 1},
-        {0.6f, 0.22f, 0.46f, 0.2f, 1},
-        {0.52f, 0.24f, 0.48f, 0.21f, 1},
-        {0.57f, 0.3f, 0.47f, 0.15f, 1},
-        {0.57f, 0.3f, 0.47f, 0.15f, 1},
-    }};
-    std::array<engine::Color, 10> windowsColor{{
-        {0.1f, 0.2f, 0.3f, 1},
-        {0.56f, 0.709f, 0.192f, 1},
-        {0.184f, 0.678f, 0.611f, 1},
-        {0.89f, 0.949f, 0.105f, 1},
-        {0.596f, 0.09f, 0.09f, 1},
-        {0.1f, 0.7f, 0.3f, 1},
-        {0.1f, 0.9f, 0.3f, 1},
-        {0.5f, 0.7f, 0.3f, 1},
-        {0.9f, 0.9f, 0.3f, 1},
-        {0.1f, 0.2f, 0.3f, 1},
-    }};
+    std::array<float, CAR_MODELS> normalPaintColor = CarLooks::kStockHueShift;
+    std::array<std::array<float, 5>, CAR_MODELS> paintColor = CarLooks::kPaintHueShift;
+    std::array<engine::Color, 10> windowsColor = CarLooks::kWindowTint;
     std::array<std::string, CAR_MODELS> strCarBodyMaterial{"BodyOne",   "BodyTwo",   "BodyThird", "BodyFour",
                                                            "BodyFive",  "BodySix",   "BodySeven", "BodyEight",
                                                            "BodyOne",   "BodyOne"};

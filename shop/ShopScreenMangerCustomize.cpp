@@ -2,6 +2,7 @@
 // car and shown on the showcase car at once.
 #include <algorithm>
 
+#include "core/CarLooks.h"
 #include "core/GameData.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Material.h"
@@ -13,36 +14,10 @@ using engine::Color;
 using engine::Debug;
 using engine::GameObject;
 
-const std::array<float, ShopScreenManger::CAR_TABLE_COUNT> ShopScreenManger::normalPaintColor{
-    0.57f, 0, 0, 0.07f, 0.07f, 0.06f, 0.6f, 0.52f, 0.57f, 0.57f};
-
-// Entry 0 of each row stands for the stock paint and is not read.
+const std::array<float, ShopScreenManger::CAR_TABLE_COUNT> ShopScreenManger::normalPaintColor = CarLooks::kStockHueShift;
 const std::array<std::array<float, ShopScreenManger::UPDATE_CUSTOMZE_COUNT>, ShopScreenManger::CAR_TABLE_COUNT>
-    ShopScreenManger::paintColor{{
-        {0, 0.3f, 0.47f, 0.15f, 1},
-        {0, 0.2f, 0.45f, 0.14f, 0.02f},
-        {0, 0.18f, 0.47f, 0.13f, 0},
-        {0, 0.18f, 0.47f, 0.13f, 0},
-        {0, 0.22f, 0.46f, 0.14f, 1},
-        {0, 0.22f, 0.46f, 0.14f, 1},
-        {0, 0.22f, 0.46f, 0.2f, 1},
-        {0, 0.24f, 0.48f, 0.21f, 1},
-        {0, 0.3f, 0.47f, 0.15f, 1},
-        {0, 0.3f, 0.47f, 0.15f, 1},
-    }};
-
-const std::array<Color, 10> ShopScreenManger::windowsColor{{
-    {0.1f, 0.2f, 0.3f, 1},
-    {0.56f, 0.709f, 0.192f, 1},
-    {0.184f, 0.678f, 0.611f, 1},
-    {0.89f, 0.949f, 0.105f, 1},
-    {0.596f, 0.09f, 0.09f, 1},
-    {0.1f, 0.7f, 0.3f, 1},
-    {0.1f, 0.9f, 0.3f, 1},
-    {0.5f, 0.7f, 0.3f, 1},
-    {0.9f, 0.9f, 0.3f, 1},
-    {0.1f, 0.2f, 0.3f, 1},
-}};
+    ShopScreenManger::paintColor = CarLooks::kPaintHueShift;
+const std::array<Color, 10> ShopScreenManger::windowsColor = CarLooks::kWindowTint;
 
 namespace {
 
