@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/ui/ScreenImages.h"
 #include "content/ui/UiCanvas.h"
 #include "engine/animation/Animation.h"
 #include "engine/object/GameObject.h"
@@ -20,6 +21,7 @@
 #include "race/CarSmoothFollow.h"
 #include "race/CountDown.h"
 #include "race/GameInUIShowNum.h"
+#include "ui/ScalMap.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -74,15 +76,9 @@ GameInUIShowNum& HudNumber(const std::string& name, GameObject* parent, const Re
 // A screen image at a reference-pixel point (centre), sized in reference pixels.
 GameObject& ScreenPicture(const std::string& name, GameObject* parent, const std::string& texture, Vector2 centre,
                           Vector2 size, float depth) {
-    GameObject& o = GameObject::Create(name, parent);
-    o.transform().SetPosition(Vector3(centre.x / 800.0f, centre.y / 480.0f, depth));
-    o.transform().SetLocalScale(Vector3(0.0f));
-    auto& img = o.AddComponent<engine::ScreenImage>();
-    img.texture = engine::Textures::TryFind(texture);
-    const float sx = static_cast<float>(engine::Screen::width()) / 800.0f;
-    const float sy = static_cast<float>(engine::Screen::height()) / 480.0f;
-    img.pixelInset = Rect{-size.x * sx / 2, -size.y * sy / 2, size.x * sx, size.y * sy};
-    return o;
+    const Vector2 at = screenimages::Fraction(centre.x, centre.y);
+    return screenimages::Centred(name, parent, Vector3(at.x, at.y, depth), engine::Textures::TryFind(texture), size.x,
+                                 size.y);
 }
 
 }  // namespace
@@ -223,9 +219,11 @@ void BuildRaceHud(CarGameLogic& logic, GameObject& uiCamera, const std::vector<V
                  : std::make_shared<engine::Texture>(4, 4, Color::clear);
     plane.AddComponent<engine::MeshRenderer>().SetMaterial(MaterialOf("Unlit/MiniMap", map));
     if (cam) {
-        plane.transform().SetPosition(cam->ScreenToWorldPoint(Vector3(700.0f / 800.0f * engine::Screen::width(),
-                                                                      110.0f / 480.0f * engine::Screen::height(), 2.0f)));
         plane.transform().SetLocalScale(Vector3(0.5f));
+        auto& pin = plane.AddComponent<ScalMap>();
+        pin.screenPoint = screenimages::Fraction(700.0f, 110.0f);
+        pin.distance = 2.0f;
+        pin.UICamera = engine::Ref<engine::Camera>(cam);
     }
     logic.MiniMapGameObject = &plane;
     for (int k = 0; k < CarGameLogic::MAX_CARS; ++k) {

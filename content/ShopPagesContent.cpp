@@ -10,6 +10,7 @@
 #include "bridge/VideoOnTheWayDialog.h"
 #include "bridge/VideoRewardDialog.h"
 #include "content/UiContent.h"
+#include "content/ui/ScreenImages.h"
 #include "content/ui/UiCanvas.h"
 #include "engine/math/Color.h"
 #include "engine/object/GameObject.h"
@@ -107,25 +108,8 @@ std::shared_ptr<Texture> PackPicture(int pack) {
 
 std::shared_ptr<Texture> Find(const std::string& name) { return engine::Textures::TryFind(name); }
 
-// A screen image at (x, y) of its parent's screen point; `rect` in reference pixels, adapted to the
-// screen when the object is created.
-GameObject& Image(const std::string& name, GameObject& parent, float x, float y, float depth,
-                  std::shared_ptr<Texture> texture, Rect rect) {
-    GameObject& o = GameObject::Create(name, &parent);
-    o.transform().SetLocalPosition({x, y, depth});
-    o.transform().SetLocalScale({0, 0, 1});
-    auto& image = o.AddComponent<engine::ScreenImage>();
-    image.texture = std::move(texture);
-    image.pixelInset = rect;
-    o.AddComponent<ImageScale>();
-    return o;
-}
-
-// A centred image of `w` x `h` reference pixels.
-GameObject& Centred(const std::string& name, GameObject& parent, float x, float y, float depth,
-                    std::shared_ptr<Texture> texture, float w, float h) {
-    return Image(name, parent, x, y, depth, std::move(texture), {-w / 2, -h / 2, w, h});
-}
+using screenimages::Centred;
+using screenimages::Image;
 
 GameObject& Text(const std::string& name, GameObject& parent, float x, float y, float depth, std::string text,
                  int size, engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter) {

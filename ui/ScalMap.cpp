@@ -5,8 +5,8 @@
 #include "engine/runtime/Debug.h"
 
 void ScalMap::Awake() {
-    temp = {0.163f * static_cast<float>(engine::Screen::width()),
-            0.62645835f * static_cast<float>(engine::Screen::height()), 1.0f};
+    temp = {screenPoint.x * static_cast<float>(engine::Screen::width()),
+            screenPoint.y * static_cast<float>(engine::Screen::height()), distance};
     if (!UICamera) {
         engine::Debug::LogWarning("[ui] ScalMap on '" + gameObject().name() + "' has no camera; left in place");
         return;
