@@ -106,7 +106,8 @@ void AddBanner(GameObject& tip, int index, const std::shared_ptr<engine::Materia
     text.anchor = engine::TextAnchor::MiddleCenter;
     text.alignment = engine::TextAlignment::Center;
     text.color = Color(1.0f, 0.92f, 0.45f, 1.0f);
-    text.fontSize = std::max(12, engine::Screen::height() * 22 / 480);
+    text.fontSize = std::max(12, screenimages::FontSize(22));
+    text.fit = engine::ScreenFit::Stretch;
     text.font = "DejaVuSans-Bold";
     text.enabled = false;  // low-end devices show this instead of the quad
 

@@ -163,7 +163,8 @@ engine::ScreenText& Text(const std::string& name, GameObject& parent, float x, f
     o.transform().SetLocalScale({0, 0, 1});
     auto& t = o.AddComponent<engine::ScreenText>();
     t.font = std::string(kFont);
-    t.fontSize = size;
+    t.fontSize = screenimages::FontSize(size);
+    t.fit = engine::ScreenFit::Stretch;
     t.anchor = engine::TextAnchor::MiddleCenter;
     return t;
 }

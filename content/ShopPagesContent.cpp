@@ -119,8 +119,8 @@ GameObject& Text(const std::string& name, GameObject& parent, float x, float y, 
     auto& t = o.AddComponent<engine::ScreenText>();
     t.text = std::move(text);
     t.font = std::string(kFont);
-    const float sy = static_cast<float>(engine::Screen::height()) / 480.0f;
-    t.fontSize = std::max(8, static_cast<int>(size * sy + 0.5f));
+    t.fontSize = screenimages::FontSize(size);
+    t.fit = engine::ScreenFit::Stretch;
     t.color = {0.95f, 0.96f, 1.0f, 1.0f};
     t.anchor = anchor;
     return o;

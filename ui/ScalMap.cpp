@@ -4,7 +4,14 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
 
-void ScalMap::Awake() {
+void ScalMap::Awake() { Pin(); }
+
+void ScalMap::LateUpdate() {
+    if (screenGeneration_ != engine::Screen::generation()) Pin();
+}
+
+void ScalMap::Pin() {
+    screenGeneration_ = engine::Screen::generation();
     temp = {screenPoint.x * static_cast<float>(engine::Screen::width()),
             screenPoint.y * static_cast<float>(engine::Screen::height()), distance};
     if (!UICamera) {

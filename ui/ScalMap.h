@@ -21,4 +21,10 @@ public:
 
 protected:
     void Awake() override;
+    // Pins the object again after a resize of the window.
+    void LateUpdate() override;
+
+private:
+    void Pin();
+    int screenGeneration_ = 0;
 };

@@ -1,15 +1,23 @@
 #include "content/ui/ScreenImages.h"
 
+#include <algorithm>
+
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Application.h"
 #include "ui/ImageEqualRatioScale.h"
 #include "ui/ImageScale.h"
 
 namespace screenimages {
 
 engine::Rect Centred(float w, float h) { return {-w * 0.5f, -h * 0.5f, w, h}; }
+
+int FontSize(int referenceSize) {
+    const float sy = static_cast<float>(engine::Screen::height()) / kReferenceHeight;
+    return std::max(8, static_cast<int>(static_cast<float>(referenceSize) * sy + 0.5f));
+}
 
 engine::Vector2 Fraction(float referenceX, float referenceY) {
     return {referenceX / kReferenceWidth, referenceY / kReferenceHeight};

@@ -24,6 +24,8 @@ inline constexpr float kReferenceHeight = 480.0f;
 
 // A rectangle of w x h reference pixels centred on the image's point.
 engine::Rect Centred(float w, float h);
+// A font size in reference pixels on the real screen (by its height), at least 8 pixels.
+int FontSize(int referenceSize);
 // A point of the reference screen as fractions of the screen (the image's local x, y).
 engine::Vector2 Fraction(float referenceX, float referenceY);
 

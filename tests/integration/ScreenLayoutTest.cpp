@@ -115,7 +115,9 @@ struct Screen {
     std::function<void(testsupport::HeadlessWorld&)> show;
 };
 
-std::map<std::string, Rect> Shoot(const Screen& screen, int w, int h) {
+// Builds the screen at w x h; with a resize size, the window then takes that size live and the
+// picture is taken a few frames later.
+std::map<std::string, Rect> Shoot(const Screen& screen, int w, int h, int resizeW = 0, int resizeH = 0) {
     ImageScale::isInit = false;
     ImageScale::screenScale = {0.0f, 0.0f};
     ImageEqualRatioScale::isInit = false;
@@ -127,6 +129,10 @@ std::map<std::string, Rect> Shoot(const Screen& screen, int w, int h) {
         testsupport::HeadlessWorld world;
         RegisterContent();
         screen.show(world);
+        if (resizeW > 0) {
+            engine::Screen::Resize(resizeW, resizeH);
+            world.Step(3);
+        }
         drawn = DrawnImages();
     }
     CarGameLogic::autopilot = false;
@@ -136,6 +142,23 @@ std::map<std::string, Rect> Shoot(const Screen& screen, int w, int h) {
 
 class ScreenLayout : public ::testing::TestWithParam<Screen> {};
 
+void ExpectSame(const std::map<std::string, Rect>& want, const std::map<std::string, Rect>& got, float scale,
+                float tolerance) {
+    EXPECT_EQ(want.size(), got.size());
+    for (const auto& [path, a] : want) {
+        auto it = got.find(path);
+        if (it == got.end()) {
+            ADD_FAILURE() << path << " is missing";
+            continue;
+        }
+        const Rect& b = it->second;
+        EXPECT_NEAR(b.x * scale, a.x, tolerance) << path;
+        EXPECT_NEAR(b.y * scale, a.y, tolerance) << path;
+        EXPECT_NEAR(b.width * scale, a.width, tolerance) << path;
+        EXPECT_NEAR(b.height * scale, a.height, tolerance) << path;
+    }
+}
+
 }  // namespace
 
 TEST_P(ScreenLayout, TheLargerScreenHalvedMatchesTheReferenceScreen) {
@@ -143,21 +166,16 @@ TEST_P(ScreenLayout, TheLargerScreenHalvedMatchesTheReferenceScreen) {
     const auto small = Shoot(screen, 800, 480);
     const auto large = Shoot(screen, 1600, 960);
     EXPECT_GE(small.size(), 3u) << screen.name << " shows its images";
-    EXPECT_EQ(small.size(), large.size());
     // A pixel of rounding on each side at the smaller size.
-    constexpr float kTolerance = 1.5f;
-    for (const auto& [path, a] : small) {
-        auto it = large.find(path);
-        if (it == large.end()) {
-            ADD_FAILURE() << path << " is drawn at 800x480 only";
-            continue;
-        }
-        const Rect& b = it->second;
-        EXPECT_NEAR(b.x / 2, a.x, kTolerance) << path;
-        EXPECT_NEAR(b.y / 2, a.y, kTolerance) << path;
-        EXPECT_NEAR(b.width / 2, a.width, kTolerance) << path;
-        EXPECT_NEAR(b.height / 2, a.height, kTolerance) << path;
-    }
+    ExpectSame(small, large, 0.5f, 1.5f);
+}
+
+TEST_P(ScreenLayout, AResizedWindowLaysTheScreenOutAsOneBuiltAtThatSize) {
+    const Screen& screen = GetParam();
+    const auto built = Shoot(screen, 1280, 720);
+    const auto resized = Shoot(screen, 800, 480, 1280, 720);
+    ASSERT_GE(built.size(), 3u) << screen.name << " shows its images";
+    ExpectSame(built, resized, 1.0f, 2.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
