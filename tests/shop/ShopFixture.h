@@ -29,6 +29,9 @@ protected:
     void SetUp() override {
         RegisterContent();
         GameManager::InitScreenScale(800, 480);
+        // Modal flags left up by an earlier test of the same process.
+        ShopScreenManger::isDialogState = false;
+        MySingleTouchPointButton::isDialogState = false;
     }
 
     void Open(int inShopType) {
