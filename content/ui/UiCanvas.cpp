@@ -6,6 +6,7 @@
 
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Debug.h"
 
 namespace uicanvas {
 
@@ -204,6 +205,18 @@ void Raster::WriteBytes(std::vector<std::uint8_t>& bytes) const {
 }
 
 }  // namespace
+
+std::shared_ptr<engine::Texture> Deferred(int width, int height, std::function<std::shared_ptr<engine::Texture>()> make) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    auto tex = engine::Texture::Lazy(width, height, [make = std::move(make), width, height](std::vector<std::uint8_t>& bytes) {
+        const auto made = make();
+        if (made && made->width() == width && made->height() == height) bytes = made->pixels();
+        else engine::Debug::LogWarning("[ui] a deferred texture came out of another size; left clear");
+    });
+    tex->wrapMode = engine::TextureWrapMode::Clamp;
+    return tex;
+}
 
 Canvas::Canvas(int width, int height)
     : w_(std::max(1, width)), h_(std::max(1, height)), ops_(std::make_shared<std::vector<Op>>()) {}

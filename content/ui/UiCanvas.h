@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ struct Mask {
 Mask TextMask(std::string_view font, std::string_view text, int pixelSize);
 // Grows the covered area by `radius` pixels (a round pen), for outlines and shadows.
 Mask Dilate(const Mask& m, int radius);
+
+// A texture of known size that `make` draws the first time its pixels are read (clamped at the
+// edges, as canvas textures are). `make` must not depend on anything that may be gone by then.
+std::shared_ptr<engine::Texture> Deferred(int width, int height, std::function<std::shared_ptr<engine::Texture>()> make);
 
 // Records what is drawn; the pixels are made only when the texture's pixels are first read.
 class Canvas {
