@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/render/RenderSystem.h"
+
 #include "engine/object/GameObject.h"
 #include "engine/render/RenderRegistry.h"
 
@@ -9,6 +11,14 @@ Bounds MeshRenderer::worldBounds() const {
     auto* f = GetComponent<MeshFilter>();
     if (!f || !f->mesh) return Bounds(transform().position(), Vector3(0.0f));
     return f->mesh->bounds.Transformed(transform().localToWorldMatrix());
+}
+
+bool MeshRenderer::isVisible() const {
+    if (!watched_) {
+        watched_ = true;
+        if (!RenderSystem::PreparesFrames()) visible_ = RenderSystem::SeenNow(*this);
+    }
+    return visible_;
 }
 
 bool MeshRenderer::isDrawn() const {
