@@ -16,7 +16,9 @@ Bounds MeshRenderer::worldBounds() const {
 bool MeshRenderer::isVisible() const {
     if (!watched_) {
         watched_ = true;
-        if (!RenderSystem::PreparesFrames()) visible_ = RenderSystem::SeenNow(*this);
+        // Not culled so far: what the cameras see now stands in for the last frame, if there was one.
+        if (!RenderSystem::PreparesFrames() && RenderSystem::stepCount() > attachedAtStep_)
+            visible_ = RenderSystem::SeenNow(*this);
     }
     return visible_;
 }
@@ -27,7 +29,10 @@ bool MeshRenderer::isDrawn() const {
     return f && f->mesh && f->mesh->vertexCount() > 0;
 }
 
-void MeshRenderer::OnAttach() { detail::RenderListAdd(this); }
+void MeshRenderer::OnAttach() {
+    attachedAtStep_ = RenderSystem::stepCount();
+    detail::RenderListAdd(this);
+}
 void MeshRenderer::OnRemove() { detail::RenderListRemove(this); }
 
 std::shared_ptr<Mesh> Primitives::CubeMesh() {

@@ -41,6 +41,7 @@ private:
     mutable bool visible_ = false;
     // Read at least once: a run that skips culling still keeps this one's isVisible current.
     mutable bool watched_ = false;
+    unsigned long long attachedAtStep_ = 0;
 };
 
 /// Ready-made shapes.

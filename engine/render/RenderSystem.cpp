@@ -27,6 +27,8 @@ struct State {
     bool shotAtQuit = false;
     bool shotWritten = false;
 };
+// Outlives Reset, so renderers made before a reset still compare against it rightly.
+unsigned long long g_steps = 0;
 State& S() {
     static State s;
     return s;
@@ -112,7 +114,10 @@ static void SimulateEffects() {
     for (ParticleEmitter* e : std::vector<ParticleEmitter*>(detail::RenderList<ParticleEmitter>())) e->Simulate(dt);
 }
 
+unsigned long long RenderSystem::stepCount() { return g_steps; }
+
 void RenderSystem::RenderStep() {
+    ++g_steps;
     SimulateEffects();
     if (!PreparesFrames()) {
         UpdateWatchedVisibility();

@@ -30,6 +30,8 @@ public:
     static bool PreparesFrames();
     /// Whether some enabled camera sees the renderer now (what UpdateVisibility would say).
     static bool SeenNow(const MeshRenderer& renderer);
+    /// Render steps run so far.
+    static unsigned long long stepCount();
     /// After the next frame is drawn, its picture is written as PNG to `path`; with `atQuit`, the
     /// frame drawn once the program was asked to quit is the one written instead.
     static void RequestScreenshot(std::string path, bool atQuit = false);
