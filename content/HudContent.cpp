@@ -202,8 +202,12 @@ void BuildRaceCamera(GameObject& mainCamera, int track) {
     anim->playAutomatically = true;
     auto& follow = mainCamera.AddComponent<CarSmoothFollow>();
     follow.cookShadersCover = engine::Materials::Find("CameraCover");
-    follow.preSpeed = 100.0f;
+    // No speed is taken off the samples: a negative mean would push the camera back at low speed.
+    follow.preSpeed = 0.0f;
     follow.distanceSnapTime = 0.5f;
+    // The cover the grid tour dips to black, clear until then.
+    if (follow.cookShadersCover) follow.cookShadersCover->SetColor("_TintColor", Color(0, 0, 0, 0));
+    follow.CreateCameraCoverPlane();
 }
 
 void BuildRaceHud(CarGameLogic& logic, GameObject& uiCamera, const std::vector<Vector3>& line) {
