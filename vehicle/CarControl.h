@@ -266,7 +266,6 @@ private:
     // Midpoint of the rear wheels in world space (the car's position without wheels).
     engine::Vector3 RearAxleMidpoint() const;
 
-    bool nitroRequested_ = false;  // nitro was requested in the previous frame
 
     // ---- added for the racing lines, progress, crash reset and pickups ----
 public:
