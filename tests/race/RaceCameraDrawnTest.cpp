@@ -58,3 +58,42 @@ TEST(RaceCameraDrawnTest, ChaseDistancePullsBackOnlyUnderNitro) {
         EXPECT_LE(pull, c.maxPull);
     }
 }
+
+TEST(RaceCameraDrawnTest, MainCameraDrawsTheRoadLayerToAThousandMetresAround) {
+    racetest::PlayedRace race(racetest::Quick(Mode::TIME_TRIAL));
+    ASSERT_TRUE(race.ToPlay());
+    engine::Camera* main = engine::Camera::main();
+    ASSERT_TRUE(main);
+    EXPECT_LE(main->farClipPlane, 2000.0f);
+    struct Case {
+        const char* name;
+        engine::Vector3 local;  // in the camera's axes
+        int layer;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"road ahead at 900 m", {0, 0, 900}, 8, true},
+        {"road ahead at 1100 m", {0, 0, 1100}, 8, false},
+        {"road 800 m ahead, 700 m aside (1063 m away)", {700, 0, 800}, 8, false},
+        {"car 800 m ahead, 500 m aside (943 m away)", {500, 0, 800}, 10, true},
+        {"scenery ahead at 1500 m", {0, 0, 1500}, 0, true},
+    };
+    std::vector<engine::GameObject*> boxes;
+    engine::Transform& eye = main->transform();
+    for (const Case& c : cases) {
+        engine::GameObject& box = engine::Primitives::CreateCube(c.name);
+        box.SetLayer(c.layer);
+        box.transform().SetLocalScale(engine::Vector3(4.0f));
+        boxes.push_back(&box);
+    }
+    // Placed again each frame: the chase camera moves.
+    for (int f = 0; f < 2; ++f) {
+        for (size_t i = 0; i < boxes.size(); ++i) boxes[i]->transform().SetPosition(eye.TransformPoint(cases[i].local));
+        race.world().Step(1);
+    }
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        bool drawn = false;
+        for (const auto& item : engine::DrawnQuery::By(main)) drawn = drawn || item.object.get() == boxes[i];
+        EXPECT_EQ(drawn, cases[i].drawn) << cases[i].name;
+    }
+}
