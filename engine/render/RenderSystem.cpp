@@ -8,6 +8,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawnQuery.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderRegistry.h"
@@ -46,6 +47,7 @@ void RenderSystem::Reset() {
     S() = State{};
     Application::hooks().render = nullptr;
     afterDraw = nullptr;
+    DrawnQuery::Reset();
 }
 
 RenderFrame RenderSystem::Gather() {
@@ -129,6 +131,7 @@ void RenderSystem::RenderStep() {
     State& s = S();
     if (!s.backend) s.backend = std::make_unique<NullRenderBackend>();
     s.backend->Draw(frame);
+    DrawnQuery::Record(frame);
     if (!s.shotPath.empty() && !s.shotWritten && (!s.shotAtQuit || Application::quitRequested())) {
         Texture picture;
         if (s.backend->ReadPixels(picture)) {
