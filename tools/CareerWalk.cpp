@@ -5,7 +5,7 @@
 // results' own continue (or the back key's way out after a failed race). Prints one table row a
 // level and a summary; exits 1 when a level is not passed within the allowed tries.
 //
-//   torvane_career_walk [--levels 0-47] [--tries 3] [--seed 1] [--data-dir DIR] [--keep-going]
+//   torvane_career_walk [--levels 0-47] [--tries 3] [--seed 1] [--data-dir DIR] [--keep-going [--play-locked]]
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
@@ -226,13 +226,17 @@ int main(int argc, char** argv) {
     int tries = 3;
     int seed = 1;
     std::string dataDir;
-    bool keepGoing = false;
+    bool keepGoing = false, playLocked = false, noShop = false;
+    std::string garage;
     CLI::App cli{"torvane career walk: the career from a fresh store with the autopilot"};
     cli.add_option("--levels", levels, "First and last level, A-B (default 0-47)");
     cli.add_option("--tries", tries, "Tries allowed per level (default 3)")->check(CLI::Range(1, 20));
     cli.add_option("--seed", seed, "Seed of the game's random generator");
     cli.add_option("--data-dir", dataDir, "Folder of the store (default: a fresh temporary folder)");
     cli.add_flag("--keep-going", keepGoing, "Go on to the next level after a level that was not passed");
+    cli.add_flag("--play-locked", playLocked, "With --keep-going, also play levels the store has not unlocked");
+    cli.add_option("--garage", garage, "Diagnosis: start owning car C with every upgrade at level U (C:U)");
+    cli.add_flag("--no-shop", noShop, "Diagnosis: buy nothing; race the car the store holds");
     CLI11_PARSE(cli, argc, argv);
 
     int first = 0, last = 47;
@@ -260,12 +264,25 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (!garage.empty()) {
+        int car = 0, up = 0;
+        if (std::sscanf(garage.c_str(), "%d:%d", &car, &up) != 2 || car < 0 || car >= CONSTS::PLAYER_CAR_COUNT ||
+            up < 0 || up > Shop::UPDATE_GRADE_COUNT) {
+            std::fprintf(stderr, "torvane_career_walk: --garage wants C:U with C 0..7 and U 0..4\n");
+            return 2;
+        }
+        GameData::SaveOwnCar(GameData::ReadOwnCar() | Shop::CarTypeValue[car]);
+        GameData::SaveSelectCar(car);
+        for (int t = 0; t < Shop::UPGRADE_TYPE_COUNT; ++t) GameData::SaveCarUpdateLevel(car, t, up);
+    }
+
     std::printf("%-5s %-9s %-6s %5s %-10s %5s %8s %8s  %-14s %s\n", "level", "mode", "track", "tries", "result",
                 "grade", "coins", "after", "car", "bought");
     int passed = 0, races = 0, stalled = -1;
     for (int level = first; level <= last; ++level) {
         const int topic = level / CONSTS::EVERY_PASS_LEVEL_COUNT, index = level % CONSTS::EVERY_PASS_LEVEL_COUNT;
-        const bool open = GameData::ReadTopicUnlock() >= topic && GameData::ReadLevelUnlock(topic) >= index;
+        const bool open = GameData::ReadTopicUnlock() >= topic && GameData::ReadLevelUnlock(topic) >= index ||
+                          (keepGoing && playLocked);
         const int coinsBefore = GM::playerConis;
         Result r;
         int t = 0;
@@ -286,9 +303,9 @@ int main(int argc, char** argv) {
                 return 2;
             }
             Purchase p;
-            ShopCarAndUpgrades(*shop, p);
+            if (!noShop) ShopCarAndUpgrades(*shop, p);
             Press(&shop->gameObject(), "ShopContinueButtonUIOnClick", kFps / 2);  // to the card page
-            if (t > 1)
+            if (t > 1 && !noShop)
                 if (auto* cards = GameObject::FindObjectOfType<CardUI>()) ShopCards(*cards, GameMode::GetGameMode(), p);
             for (auto& b : p.bought) bought.push_back(b);
             // On the card page the continue button starts the race.
