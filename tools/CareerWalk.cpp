@@ -111,28 +111,29 @@ int NextUpgrade(int car) {
     return best;
 }
 
-bool FullyUpgraded(int car) { return NextUpgrade(car) < 0; }
-
 struct Purchase {
     std::vector<std::string> bought;
 };
 
-// The car page and the upgrade page: a better car when the coins reach it and the selected car
-// has nothing left to gain, otherwise upgrades of the selected car while they are affordable.
+int MaxTopSpeed(int car) { return static_cast<int>(GM::carTypeUpdateLevel[car][0][Shop::UPDATE_GRADE_COUNT]); }
+
+// The car worth saving for: the cheapest one whose stock top speed is a real step (20 km/h) above
+// what the selected car reaches fully upgraded; cars in between are skipped.
+int CarToSaveFor(int selected) {
+    for (int car = selected + 1; car < CONSTS::PLAYER_CAR_COUNT; ++car)
+        if (!Shop::IsOwned(car) && static_cast<int>(GM::carTypeUpdateLevel[car][0][0]) >= MaxTopSpeed(selected) + 20)
+            return car;
+    return -1;
+}
+
+// The car page and the upgrade page: the car worth saving for once the coins reach it, then the
+// cheapest next upgrades of the selected car while they are affordable.
 void ShopCarAndUpgrades(Shop& shop, Purchase& out) {
     const int selected = shop.nowSelectCar;
-    int buy = -1;
-    if (FullyUpgraded(selected) || GameData::ReadOwnCar() != Shop::CarTypeValue[0])
-        for (int car = CONSTS::PLAYER_CAR_COUNT - 1; car > selected; --car)
-            if (!Shop::IsOwned(car) && GM::playerConis >= Shop::CarTypePrice[car] &&
-                static_cast<int>(GM::carTypeUpdateLevel[car][0][0]) >= CarTopSpeed(selected)) {
-                buy = car;
-                break;
-            }
-    if (!FullyUpgraded(selected)) buy = -1;
-    if (buy >= 0 && ShowCar(shop, buy)) {
+    const int next = CarToSaveFor(selected);
+    if (next >= 0 && GM::playerConis >= Shop::CarTypePrice[next] && ShowCar(shop, next)) {
         Press(&shop.gameObject(), "ShopBuyButtonUIOnClick");
-        if (Shop::IsOwned(buy)) out.bought.push_back("car " + std::to_string(buy));
+        if (Shop::IsOwned(next)) out.bought.push_back("car " + std::to_string(next));
     }
     if (!Shop::IsOwned(shop.nowSelectCar)) ShowCar(shop, selected);
     const int car = shop.nowSelectCar;
@@ -151,7 +152,7 @@ void ShopCarAndUpgrades(Shop& shop, Purchase& out) {
 }
 
 // Cards that help the mode, for a retry: more top speed and torque for races, more time for
-// survival; only while the coins also cover the next try's upgrades' worth of reserve.
+// survival; at most a quarter of the coins, so the savings for the next car stay.
 void ShopCards(CardUI& cards, GameMode::Mode mode, Purchase& out) {
     std::vector<int> wanted;
     switch (mode) {
@@ -159,9 +160,11 @@ void ShopCards(CardUI& cards, GameMode::Mode mode, Purchase& out) {
         case GameMode::Mode::TIME_TRIAL: wanted = {3, 4, 0}; break;
         default: wanted = {3, 4, 2}; break;
     }
+    int budget = GM::playerConis / 4;
     for (int id : wanted) {
-        if (GM::isHaveCard(id)) continue;
-        if (GM::playerConis < CardTable::kCoins[static_cast<size_t>(id)]) continue;
+        const int price = CardTable::kCoins[static_cast<size_t>(id)];
+        if (GM::isHaveCard(id) || price > budget) continue;
+        budget -= price;
         engine::SendMessage(&cards.gameObject(), "CardItemOnClick", id);
         Frames(2);
         if (GM::isHaveCard(id)) out.bought.push_back("card " + std::to_string(id));
