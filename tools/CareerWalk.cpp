@@ -151,16 +151,16 @@ void ShopCarAndUpgrades(Shop& shop, Purchase& out) {
     Press(&shop.gameObject(), "ShopCarButtonUIOnClick", kFps / 2);
 }
 
-// Cards that help the mode, for a retry: more top speed and torque for races, more time for
-// survival; at most a quarter of the coins, so the savings for the next car stay.
+// Cards that help the mode, for a retry: torque and grip (both drive the car harder) and top
+// speed for races, more time first for survival; within half the coins, so the savings for the
+// next car stay.
 void ShopCards(CardUI& cards, GameMode::Mode mode, Purchase& out) {
     std::vector<int> wanted;
     switch (mode) {
-        case GameMode::Mode::SURVIVAL_MATCH: wanted = {6, 3, 4}; break;
-        case GameMode::Mode::TIME_TRIAL: wanted = {3, 4, 0}; break;
-        default: wanted = {3, 4, 2}; break;
+        case GameMode::Mode::SURVIVAL_MATCH: wanted = {6, 4, 0}; break;
+        default: wanted = {4, 0, 3}; break;
     }
-    int budget = GM::playerConis / 4;
+    int budget = GM::playerConis / 2;
     for (int id : wanted) {
         const int price = CardTable::kCoins[static_cast<size_t>(id)];
         if (GM::isHaveCard(id) || price > budget) continue;
