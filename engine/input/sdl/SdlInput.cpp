@@ -79,6 +79,13 @@ void SdlInputBackend::Poll(int frame, RawInput& raw) {
                 }
                 break;
             }
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                const float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                scroll_.x += sign * static_cast<float>(e.wheel.x);
+                scroll_.y += sign * static_cast<float>(e.wheel.y);
+                break;
+            }
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 if (auto it = fingers_.find(kMouseKey); it != fingers_.end() && !it->second.lifted)
@@ -112,6 +119,7 @@ void SdlInputBackend::Poll(int frame, RawInput& raw) {
         raw.mousePosition = WindowToScreen(mx, my);
         raw.mouseButtons = {(buttons & SDL_BUTTON_LMASK) != 0, (buttons & SDL_BUTTON_RMASK) != 0,
                             (buttons & SDL_BUTTON_MMASK) != 0};
+        raw.mouseScroll = scroll_;
         for (auto it = fingers_.begin(); it != fingers_.end();) {
             Finger& f = it->second;
             // A finger that came and went within one frame is seen down first and lifted on the next.
@@ -126,6 +134,7 @@ void SdlInputBackend::Poll(int frame, RawInput& raw) {
         }
     }
     raw.quitRequested = raw.quitRequested || quit_;
+    scroll_ = {0.0f, 0.0f};
 }
 
 }  // namespace engine

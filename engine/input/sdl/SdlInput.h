@@ -28,6 +28,7 @@ private:
     std::map<long long, Finger> fingers_;  // by SDL finger id; the mouse uses key -1
     std::bitset<kKeyCodeCount> keys_;
     bool quit_ = false;
+    Vector2 scroll_{0.0f, 0.0f};  // wheel notches since the last poll
 };
 
 }  // namespace engine
