@@ -25,7 +25,7 @@ public:
     /// Recomputes every MeshRenderer's isVisible from the enabled cameras.
     static void UpdateVisibility(const RenderFrame& frame);
     /// False when nothing this run looks at a whole frame (the null backend, no screenshot asked
-    /// for): the render step then skips gathering and culling, and only the renderers whose
+    /// for, no DrawnQuery recording): the render step then skips gathering and culling, and only the renderers whose
     /// isVisible has been read are kept up to date.
     static bool PreparesFrames();
     /// Whether some enabled camera sees the renderer now (what UpdateVisibility would say).
