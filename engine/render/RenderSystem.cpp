@@ -91,7 +91,7 @@ void RenderSystem::UpdateVisibility(const RenderFrame& frame) {
 
 bool RenderSystem::PreparesFrames() {
     const State& s = S();
-    return (s.backend && s.backend->needsFrames()) || !s.shotPath.empty();
+    return (s.backend && s.backend->needsFrames()) || !s.shotPath.empty() || DrawnQuery::recording();
 }
 
 bool RenderSystem::SeenNow(const MeshRenderer& r) { return r.isDrawn() && SeenBy(r, Camera::allCameras()); }
