@@ -6,6 +6,7 @@
 #include "content/Content.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/GameMode.h"
 #include "core/ShopMessenger.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -29,6 +30,11 @@ protected:
     void SetUp() override {
         RegisterContent();
         GameManager::InitScreenScale(800, 480);
+        // Statics left changed by an earlier test of the same process.
+        ShopScreenManger::isDialogState = false;
+        MySingleTouchPointButton::isDialogState = false;
+        GameManager::isgalaxyY = false;
+        GameMode::SetGameMode(GameMode::Mode::NORMAL_MATCH);
     }
 
     void Open(int inShopType) {
