@@ -155,7 +155,8 @@ void ShopCarAndUpgrades(Shop& shop, Purchase& out) {
 }
 
 // Cards that help the mode, for a retry: top speed, torque and a better grid place for races,
-// more time first for survival; within half the coins, so the savings for the next car stay.
+// more time first for survival; within half the coins, so the savings for the next car stay,
+// unless this is the last try.
 void ShopCards(CardUI& cards, GameMode::Mode mode, bool allCoins, Purchase& out) {
     std::vector<int> wanted;
     switch (mode) {
@@ -315,7 +316,7 @@ int main(int argc, char** argv) {
             Press(&shop->gameObject(), "ShopContinueButtonUIOnClick", kFps / 2);  // to the card page
             if ((t > 1 && !noShop) || alwaysCards)
                 if (auto* cards = GameObject::FindObjectOfType<CardUI>())
-                    ShopCards(*cards, GameMode::GetGameMode(), alwaysCards, p);
+                    ShopCards(*cards, GameMode::GetGameMode(), alwaysCards || t == tries, p);
             for (auto& b : p.bought) bought.push_back(b);
             // On the card page the continue button starts the race.
             Press(&shop->gameObject(), "ShopContinueButtonUIOnClick", 1);
