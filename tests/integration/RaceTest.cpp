@@ -235,9 +235,13 @@ TEST(Autopilot, DrivesThePlayersOwnUpgradedRowWithTheComputerDriver) {
     RaceSpec spec;
     spec.level = 4;
     PrepareRace(spec);
+    // The race state is static: a race an earlier test left must not count as this one's.
+    using State = GameScenceState::GameState;
+    GameScenceState::currentState = GameScenceState::prevousState = State::GAME_START_ANIMATION_STATE;
     engine::SceneManager::LoadScene("LoadScence");
-    for (int f = 0; f < 60 * 60 && GameScenceState::GetCurrentState() != GameScenceState::GameState::GAME_PLAY_STATE; ++f)
-        world.Step(1);
+    for (int f = 0; f < 60 * 60 && engine::SceneManager::activeSceneName() != GameManager::raceScence; ++f) world.Step(1);
+    for (int f = 0; f < 60 * 60 && GameScenceState::GetCurrentState() != State::GAME_PLAY_STATE; ++f) world.Step(1);
+    ASSERT_EQ(GameScenceState::GetCurrentState(), State::GAME_PLAY_STATE);
     world.StepSeconds(3);
     CarControl* me = GameManager::AllPlayer[0].carControlScripts.get();
     ASSERT_NE(me, nullptr);
@@ -258,6 +262,8 @@ TEST(Autopilot, DrivesThePlayersOwnUpgradedRowWithTheComputerDriver) {
         EXPECT_FLOAT_EQ(other->topSpeed, ai[GameManager::ROW_TOP_SPEED]) << slot;
     }
     EXPECT_GT(me->carSpeed, 30.0f) << "it drives off the grid";
+    // Leaves no race in play behind for the tests that follow in one process.
+    GameScenceState::currentState = GameScenceState::prevousState = State::GAME_START_ANIMATION_STATE;
     std::filesystem::remove_all(dir);
 }
 
