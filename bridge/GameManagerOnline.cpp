@@ -206,6 +206,7 @@ void GameManager::SetOnlineHost() {
     early.swap(earlyCarInfos);
     for (const std::string& info : early)
         if (const std::optional<Json> data = engine::ParseJson(info)) ReciveCarInfo(*data);
+    earlyCarInfos.clear(); // the strangers among them were not for this room either
 }
 
 void GameManager::SendTimeSynMessage() {
@@ -320,7 +321,8 @@ void GameManager::ReciveCarInfo(const Json& data) {
             const std::optional<Json> parsed = engine::ParseJson(kept);
             return parsed && engine::ReadString(*parsed, CONSTS::MyOnlineId) == id;
         });
-        if (earlyCarInfos.size() < MAX_EARLY_CAR_INFOS) earlyCarInfos.push_back(engine::Dump(data));
+        if (earlyCarInfos.size() >= MAX_EARLY_CAR_INFOS) earlyCarInfos.erase(earlyCarInfos.begin());
+        earlyCarInfos.push_back(engine::Dump(data));
     }
     read.Require(known, "the sender is not another participant of the room");
     if (!read.Valid()) return;

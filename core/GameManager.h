@@ -224,6 +224,11 @@ public:
     static constexpr float waitTime = 3.0f; // seconds from the start message to the start
     static constexpr int MAX_ONLINE_PLAYERS = 4;
 
+    // Car infos from participants of a room this device has not been told of yet: the Android side
+    // may deliver the host's car info before this device's own StartGame.
+    static inline std::vector<std::string> earlyCarInfos; // as received
+    static constexpr std::size_t MAX_EARLY_CAR_INFOS = 8;
+
     static void SetOnlineHost();
     static void SendTimeSynMessage();
     static void ReciveTimeSynMessage(const nlohmann::ordered_json& data);
@@ -246,10 +251,6 @@ public:
 private:
     // The race scene of this match was asked for; a repeated scene-go must not reload the race.
     static inline bool onlineSceneGo = false;
-    // Car infos from participants of a room this device has not been told of yet: the Android side
-    // may deliver the host's car info before this device's own StartGame.
-    static inline std::vector<std::string> earlyCarInfos; // as received
-    static constexpr std::size_t MAX_EARLY_CAR_INFOS = 8;
     bool RegisterBridgeMessages();
     bool bridgeMessagesRegistered_ = RegisterBridgeMessages(); // runs with the constructor
 };

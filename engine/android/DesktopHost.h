@@ -60,7 +60,7 @@ private:
     std::string ownId_, hostId_, roomCode_, joinCode_;
     std::vector<Participant> room_;
     Want wanted_ = Want::Nothing;
-    static constexpr int kConnectRetries = 3;
+    static constexpr int kConnectRetries = 1;
     int retries_ = 0;
 };
 

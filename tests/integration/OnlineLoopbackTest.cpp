@@ -46,7 +46,7 @@ struct Loopback {
 
     fs::path Report(int i) const { return dir / ("player" + std::to_string(i) + ".json"); }
 
-    void StartPlayers(int n) {
+    void StartPlayers(int n, const char* clockRate = kClockRate) {
         for (int i = 0; i < n; ++i) {
             const fs::path data = dir / ("data" + std::to_string(i));
             fs::create_directories(data);
@@ -54,7 +54,7 @@ struct Loopback {
             players.push_back(Process::Start(
                 {TORVANE_TORVANE_EXE, "--headless", "--online", "127.0.0.1:" + std::to_string(port), "--race", "online",
                  "--players", std::to_string(n), "--autopilot", "--name", "racer" + std::to_string(i), "--data-dir",
-                 data.string(), "--report", Report(i).string(), "--clock-rate", kClockRate, "--seed",
+                 data.string(), "--report", Report(i).string(), "--clock-rate", clockRate, "--seed",
                  std::to_string(11 + i)},
                 dir / ("player" + std::to_string(i) + ".log")));
         }
@@ -149,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Players, OnlineLoopbackTest, ::testing::Values(2, 4));
 
 TEST(OnlineLoopbackKillTest, APeerKilledMidRaceStopsAndTheOthersFinish) {
     Loopback net("kill");
-    net.StartPlayers(3);
+    // At half the usual pace the race outlasts the seconds the service takes to miss the peer.
+    net.StartPlayers(3, "2");
     // Killed a moment after its start; a lap takes several wall seconds.
     ASSERT_TRUE(WaitForLog(net.players[2], "[online] the race is on", 90s)) << net.players[2].Log();
     std::this_thread::sleep_for(1s);

@@ -183,6 +183,7 @@ TEST_F(ResultsTest, OnlineAfterAQuickRaceIsGradedByTheQuickRuleAndStaysInTheRoom
     logic->FinishResumeButtonUIOnClick();
     EXPECT_EQ(GameManager::mainMenuState, 2);
     EXPECT_TRUE(host->CallsTo("leaveRoom").empty());
+    GameManager::currentActivity = false;
 }
 
 TEST_F(ResultsTest, ContinueOpensTheRightMenuScreen) {

@@ -85,9 +85,9 @@ void RoomService::Step(int timeoutMs) {
 void RoomService::OnConnect(ENetPeer* peer) {
     Player& player = players_[peer];
     player.id = "p" + std::to_string(nextId_++);
-    // A silent peer is dropped within two to four seconds rather than held for ENet's default
+    // A silent peer is dropped within three to six seconds rather than held for ENet's default
     // half minute, so the others learn soon that it is gone.
-    enet_peer_timeout(peer, 0, 2000, 4000);
+    enet_peer_timeout(peer, 0, 3000, 6000);
 }
 
 void RoomService::OnDisconnect(ENetPeer* peer) {
