@@ -8,6 +8,7 @@
 
 #include "engine/android/Bridge.h"
 #include "engine/android/RoomProtocol.h"
+#include "engine/json/Json.h"
 #include "engine/runtime/Debug.h"
 
 namespace engine::android {
@@ -111,6 +112,29 @@ void DesktopHost::LeaveRoom() {
     hostId_.clear();
     roomCode_.clear();
     Send(proto::Writer(proto::LEAVE).bytes(), true);
+}
+
+bool DesktopHost::Vouch(const std::string& from, const std::string& payload) const {
+    // The service names the true sender; a message that speaks for another participant, or moves
+    // another participant's car, is dropped before the game sees it.
+    const std::optional<Json> data = ParseJson(payload);
+    if (!data || !data->is_object()) return true; // the game drops it with its own line
+    if (const auto claimed = ReadString(*data, "MyOnlineId"); claimed && *claimed != from) {
+        Debug::LogWarning("[online] dropped a message from " + from + " that speaks for " + *claimed);
+        return false;
+    }
+    if (ReadInt(*data, "MessageId") == 10009) {
+        std::vector<std::string> ids;
+        for (const Participant& p : room_) ids.push_back(p.id);
+        for (const std::string& gone : gone_) ids.push_back(gone);
+        std::sort(ids.begin(), ids.end());
+        const auto slot = std::find(ids.begin(), ids.end(), from) - ids.begin();
+        if (ReadInt(*data, "ids") != static_cast<int>(slot)) {
+            Debug::LogWarning("[online] dropped a motion record from " + from + " for another car");
+            return false;
+        }
+    }
+    return true;
 }
 
 void DesktopHost::Notice(const std::string& text) { Bridge::QueueCallback(kGame, "onNotice", text); }
@@ -255,6 +279,7 @@ void DesktopHost::Receive(const std::uint8_t* data, std::size_t size) {
         }
         if (!read.AtEnd() || !hasHost || !hasSelf) break;
         room_ = std::move(members);
+        gone_.clear();
         hostId_ = *host;
         Debug::Log("[online] room of " + std::to_string(room_.size()) + " players, host " + hostId_);
         Bridge::QueueCallback(kOnline, "StartGame", hostId_ == ownId_ ? "true" : "false");
@@ -264,13 +289,15 @@ void DesktopHost::Receive(const std::uint8_t* data, std::size_t size) {
         const auto from = read.Text(proto::kMaxId);
         const auto payload = read.Rest(proto::kMaxPayload);
         if (!from || !payload || room_.empty()) break;
+        if (!Vouch(*from, *payload)) return;
         Bridge::QueueCallback(kOnline, "onRealTimeMessageReceived", *payload);
         return;
     }
     case proto::LEFT: {
         const auto id = read.Text(proto::kMaxId);
         if (!id || !read.AtEnd()) break;
-        std::erase_if(room_, [&](const Participant& p) { return p.id == *id; });
+        // Its slot stays taken: the others keep their slots, which follow from the sorted ids.
+        if (std::erase_if(room_, [&](const Participant& p) { return p.id == *id; }) > 0) gone_.push_back(*id);
         // The list the game read at the start keeps its slots; only the game is told.
         Bridge::QueueCallback(kOnline, "onPeerLeft", *id);
         return;

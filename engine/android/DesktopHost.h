@@ -51,6 +51,7 @@ private:
     void Receive(const std::uint8_t* data, std::size_t size);
     void LeaveRoom();
     void Notice(const std::string& text);
+    bool Vouch(const std::string& from, const std::string& payload) const;
 
     Options options_;
     std::string serviceText_; // "address:port" for notices
@@ -59,6 +60,7 @@ private:
     bool connected_ = false;
     std::string ownId_, hostId_, roomCode_, joinCode_;
     std::vector<Participant> room_;
+    std::vector<std::string> gone_; // participants who left this room
     Want wanted_ = Want::Nothing;
     static constexpr int kConnectRetries = 1;
     int retries_ = 0;
