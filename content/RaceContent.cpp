@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "content/CarModels.h"
+#include "content/track/TrackTheme.h"
 #include "content/UiContent.h"
 #include "content/audio/AudioPlayers.h"
+#include "vehicle/CullDistance.h"
 #include "content/effects/CarEffectsContent.h"
 #include "content/hud/HudContent.h"
 #include "content/raceui/RaceUiContent.h"
@@ -163,6 +165,13 @@ void BuildRaceObjects(int track) {
     auto& mainCam = camera.AddComponent<engine::Camera>();
     mainCam.cullingMask = ~(1 << kUiLayer);
     mainCam.farClipPlane = 2000.0f;
+    camera.AddComponent<CullDistance>();
+    // The track's sky: a gradient to the horizon, whose colour the haze takes on.
+    const TrackTheme& theme = ThemeOf(track);
+    mainCam.clearFlags = engine::CameraClearFlags::Skybox;
+    mainCam.backgroundColor = theme.horizon;
+    mainCam.skyTopColor = theme.skyTop;
+    mainCam.fogDensity = theme.fogDensity;
 
     // The interface camera draws the HUD's 3D pieces and the tutorial's tips on their own layer,
     // which the chase camera leaves out. It stays at the origin, where the HUD numbers expect

@@ -243,6 +243,28 @@ TEST(CarAITest, ComputerNitroFiresAtTenAndBurnsThePool) {
     EXPECT_FALSE(car->carRealNitro);
 }
 
+TEST(CarAITest, ComputerNitroPoolNeverGoesBelowZero) {
+    for (const float start : {10.0f, 10.05f, 13.37f}) {
+        SCOPED_TRACE(start);
+        RaceWorld w(RaceWorld::Square());
+        CarControl* car = StandingCar(w);
+        float& pool = GameManager::AllPlayer[0].nitro;
+        pool = start;
+        GameScenceState::currentState = State::GAME_PLAY_STATE;
+        w.world.Step();
+        float lowest = pool;
+        for (int frames = 0; frames < 1000; ++frames) {
+            car->CarAutoNitro();
+            lowest = std::min(lowest, pool);
+            if (frames > 0 && !car->nitroAffectNoOver) break;
+            w.world.Step();
+        }
+        EXPECT_FALSE(car->nitroAffectNoOver);
+        EXPECT_GE(lowest, 0.0f);
+        EXPECT_EQ(pool, 0.0f);
+    }
+}
+
 TEST(CarAITest, WaypointUtilitiesWrapAroundTheLap) {
     RaceWorld w(RaceWorld::Square());
     CarControl* car = StandingCar(w);
