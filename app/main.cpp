@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     cli.add_option("--race", opt.race,
                    "Set up a race and load its track: career:LEVEL or quick:MODE:TRACK[:reversed]");
     cli.add_flag("--autopilot", opt.autopilot, "The computer driver drives the player's car");
-    cli.add_option("--scene", opt.scene, "Start in this scene instead of the boot scene (e.g. DevTest)");
+    cli.add_option("--scene", opt.scene, "Start in this scene instead of the boot scene (DevTest in developer builds)");
     CLI11_PARSE(cli, argc, argv);
 
     std::optional<RaceSpec> race;
