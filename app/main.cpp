@@ -196,7 +196,7 @@ int main(int argc, char** argv) {
     cli.add_option("--clock-rate", opt.clockRate, "Headless online races: game clock speed against the wall clock (tests)")
         ->check(CLI::Range(0.25, 8.0));
     cli.add_flag("--autopilot", opt.autopilot, "The computer driver drives the player's car");
-    cli.add_option("--scene", opt.scene, "Start in this scene instead of the boot scene (e.g. DevTest)");
+    cli.add_option("--scene", opt.scene, "Start in this scene instead of the boot scene (DevTest in developer builds)");
     CLI11_PARSE(cli, argc, argv);
 
     const bool onlineRace = opt.race == "online";
