@@ -129,10 +129,8 @@ std::map<std::string, Rect> Shoot(const Screen& screen, int w, int h, int resize
         testsupport::HeadlessWorld world;
         RegisterContent();
         screen.show(world);
-        if (resizeW > 0) {
-            engine::Screen::Resize(resizeW, resizeH);
-            world.Step(3);
-        }
+        if (resizeW > 0) engine::Screen::Resize(resizeW, resizeH);
+        world.Step(3);  // the same frames with or without the resize, so moving pieces agree
         drawn = DrawnImages();
     }
     CarGameLogic::autopilot = false;

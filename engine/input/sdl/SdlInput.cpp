@@ -70,8 +70,23 @@ void SdlInputBackend::Poll(int frame, RawInput& raw) {
             case SDL_QUIT: quit_ = true; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::SetFocus(false);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::SetFocus(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    focused_ = false;
+                    Application::SetFocus(false);
+                }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    focused_ = true;
+                    Application::SetFocus(true);
+                }
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) minimized_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                    minimized_ = false;
+                // An unfocused or minimised window is the desktop's "app in the background".
+                if (const bool background = !focused_ || minimized_; background != background_) {
+                    background_ = background;
+                    Application::SetPaused(background);
+                }
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && onResized) onResized(e.window.data1, e.window.data2);
                 break;
             case SDL_KEYDOWN:
