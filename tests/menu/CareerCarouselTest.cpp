@@ -234,8 +234,7 @@ TEST_F(CareerCarouselTest, AHoldCutShortByTheBackKeyIsNoTapLater) {
     Play("1 touch 0 400 240\n3 key Escape down\n5 key Escape up\n8 lift 0\n");
     world.Step(20);
     ASSERT_NE(State(), STATE::CAREER_LEVEL_PASS_STATE) << "the back key left the level screen";
-    Messenger::EnterState(STATE::CAREER_LEVEL_PASS_STATE);
-    world.StepSeconds(1.1);
+    Open(0, 0);  // a low-end device made the screen anew
     for (int i = 0; i < 12; ++i) EXPECT_FALSE(Dark(Image(2, i))) << "press tint left on card " << i;
     GameManager::currentSelectLevel = -1;
     Play("1 touch 0 40 240\n4 lift 0\n");
