@@ -80,7 +80,8 @@ public:
     static int ReadSelectCustomze(int carType, int customzeType);
     static void SaveSelectCustomze(int carType, int customzeType, int ID);
 
-    // Coins; every change is flushed at once.
+    // Coins; every change is flushed at once, with every key written before it. A payment writes
+    // what it pays for first, so one flush carries both and a kill can neither make nor lose coins.
     static int ReadCoins();
     static void SaveConis(int coins);
     static void Save();

@@ -28,6 +28,7 @@ AppState& S() {
 }
 
 void DeliverHostCallbacks() {
+    android::Bridge::Poll();
     for (auto& cb : android::Bridge::TakeCallbacks()) SendMessage(GameObject::Find(cb.object), cb.method, cb.argument);
 }
 }  // namespace
