@@ -119,7 +119,14 @@ bool DesktopHost::Vouch(const std::string& from, const std::string& payload) con
     // another participant's car, is dropped before the game sees it.
     const std::optional<Json> data = ParseJson(payload);
     if (!data || !data->is_object()) return true; // the game drops it with its own line
-    if (const auto claimed = ReadString(*data, "MyOnlineId"); claimed && *claimed != from) {
+    // The host's time-sync reply echoes the id of the one who asked: this device's.
+    const bool reply = ReadInt(*data, "MessageId") == 10001 && data->contains("ServerTime");
+    const std::string& speaker = reply ? ownId_ : from;
+    if (reply && from != hostId_) {
+        Debug::LogWarning("[online] dropped a clock reply from " + from + ", who is not the host");
+        return false;
+    }
+    if (const auto claimed = ReadString(*data, "MyOnlineId"); claimed && *claimed != speaker) {
         Debug::LogWarning("[online] dropped a message from " + from + " that speaks for " + *claimed);
         return false;
     }

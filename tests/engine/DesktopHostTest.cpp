@@ -2,6 +2,7 @@
 // service running in this process on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -121,14 +122,22 @@ TEST_F(DesktopHostTest, AMessageThatSpeaksForAnotherIsDroppedBeforeTheGame) {
     send(R"({"MessageId":10009,"ids":)" + std::to_string(1 - aSlot) + R"(,"netId":1})"); // moves b's car
     send(R"({"MessageId":10009,"ids":)" + std::to_string(aSlot) + R"(,"netId":2})");     // its own car
     send(R"({"MessageId":10005,"myId":0,"MyOnlineId":")" + aId + R"("})");            // itself
-    const auto got = PollFor({&a, &b}, "onRealTimeMessageReceived", 2);
+    // A clock reply names the one who asked; only the host may send one.
+    const std::string reply = R"({"MessageId":10001,"MyOnlineId":")" + bId + R"(","ServerTime":1.5})";
+    if (a.CallString("GetHostId", {}) == aId) a.Call("sendUnreliableMessage", {Arg{reply}});
+    else b.Call("sendUnreliableMessage", {Arg{R"({"MessageId":10001,"MyOnlineId":")" + aId + R"(","ServerTime":1.5})"}});
+    const auto got = PollFor({&a, &b}, "onRealTimeMessageReceived", 3);
     PollFor({&a, &b}, "onRealTimeMessageReceived", 1); // and nothing more comes
     std::vector<std::string> payloads;
     for (const Callback& c : taken)
         if (c.method == "onRealTimeMessageReceived") payloads.push_back(c.argument);
-    ASSERT_EQ(payloads.size(), 2u);
-    EXPECT_NE(payloads[0].find(R"("netId":2)"), std::string::npos);
-    EXPECT_NE(payloads[1].find(aId), std::string::npos);
+    ASSERT_EQ(payloads.size(), 3u);
+    // The clock reply travels unreliably, so it may pass the others.
+    for (const char* part : {R"("netId":2)", "10005", "ServerTime"})
+        EXPECT_EQ(std::count_if(payloads.begin(), payloads.end(),
+                                [&](const std::string& p) { return p.find(part) != std::string::npos; }),
+                  1)
+            << part;
 }
 
 TEST_F(DesktopHostTest, AParticipantLeavingIsToldToTheOthers) {
