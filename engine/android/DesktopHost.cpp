@@ -73,7 +73,8 @@ void DesktopHost::Connect() {
     }
     address.port = static_cast<enet_uint16>(options_.port);
     peer_ = enet_host_connect(client_, &address, proto::kChannels, 0);
-    if (peer_) enet_peer_timeout(peer_, 0, 3000, 6000);
+    // A service that is not there is given up on within two to four seconds.
+    if (peer_) enet_peer_timeout(peer_, 0, 2000, 4000);
 }
 
 void DesktopHost::Disconnect() {
@@ -214,7 +215,6 @@ void DesktopHost::Poll() {
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
             connected_ = true;
-            retries_ = 0;
             Send(proto::Writer(proto::HELLO).Text(options_.name, proto::kMaxName).bytes(), true);
             break;
         case ENET_EVENT_TYPE_RECEIVE:
@@ -230,12 +230,6 @@ void DesktopHost::Poll() {
             room_.clear();
             hostId_.clear();
             roomCode_.clear();
-            // A request made while the game was still starting may have outwaited the first try.
-            if (!wasConnected && wanted_ != Want::Nothing && ++retries_ <= kConnectRetries) {
-                Connect();
-                break;
-            }
-            retries_ = 0;
             // Only a player who asked for a room hears of it; a launch without a service stays quiet.
             if (wanted_ != Want::Nothing || inRoom) {
                 Debug::LogWarning("[online] no room service at " + serviceText_);

@@ -62,8 +62,6 @@ private:
     std::vector<Participant> room_;
     std::vector<std::string> gone_; // participants who left this room
     Want wanted_ = Want::Nothing;
-    static constexpr int kConnectRetries = 1;
-    int retries_ = 0;
 };
 
 }  // namespace engine::android
