@@ -20,11 +20,12 @@ using engine::android::Callback;
 using engine::android::DesktopHost;
 using namespace std::chrono_literals;
 
-DesktopHost::Options At(int port, int players = 2) {
+DesktopHost::Options At(int port, int minPlayers = 2, int maxPlayers = 2) {
     DesktopHost::Options options;
     options.port = port;
     options.name = "tester";
-    options.minPlayers = options.maxPlayers = players;
+    options.minPlayers = minPlayers;
+    options.maxPlayers = maxPlayers;
     return options;
 }
 
@@ -42,9 +43,9 @@ protected:
         ASSERT_TRUE(service.Open("127.0.0.1", port, &error)) << error;
         thread = std::thread([this] { service.Run(stop); });
     }
-    // Polls the hosts until `count` callbacks of the method have come, or two seconds pass.
+    // Polls the hosts until `count` callbacks of the method have come, or six seconds pass.
     std::vector<Callback> PollFor(std::vector<DesktopHost*> hosts, const std::string& method, std::size_t count) {
-        const auto until = std::chrono::steady_clock::now() + 3s;
+        const auto until = std::chrono::steady_clock::now() + 6s;
         std::vector<Callback> matching;
         while (matching.size() < count && std::chrono::steady_clock::now() < until) {
             for (DesktopHost* h : hosts) h->Poll();
@@ -138,6 +139,28 @@ TEST_F(DesktopHostTest, AMessageThatSpeaksForAnotherIsDroppedBeforeTheGame) {
                                 [&](const std::string& p) { return p.find(part) != std::string::npos; }),
                   1)
             << part;
+}
+
+TEST_F(DesktopHostTest, AFriendJoinsByTheRoomCode) {
+    StartService();
+    DesktopHost a(At(port, 2, 4));
+    a.Call("invitePlayers", {});
+    const auto notices = PollFor({&a}, "onNotice", 1);
+    ASSERT_FALSE(a.roomCode().empty());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].argument.find(a.roomCode()), std::string::npos) << "the player is shown the code";
+
+    DesktopHost::Options withCode = At(port, 2, 4);
+    withCode.roomCode = a.roomCode();
+    DesktopHost b(withCode), stranger(At(port, 2, 4));
+    b.Call("showInvitations", {});
+    stranger.Call("startQuickGame", {});
+    // Two of at most four: the room starts once nobody more has joined for a moment.
+    const auto starts = PollFor({&a, &b, &stranger}, "StartGame", 2);
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(a.CallInt("GetNumPlayers", {}), 2);
+    EXPECT_EQ(a.CallString("GetParticipantId", {Arg{1}}), b.CallString("GetParticipantId", {Arg{1}}));
+    EXPECT_EQ(stranger.CallInt("GetNumPlayers", {}), 0) << "a quick match never lands in a private room";
 }
 
 TEST_F(DesktopHostTest, AParticipantLeavingIsToldToTheOthers) {
