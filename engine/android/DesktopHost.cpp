@@ -174,8 +174,12 @@ void DesktopHost::Call(std::string_view method, const std::vector<Arg>& args) {
     } else if (method == "leaveRoom") {
         LeaveRoom();
     } else if (method == "SignInOut") {
-        if (peer_) Disconnect();
-        else Connect();
+        if (peer_) {
+            Disconnect();
+        } else {
+            announce_ = true; // the player asked: a missing service is worth a word
+            Connect();
+        }
     } else if (method == "callBilling") {
         Bridge::QueueCallback(kGame, "purchaseFailed", "");
         Notice(kNotAvailable);
@@ -231,7 +235,7 @@ void DesktopHost::Poll() {
             hostId_.clear();
             roomCode_.clear();
             // Only a player who asked for a room hears of it; a launch without a service stays quiet.
-            if (wanted_ != Want::Nothing || inRoom) {
+            if (wanted_ != Want::Nothing || inRoom || announce_) {
                 Debug::LogWarning("[online] no room service at " + serviceText_);
                 Notice("no room service at " + serviceText_);
             } else {
@@ -239,6 +243,7 @@ void DesktopHost::Poll() {
                                         : "[online] no room service at " + serviceText_ + " (yet)");
             }
             wanted_ = Want::Nothing;
+            announce_ = false;
             Bridge::QueueCallback(kOnline, "onConnected", "");
             if (inRoom) Bridge::QueueCallback(kOnline, "onDisconnectedFromRoom", "");
             break;
@@ -259,6 +264,7 @@ void DesktopHost::Receive(const std::uint8_t* data, std::size_t size) {
         const auto id = read.Text(proto::kMaxId);
         if (!id || id->empty() || !read.AtEnd()) break;
         ownId_ = *id;
+        announce_ = false;
         Debug::Log("[online] signed in as '" + options_.name + "' (" + ownId_ + ") at " + serviceText_);
         Bridge::QueueCallback(kOnline, "onConnected", ownId_);
         SendWanted();

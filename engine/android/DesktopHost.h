@@ -62,6 +62,7 @@ private:
     std::vector<Participant> room_;
     std::vector<std::string> gone_; // participants who left this room
     Want wanted_ = Want::Nothing;
+    bool announce_ = false; // tell the player if this connection attempt fails
 };
 
 }  // namespace engine::android

@@ -44,8 +44,9 @@ protected:
         thread = std::thread([this] { service.Run(stop); });
     }
     // Polls the hosts until `count` callbacks of the method have come, or six seconds pass.
-    std::vector<Callback> PollFor(std::vector<DesktopHost*> hosts, const std::string& method, std::size_t count) {
-        const auto until = std::chrono::steady_clock::now() + 6s;
+    std::vector<Callback> PollFor(std::vector<DesktopHost*> hosts, const std::string& method, std::size_t count,
+                                  std::chrono::seconds limit = 6s) {
+        const auto until = std::chrono::steady_clock::now() + limit;
         std::vector<Callback> matching;
         while (matching.size() < count && std::chrono::steady_clock::now() < until) {
             for (DesktopHost* h : hosts) h->Poll();
@@ -88,6 +89,31 @@ TEST_F(DesktopHostTest, WhatADesktopLacksAnswersAsAPhoneWithoutIt) {
     EXPECT_FALSE(host.CallBool("isSignIn", {}));
     EXPECT_EQ(host.CallInt("GetNumPlayers", {}), 0);
     EXPECT_EQ(host.CallString("GetParticipantId", {Arg{0}}), "");
+}
+
+TEST_F(DesktopHostTest, NoRoomServiceIsToldOnlyToAPlayerWhoAsked) {
+    const int nobody = testsupport::FreeUdpPort();
+    const std::string text = "no room service at 127.0.0.1:" + std::to_string(nobody);
+    struct Case {
+        const char* method; // nullptr: only the sign-in of the launch
+        bool told;
+    };
+    for (const Case c : {Case{nullptr, false}, Case{"startQuickGame", true}, Case{"SignInOut", true}}) {
+        SCOPED_TRACE(c.method ? c.method : "launch");
+        DesktopHost host(At(nobody));
+        host.Poll(); // the launch's attempt goes out
+        if (c.method) {
+            // Once the launch's attempt has failed, as a player would find it.
+            ASSERT_EQ(PollFor({&host}, "onConnected", 1, 10s).size(), 1u);
+            host.Call(c.method, {});
+        }
+        const auto notices = PollFor({&host}, "onNotice", 1, 10s);
+        ASSERT_EQ(notices.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_EQ(notices[0].argument, text);
+        }
+        EXPECT_FALSE(host.signedIn());
+    }
 }
 
 TEST_F(DesktopHostTest, AQuickMatchGivesEveryoneTheSameRoom) {
