@@ -59,7 +59,8 @@ std::shared_ptr<engine::Texture> DigitAtlas() {
         for (int i = 0; i < cells; ++i) {
             const uicanvas::Mask m = CellGlyph(kGlyphRows[row][static_cast<size_t>(i)]);
             const int x = i * kHudCellW + (kHudCellW - m.width) / 2;
-            const int y = row * kHudCellH + (kHudCellH - m.height) / 2;
+            // Rows are counted from the top, as the widgets cut them; the canvas runs bottom-up.
+            const int y = (kHudAtlasRows - 1 - row) * kHudCellH + (kHudCellH - m.height) / 2;
             c.DrawMask(m, x, y, Color(1, 1, 1, 1), Color(0.85f, 0.9f, 1, 1));
         }
     return c.ToTexture();
@@ -130,6 +131,12 @@ GameObject& ScreenQuad(const std::string& name, GameObject& parent, const engine
 char HudGlyph(int row, int cell) {
     if (row < 0 || row >= kHudAtlasRows || cell < 0 || cell >= static_cast<int>(kGlyphRows[row].size())) return '?';
     return kGlyphRows[row][static_cast<size_t>(cell)];
+}
+
+char HudGlyphAt(engine::Vector2 uv) {
+    const int cell = static_cast<int>(std::floor(uv.x * static_cast<float>(kGlyphRows[0].size())));
+    const int fromBottom = static_cast<int>(std::floor(uv.y * static_cast<float>(kHudAtlasRows)));
+    return HudGlyph(kHudAtlasRows - 1 - fromBottom, cell);
 }
 
 std::shared_ptr<engine::Texture> DrawMiniMapTexture(const std::vector<Vector3>& line, const Vector3& tl, const Vector3& br,

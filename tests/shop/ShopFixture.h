@@ -12,6 +12,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
 #include "engine/store/Prefs.h"
@@ -29,6 +30,8 @@ protected:
 
     void SetUp() override {
         RegisterContent();
+        // Touches are written in pixels of the reference screen.
+        engine::Screen::SetSize(800, 480);
         GameManager::InitScreenScale(800, 480);
         // Statics left changed by an earlier test of the same process.
         ShopScreenManger::isDialogState = false;
