@@ -100,7 +100,6 @@ std::shared_ptr<engine::Material> TrackMaterial(const std::string& name) {
             cache[n] = m;
         }
         cache["TrackRoad"]->SetMainTexture(AsphaltTexture());
-        cache["TrackRoad"]->SetFloat("_Gloss", 0.12f);
         cache["TrackWall"]->SetMainTexture(WallTexture());
         cache["TrackGrass"]->SetMainTexture(GrassTexture());
         cache["TrackCoin"]->SetFloat("_Gloss", 0.8f);
