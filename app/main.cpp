@@ -176,7 +176,16 @@ int main(int argc, char** argv) {
             engine::RenderSystem::RequestScreenshot(opt.screenshot);
         engine::Application::RunFrame();
         ++frames;
-        if (opt.headless && race && RaceReport::RunFinished(engine::Time::time())) break;
+        // A window race the autopilot drives for a picture ends on its result too, with that picture.
+        const bool scriptedShot = opt.autopilot && !opt.screenshot.empty() && opt.frames < 0;
+        if ((opt.headless || scriptedShot) && race && RaceReport::RunFinished(engine::Time::time())) {
+            if (!opt.headless) {
+                engine::RenderSystem::RequestScreenshot(opt.screenshot);
+                engine::Application::RunFrame();
+                ++frames;
+            }
+            break;
+        }
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
