@@ -1,4 +1,4 @@
-// Every clip the sound players use, made at start-up (nothing is loaded from files), and the
+// Every clip the sound players use, made when first played (nothing is loaded from files), and the
 // stored template "AudioController" that carries the menu's player.
 #include "content/audio/AudioPlayers.h"
 #include "content/audio/Clips.h"
@@ -47,6 +47,6 @@ constexpr ClipMaker kClips[] = {
 
 void RegisterAudioContent() {
     for (const ClipMaker& c : kClips)
-        engine::AudioClips::Register(c.name, engine::AudioClip::FromFloat(c.name, c.make(), synth::kRate));
+        engine::AudioClips::Register(c.name, engine::AudioClip::Lazy(c.name, c.make, synth::kRate));
     engine::Templates::Register("AudioController", [] () -> engine::GameObject& { return CreateMenuAudios(); });
 }

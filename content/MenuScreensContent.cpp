@@ -90,12 +90,10 @@ std::shared_ptr<Texture> TickTexture(int size) {
 }
 
 // The whole track seen from above on a tinted square: the centre line as a light road.
-std::shared_ptr<Texture> TrackMapTexture(const TrackData& track, int size, const Color& top, const Color& bottom,
-                                         bool reversedArrow) {
+std::shared_ptr<Texture> TrackMapTextureNow(const std::vector<Vector3>& line, int size, const Color& top,
+                                            const Color& bottom, bool reversedArrow) {
     uicanvas::Canvas canvas(size, size);
     canvas.FillRoundedRect({1, 1, size - 2.0f, size - 2.0f}, size * 0.08f, top, bottom);
-    std::vector<Vector3> line;
-    for (const auto& p : track.centerLine) line.push_back(p.position);
     if (line.size() < 2) return canvas.ToTexture();
     float minX = line[0].x, maxX = line[0].x, minZ = line[0].z, maxZ = line[0].z;
     for (const Vector3& p : line) {
@@ -133,14 +131,26 @@ std::shared_ptr<Texture> TrackMapTexture(const TrackData& track, int size, const
     return canvas.ToTexture();
 }
 
-// A track picture with its name under the map.
-std::shared_ptr<Texture> TrackCardTexture(const TrackData& track, std::string_view title, std::string_view subtitle,
-                                          const Color& top, const Color& bottom, bool reversed, int w = 180 * kScale,
-                                          int h = 120 * kScale) {
+std::vector<Vector3> CentreLine(const TrackData& track) {
+    std::vector<Vector3> line;
+    for (const auto& p : track.centerLine) line.push_back(p.position);
+    return line;
+}
+
+std::shared_ptr<Texture> TrackMapTexture(const TrackData& track, int size, const Color& top, const Color& bottom,
+                                         bool reversedArrow) {
+    return uicanvas::Deferred(size, size, [line = CentreLine(track), size, top, bottom, reversedArrow] {
+        return TrackMapTextureNow(line, size, top, bottom, reversedArrow);
+    });
+}
+
+std::shared_ptr<Texture> TrackCardTextureNow(const std::vector<Vector3>& line, const std::string& title,
+                                             const std::string& subtitle, const Color& top, const Color& bottom,
+                                             bool reversed, int w, int h) {
     uicanvas::Canvas canvas(w, h);
     canvas.FillRoundedRect({1, 1, w - 2.0f, h - 2.0f}, 12.0f * kScale, top, bottom);
     canvas.StrokeRoundedRect({1, 1, w - 2.0f, h - 2.0f}, 12.0f * kScale, 2.0f * kScale, {1, 1, 1, 0.7f});
-    const auto map = TrackMapTexture(track, h - 40 * kScale, {0, 0, 0, 0.25f}, {0, 0, 0, 0.35f}, reversed);
+    const auto map = TrackMapTextureNow(line, h - 40 * kScale, {0, 0, 0, 0.25f}, {0, 0, 0, 0.35f}, reversed);
     const int mx = (w - map->width()) / 2, my = h - map->height() - 6 * kScale;
     for (int y = 0; y < map->height(); ++y)
         for (int x = 0; x < map->width(); ++x) {
@@ -152,6 +162,16 @@ std::shared_ptr<Texture> TrackCardTexture(const TrackData& track, std::string_vi
     const uicanvas::Mask s = uicanvas::TextMask(kFont, subtitle, 11 * kScale);
     canvas.DrawMask(s, (w - s.width) / 2, 4 * kScale, kGold, kAmber);
     return canvas.ToTexture();
+}
+
+// A track picture with its name under the map.
+std::shared_ptr<Texture> TrackCardTexture(const TrackData& track, std::string_view title, std::string_view subtitle,
+                                          const Color& top, const Color& bottom, bool reversed, int w = 180 * kScale,
+                                          int h = 120 * kScale) {
+    return uicanvas::Deferred(w, h, [line = CentreLine(track), title = std::string(title), subtitle = std::string(subtitle),
+                                     top, bottom, reversed, w, h] {
+        return TrackCardTextureNow(line, title, subtitle, top, bottom, reversed, w, h);
+    });
 }
 
 std::shared_ptr<Texture> Find(const std::string& name) { return engine::Textures::TryFind(name); }

@@ -96,7 +96,7 @@ Mask FitLabel(std::string_view label, int w, int h) {
     return m;
 }
 
-std::shared_ptr<engine::Texture> DrawButton(std::string_view label, int w, int h, const ButtonColours& c, bool pressed) {
+std::shared_ptr<engine::Texture> DrawButtonNow(const std::string& label, int w, int h, const ButtonColours& c, bool pressed) {
     Canvas canvas(w, h);
     const float s = static_cast<float>(UiContent::kTexelsPerReferencePixel);
     const float radius = h * 0.28f;
@@ -126,6 +126,10 @@ std::shared_ptr<engine::Texture> DrawButton(std::string_view label, int w, int h
         canvas.DrawMask(text, ox, oy, {1, 1, 1, 1}, {0.90f, 0.93f, 0.97f, 1});
     }
     return canvas.ToTexture();
+}
+
+std::shared_ptr<engine::Texture> DrawButton(std::string_view label, int w, int h, const ButtonColours& c, bool pressed) {
+    return uicanvas::Deferred(w, h, [label = std::string(label), w, h, c, pressed] { return DrawButtonNow(label, w, h, c, pressed); });
 }
 
 struct StandardButton {
@@ -158,6 +162,7 @@ constexpr StandardButton kButtons[] = {
     {"shop", "SHOP", 160, 56, UiContent::ButtonStyle::Orange},
 };
 
+std::shared_ptr<engine::Texture> PanelTexture(int w, int h, const std::string& title);
 }  // namespace
 
 namespace UiContent {
@@ -194,6 +199,14 @@ void MakeButton(const std::string& name, std::string_view label, int referenceWi
 void MakePanel(const std::string& name, int referenceWidth, int referenceHeight, std::string_view title) {
     const int s = kTexelsPerReferencePixel;
     const int w = std::max(8, referenceWidth * s), h = std::max(8, referenceHeight * s);
+    engine::Textures::Register(name, uicanvas::Deferred(w, h, [w, h, title = std::string(title)] { return PanelTexture(w, h, title); }));
+}
+
+}  // namespace UiContent
+
+namespace {
+std::shared_ptr<engine::Texture> PanelTexture(int w, int h, const std::string& title) {
+    const int s = UiContent::kTexelsPerReferencePixel;
     Canvas canvas(w, h);
     const float radius = 14.0f * s;
     const Rect outer{1.0f, 1.0f, w - 2.0f, h - 2.0f};
@@ -209,12 +222,12 @@ void MakePanel(const std::string& name, int referenceWidth, int referenceHeight,
         canvas.DrawMask(text, ox + s, oy - s, {0, 0, 0, 0.5f}, {0, 0, 0, 0.5f});
         canvas.DrawMask(text, ox, oy, {1, 1, 1, 1}, {0.9f, 0.93f, 0.98f, 1});
     }
-    engine::Textures::Register(name, canvas.ToTexture());
+    return canvas.ToTexture();
 }
 
-std::shared_ptr<engine::Texture> LabelTexture(std::string_view text, int referenceWidth, int referenceHeight,
-                                              const Color& top, const Color& bottom) {
-    constexpr int scale = kTexelsPerReferencePixel;
+std::shared_ptr<engine::Texture> LabelTextureNow(const std::string& text, int referenceWidth, int referenceHeight,
+                                                 const Color& top, const Color& bottom) {
+    constexpr int scale = UiContent::kTexelsPerReferencePixel;
     uicanvas::Canvas canvas(referenceWidth * scale, referenceHeight * scale);
     int size = static_cast<int>(referenceHeight * scale * 0.7f);
     uicanvas::Mask mask = uicanvas::TextMask(kBold, text, size);
@@ -228,6 +241,18 @@ std::shared_ptr<engine::Texture> LabelTexture(std::string_view text, int referen
     canvas.DrawMask(shadow, x, y, {0, 0, 0, 0.7f}, {0, 0, 0, 0.7f});
     canvas.DrawMask(mask, x, y, top, bottom);
     return canvas.ToTexture();
+}
+}  // namespace
+
+namespace UiContent {
+
+std::shared_ptr<engine::Texture> LabelTexture(std::string_view text, int referenceWidth, int referenceHeight,
+                                              const Color& top, const Color& bottom) {
+    constexpr int scale = kTexelsPerReferencePixel;
+    return uicanvas::Deferred(referenceWidth * scale, referenceHeight * scale,
+                              [text = std::string(text), referenceWidth, referenceHeight, top, bottom] {
+                                  return LabelTextureNow(text, referenceWidth, referenceHeight, top, bottom);
+                              });
 }
 
 }  // namespace UiContent

@@ -6,6 +6,7 @@
 
 #include "engine/render/Font.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Debug.h"
 
 namespace uicanvas {
 
@@ -83,11 +84,32 @@ Mask Dilate(const Mask& m, int radius) {
     return out;
 }
 
-Canvas::Canvas(int width, int height) : w_(std::max(1, width)), h_(std::max(1, height)) {
-    px_.assign(static_cast<size_t>(w_) * h_, Color{1.0f, 1.0f, 1.0f, 0.0f});
+namespace {
+// The float RGBA pixels a recording is played into (rows bottom-up).
+class Raster {
+public:
+    Raster(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h, Color{1.0f, 1.0f, 1.0f, 0.0f}) {}
+    void Blend(int x, int y, const Color& c, float coverage);
+    void FillRoundedRect(const Rect& r, float radius, const Color& top, const Color& bottom);
+    void StrokeRoundedRect(const Rect& r, float radius, float width, const Color& c);
+    void DrawMask(const Mask& m, int x, int y, const Color& top, const Color& bottom);
+    void Play(const Canvas::Op& op);
+    void WriteBytes(std::vector<std::uint8_t>& bytes) const;
+
+private:
+    int w_;
+    int h_;
+    std::vector<Color> px_;
+};
+
+void Raster::Play(const Canvas::Op& op) {
+    if (auto* d = std::get_if<Canvas::Dot>(&op)) Blend(d->x, d->y, d->c, d->coverage);
+    else if (auto* f = std::get_if<Canvas::Fill>(&op)) FillRoundedRect(f->r, f->radius, f->top, f->bottom);
+    else if (auto* k = std::get_if<Canvas::Stroke>(&op)) StrokeRoundedRect(k->r, k->radius, k->width, k->c);
+    else if (auto* m = std::get_if<Canvas::Stamp>(&op)) DrawMask(*m->mask, m->x, m->y, m->top, m->bottom);
 }
 
-void Canvas::Blend(int x, int y, const Color& c, float coverage) {
+void Raster::Blend(int x, int y, const Color& c, float coverage) {
     if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
     float a = c.a * coverage;
     if (a <= 0.0f) return;
@@ -102,7 +124,7 @@ void Canvas::Blend(int x, int y, const Color& c, float coverage) {
     d.a = oa;
 }
 
-void Canvas::FillRoundedRect(const Rect& r, float radius, const Color& top, const Color& bottom) {
+void Raster::FillRoundedRect(const Rect& r, float radius, const Color& top, const Color& bottom) {
     const float rad = std::min(radius, std::min(r.width, r.height) * 0.5f);
     for (int y = std::max(0, int(r.y) - 1); y < std::min(h_, int(r.yMax()) + 1); ++y) {
         const float t = r.height > 0.0f ? std::clamp((y + 0.5f - r.y) / r.height, 0.0f, 1.0f) : 0.0f;
@@ -124,7 +146,7 @@ void Canvas::FillRoundedRect(const Rect& r, float radius, const Color& top, cons
     }
 }
 
-void Canvas::StrokeRoundedRect(const Rect& r, float radius, float width, const Color& c) {
+void Raster::StrokeRoundedRect(const Rect& r, float radius, float width, const Color& c) {
     for (int y = std::max(0, int(r.y) - 1); y < std::min(h_, int(r.yMax()) + 1); ++y)
         for (int x = std::max(0, int(r.x) - 1); x < std::min(w_, int(r.xMax()) + 1); ++x) {
             const float d = RoundedBoxDistance(x + 0.5f, y + 0.5f, r, radius);
@@ -134,7 +156,7 @@ void Canvas::StrokeRoundedRect(const Rect& r, float radius, float width, const C
         }
 }
 
-void Canvas::DrawMask(const Mask& m, int ox, int oy, const Color& top, const Color& bottom) {
+void Raster::DrawMask(const Mask& m, int ox, int oy, const Color& top, const Color& bottom) {
     const float y0 = m.ink.y, h = std::max(1.0f, m.ink.height);
     for (int y = 0; y < m.height; ++y) {
         const Color c = Color::Lerp(bottom, top, std::clamp((y + 0.5f - y0) / h, 0.0f, 1.0f));
@@ -145,7 +167,7 @@ void Canvas::DrawMask(const Mask& m, int ox, int oy, const Color& top, const Col
     }
 }
 
-std::shared_ptr<engine::Texture> Canvas::ToTexture() const {
+void Raster::WriteBytes(std::vector<std::uint8_t>& bytes) const {
     // Transparent pixels take the colour of their covered neighbours, so filtering at the edges
     // does not pull in a pale fringe.
     std::vector<Color> out = px_;
@@ -171,8 +193,7 @@ std::shared_ptr<engine::Texture> Canvas::ToTexture() const {
             }
             if (n > 0.0f) dst[static_cast<size_t>(y) * w_ + x] = {r / n, g / n, b / n, 0.0f};
         }
-    auto tex = std::make_shared<engine::Texture>(w_, h_);
-    std::uint8_t* p = tex->mutablePixels().data();
+    std::uint8_t* p = bytes.data();
     auto byte = [](float v) { return static_cast<std::uint8_t>((v < 0.0f ? 0.0f : v > 1.0f ? 1.0f : v) * 255.0f + 0.5f); };
     for (size_t i = 0, n = out.size(); i < n; ++i) {
         const Color& c = dst[i];
@@ -181,8 +202,52 @@ std::shared_ptr<engine::Texture> Canvas::ToTexture() const {
         p[i * 4 + 2] = byte(c.b);
         p[i * 4 + 3] = byte(c.a);
     }
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Texture> Deferred(int width, int height, std::function<std::shared_ptr<engine::Texture>()> make) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    auto tex = engine::Texture::Lazy(width, height, [make = std::move(make), width, height](std::vector<std::uint8_t>& bytes) {
+        const auto made = make();
+        if (made && made->width() == width && made->height() == height) bytes = made->pixels();
+        else engine::Debug::LogWarning("[ui] a deferred texture came out of another size; left clear");
+    });
     tex->wrapMode = engine::TextureWrapMode::Clamp;
-    tex->Apply();
+    return tex;
+}
+
+Canvas::Canvas(int width, int height)
+    : w_(std::max(1, width)), h_(std::max(1, height)), ops_(std::make_shared<std::vector<Op>>()) {}
+
+void Canvas::Blend(int x, int y, const Color& c, float coverage) {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_ || c.a * coverage <= 0.0f) return;
+    ops_->push_back(Dot{x, y, c, coverage});
+}
+
+void Canvas::FillRoundedRect(const Rect& r, float radius, const Color& top, const Color& bottom) {
+    ops_->push_back(Fill{r, radius, top, bottom});
+}
+
+void Canvas::StrokeRoundedRect(const Rect& r, float radius, float width, const Color& c) {
+    ops_->push_back(Stroke{r, radius, width, c});
+}
+
+void Canvas::DrawMask(const Mask& m, int x, int y, const Color& top, const Color& bottom) {
+    if (m.width <= 0 || m.height <= 0) return;
+    ops_->push_back(Stamp{std::make_shared<const Mask>(m), x, y, top, bottom});
+}
+
+std::shared_ptr<engine::Texture> Canvas::ToTexture() const {
+    // The recording is shared, so drawing more on this canvas later does not change the texture.
+    auto ops = std::make_shared<const std::vector<Op>>(*ops_);
+    auto tex = engine::Texture::Lazy(w_, h_, [ops, w = w_, h = h_](std::vector<std::uint8_t>& bytes) {
+        Raster raster(w, h);
+        for (const Op& op : *ops) raster.Play(op);
+        raster.WriteBytes(bytes);
+    });
+    tex->wrapMode = engine::TextureWrapMode::Clamp;
     return tex;
 }
 

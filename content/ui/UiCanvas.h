@@ -1,7 +1,9 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -31,6 +33,11 @@ Mask TextMask(std::string_view font, std::string_view text, int pixelSize);
 // Grows the covered area by `radius` pixels (a round pen), for outlines and shadows.
 Mask Dilate(const Mask& m, int radius);
 
+// A texture of known size that `make` draws the first time its pixels are read (clamped at the
+// edges, as canvas textures are). `make` must not depend on anything that may be gone by then.
+std::shared_ptr<engine::Texture> Deferred(int width, int height, std::function<std::shared_ptr<engine::Texture>()> make);
+
+// Records what is drawn; the pixels are made only when the texture's pixels are first read.
 class Canvas {
 public:
     Canvas(int width, int height);
@@ -47,10 +54,32 @@ public:
     void DrawMask(const Mask& m, int x, int y, const engine::Color& top, const engine::Color& bottom);
     std::shared_ptr<engine::Texture> ToTexture() const;
 
+    struct Dot {
+        int x, y;
+        engine::Color c;
+        float coverage;
+    };
+    struct Fill {
+        engine::Rect r;
+        float radius;
+        engine::Color top, bottom;
+    };
+    struct Stroke {
+        engine::Rect r;
+        float radius, width;
+        engine::Color c;
+    };
+    struct Stamp {
+        std::shared_ptr<const Mask> mask;
+        int x, y;
+        engine::Color top, bottom;
+    };
+    using Op = std::variant<Dot, Fill, Stroke, Stamp>;
+
 private:
     int w_;
     int h_;
-    std::vector<engine::Color> px_;
+    std::shared_ptr<std::vector<Op>> ops_;
 };
 
 }  // namespace uicanvas

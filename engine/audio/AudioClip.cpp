@@ -21,7 +21,8 @@ std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Registry() {
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> data, int sampleRate)
     : name_(std::move(name)), data_(std::move(data)), frequency_(std::max(sampleRate, 1)), serial_(g_nextSerial++) {}
 
-std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, const std::vector<float>& samples, int sampleRate) {
+namespace {
+std::vector<std::int16_t> ToPcm(const std::vector<float>& samples) {
     std::vector<std::int16_t> pcm(samples.size());
     for (size_t i = 0; i < samples.size(); ++i) {
         float s = samples[i];
@@ -29,7 +30,24 @@ std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, const std::vec
         s = std::clamp(s, -1.0f, 1.0f);
         pcm[i] = static_cast<std::int16_t>(std::lround(s * 32767.0f));
     }
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(pcm), sampleRate));
+    return pcm;
+}
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, const std::vector<float>& samples, int sampleRate) {
+    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), ToPcm(samples), sampleRate));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Lazy(std::string name, std::function<std::vector<float>()> make, int sampleRate) {
+    auto clip = std::shared_ptr<AudioClip>(new AudioClip(std::move(name), {}, sampleRate));
+    clip->make_ = std::move(make);
+    return clip;
+}
+
+void AudioClip::Realise() const {
+    auto make = std::move(make_);
+    make_ = nullptr;
+    if (make) data_ = ToPcm(make());
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::string name, std::vector<std::int16_t> samples, int sampleRate) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,21 +14,30 @@ public:
     /// From float samples in -1..1 (values outside are clipped); a rate below 1 counts as 1.
     static std::shared_ptr<AudioClip> FromFloat(std::string name, const std::vector<float>& samples, int sampleRate);
     static std::shared_ptr<AudioClip> FromPcm16(std::string name, std::vector<std::int16_t> samples, int sampleRate);
+    /// A clip whose float samples `make` produces the first time they (or the length) are asked for.
+    static std::shared_ptr<AudioClip> Lazy(std::string name, std::function<std::vector<float>()> make, int sampleRate);
 
     const std::string& name() const { return name_; }
     /// Samples per second.
     int frequency() const { return frequency_; }
-    int samples() const { return static_cast<int>(data_.size()); }
+    int samples() const { return static_cast<int>(data().size()); }
     /// Seconds.
-    float length() const { return static_cast<float>(data_.size()) / static_cast<float>(frequency_); }
-    const std::vector<std::int16_t>& data() const { return data_; }
+    float length() const { return static_cast<float>(data().size()) / static_cast<float>(frequency_); }
+    const std::vector<std::int16_t>& data() const {
+        if (make_) Realise();
+        return data_;
+    }
+    /// False while a lazy clip's samples are still unmade.
+    bool realised() const { return !make_; }
     /// Unique for the run, so a backend can cache per clip without trusting addresses.
     std::uint64_t serial() const { return serial_; }
 
 private:
     AudioClip(std::string name, std::vector<std::int16_t> data, int sampleRate);
+    void Realise() const;
     std::string name_;
-    std::vector<std::int16_t> data_;
+    mutable std::vector<std::int16_t> data_;
+    mutable std::function<std::vector<float>()> make_;
     int frequency_;
     std::uint64_t serial_;
 };

@@ -46,6 +46,8 @@ public:
     float orthographicSize = 5.0f;
     /// Per layer: above zero, objects of that layer are culled beyond this distance instead of the far plane.
     std::array<float, 32> layerCullDistances{};
+    /// Layer cull distances measured from the camera's position instead of along its view axis.
+    bool layerCullSpherical = false;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 0.0f};
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     /// With Skybox: the sky's colour straight up; the background colour is the horizon's.

@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/render/RenderSystem.h"
+
 #include "engine/object/GameObject.h"
 #include "engine/render/RenderRegistry.h"
 
@@ -11,13 +13,26 @@ Bounds MeshRenderer::worldBounds() const {
     return f->mesh->bounds.Transformed(transform().localToWorldMatrix());
 }
 
+bool MeshRenderer::isVisible() const {
+    if (!watched_) {
+        watched_ = true;
+        // Not culled so far: what the cameras see now stands in for the last frame, if there was one.
+        if (!RenderSystem::PreparesFrames() && RenderSystem::stepCount() > attachedAtStep_)
+            visible_ = RenderSystem::SeenNow(*this);
+    }
+    return visible_;
+}
+
 bool MeshRenderer::isDrawn() const {
     if (!enabled || dying_ || !gameObject().activeInHierarchy()) return false;
     auto* f = GetComponent<MeshFilter>();
     return f && f->mesh && f->mesh->vertexCount() > 0;
 }
 
-void MeshRenderer::OnAttach() { detail::RenderListAdd(this); }
+void MeshRenderer::OnAttach() {
+    attachedAtStep_ = RenderSystem::stepCount();
+    detail::RenderListAdd(this);
+}
 void MeshRenderer::OnRemove() { detail::RenderListRemove(this); }
 
 std::shared_ptr<Mesh> Primitives::CubeMesh() {

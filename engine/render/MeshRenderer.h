@@ -26,7 +26,7 @@ public:
     /// Makes `m` the only material.
     void SetMaterial(std::shared_ptr<Material> m) { materials.assign(1, std::move(m)); }
     /// True when some enabled camera saw it in the last frame drawn (headless runs alike).
-    bool isVisible() const { return visible_; }
+    bool isVisible() const;
     /// The mesh's bounds in world axes (empty at the object's position without a mesh).
     Bounds worldBounds() const;
     /// Enabled, on an active object, with a mesh.
@@ -38,7 +38,10 @@ protected:
 
 private:
     friend class RenderSystem;
-    bool visible_ = false;
+    mutable bool visible_ = false;
+    // Read at least once: a run that skips culling still keeps this one's isVisible current.
+    mutable bool watched_ = false;
+    unsigned long long attachedAtStep_ = 0;
 };
 
 /// Ready-made shapes.

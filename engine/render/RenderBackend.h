@@ -36,11 +36,14 @@ public:
     virtual void Draw(const RenderFrame& frame) = 0;
     /// The last frame drawn as a picture (bottom row first); false when the backend has no pixels.
     virtual bool ReadPixels(Texture& out) { return false; }
+    /// False for a backend that ignores what it is given, so the frame need not be gathered.
+    virtual bool needsFrames() const { return true; }
 };
 
 class NullRenderBackend final : public RenderBackend {
 public:
     void Draw(const RenderFrame&) override {}
+    bool needsFrames() const override { return false; }
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawnQuery.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderRegistry.h"
@@ -27,6 +28,8 @@ struct State {
     bool shotAtQuit = false;
     bool shotWritten = false;
 };
+// Outlives Reset, so renderers made before a reset still compare against it rightly.
+unsigned long long g_steps = 0;
 State& S() {
     static State s;
     return s;
@@ -44,6 +47,7 @@ void RenderSystem::Reset() {
     S() = State{};
     Application::hooks().render = nullptr;
     afterDraw = nullptr;
+    DrawnQuery::Reset();
 }
 
 RenderFrame RenderSystem::Gather() {
@@ -70,16 +74,38 @@ RenderFrame RenderSystem::Gather() {
     return f;
 }
 
+namespace {
+bool SeenBy(const MeshRenderer& r, const std::vector<Camera*>& cameras) {
+    const Bounds b = r.worldBounds();
+    const int layer = r.gameObject().layer();
+    for (Camera* c : cameras)
+        if (c->Sees(b, layer)) return true;
+    return false;
+}
+}  // namespace
+
 void RenderSystem::UpdateVisibility(const RenderFrame& frame) {
     for (MeshRenderer* r : detail::RenderList<MeshRenderer>()) r->visible_ = false;
-    for (MeshRenderer* r : frame.meshes) {
-        Bounds b = r->worldBounds();
-        int layer = r->gameObject().layer();
-        for (Camera* c : frame.cameras)
-            if (c->Sees(b, layer)) {
-                r->visible_ = true;
-                break;
-            }
+    for (MeshRenderer* r : frame.meshes) r->visible_ = SeenBy(*r, frame.cameras);
+}
+
+bool RenderSystem::PreparesFrames() {
+    const State& s = S();
+    return (s.backend && s.backend->needsFrames()) || !s.shotPath.empty() || DrawnQuery::recording();
+}
+
+bool RenderSystem::SeenNow(const MeshRenderer& r) { return r.isDrawn() && SeenBy(r, Camera::allCameras()); }
+
+void RenderSystem::UpdateWatchedVisibility() {
+    std::vector<Camera*> cameras;
+    bool haveCameras = false;
+    for (MeshRenderer* r : detail::RenderList<MeshRenderer>()) {
+        if (!r->watched_) continue;
+        if (!haveCameras) {
+            cameras = Camera::allCameras();
+            haveCameras = true;
+        }
+        r->visible_ = r->isDrawn() && SeenBy(*r, cameras);
     }
 }
 
@@ -90,13 +116,22 @@ static void SimulateEffects() {
     for (ParticleEmitter* e : std::vector<ParticleEmitter*>(detail::RenderList<ParticleEmitter>())) e->Simulate(dt);
 }
 
+unsigned long long RenderSystem::stepCount() { return g_steps; }
+
 void RenderSystem::RenderStep() {
+    ++g_steps;
     SimulateEffects();
+    if (!PreparesFrames()) {
+        UpdateWatchedVisibility();
+        if (afterDraw) afterDraw();
+        return;
+    }
     RenderFrame frame = Gather();
     UpdateVisibility(frame);
     State& s = S();
     if (!s.backend) s.backend = std::make_unique<NullRenderBackend>();
     s.backend->Draw(frame);
+    DrawnQuery::Record(frame);
     if (!s.shotPath.empty() && !s.shotWritten && (!s.shotAtQuit || Application::quitRequested())) {
         Texture picture;
         if (s.backend->ReadPixels(picture)) {

@@ -6,6 +6,10 @@
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
+class MeshRenderer;
+}
+
+namespace engine {
 
 /// The render step of the frame: renderer visibility from the cameras' frusta, trail and particle
 /// simulation, then the backend's drawing of the cameras and the screen layer.
@@ -20,6 +24,14 @@ public:
     static RenderFrame Gather();
     /// Recomputes every MeshRenderer's isVisible from the enabled cameras.
     static void UpdateVisibility(const RenderFrame& frame);
+    /// False when nothing this run looks at a whole frame (the null backend, no screenshot asked
+    /// for, no record of what is drawn): the render step then skips gathering and culling, and
+    /// only the renderers whose isVisible has been read are kept up to date.
+    static bool PreparesFrames();
+    /// Whether some enabled camera sees the renderer now (what UpdateVisibility would say).
+    static bool SeenNow(const MeshRenderer& renderer);
+    /// Render steps run so far.
+    static unsigned long long stepCount();
     /// After the next frame is drawn, its picture is written as PNG to `path`; with `atQuit`, the
     /// frame drawn once the program was asked to quit is the one written instead.
     static void RequestScreenshot(std::string path, bool atQuit = false);
@@ -29,6 +41,9 @@ public:
     static inline std::function<void()> afterDraw;
     /// Drops the backend and the frame hook (tests).
     static void Reset();
+
+private:
+    static void UpdateWatchedVisibility();
 };
 
 /// Writes the picture as an 8-bit RGBA PNG; false (with a log line) when the file cannot be written.

@@ -18,19 +18,46 @@ std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Registry() {
 
 Texture::Texture(int width, int height, Color fill)
     : width_(std::max(1, width)), height_(std::max(1, height)) {
-    pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
-    const std::uint8_t px[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
-    for (std::size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, pixels_.begin() + i);
+    // Big pictures are often written over at once; the fill waits for the first touch.
+    fill_ = std::make_shared<const Color>(fill);
+}
+
+std::shared_ptr<Texture> Texture::Lazy(int width, int height, std::function<void(std::vector<std::uint8_t>&)> make) {
+    auto t = std::make_shared<Texture>(width, height);
+    t->fill_.reset();
+    t->make_ = std::move(make);
+    return t;
+}
+
+void Texture::Realise() const {
+    if (!make_ && !fill_) return;
+    const std::size_t bytes = static_cast<std::size_t>(width_) * height_ * 4;
+    if (fill_) {
+        const Color fill = *fill_;
+        fill_.reset();
+        pixels_.assign(bytes, 0);
+        const std::uint8_t px[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+        if (px[0] | px[1] | px[2] | px[3])
+            for (std::size_t i = 0; i < bytes; i += 4) std::copy(px, px + 4, pixels_.begin() + i);
+        return;
+    }
+    auto make = std::move(make_);
+    make_ = nullptr;
+    pixels_.assign(bytes, 0);
+    make(pixels_);
+    if (pixels_.size() != bytes) pixels_.resize(bytes, 0);  // a maker may not change the size
 }
 
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear;
+    Realise();
     const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
 
 void Texture::SetPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    Realise();
     std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);

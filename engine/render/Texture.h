@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ public:
     Texture() = default;
     /// A picture of the given size, every pixel `fill`; sizes below 1 become 1.
     Texture(int width, int height, Color fill = Color::clear);
+    /// A picture of known size whose pixels `make` writes on first use (start-up stays cheap and a
+    /// headless run that never reads them never pays for them). `make` gets width * height * 4 zeros.
+    static std::shared_ptr<Texture> Lazy(int width, int height, std::function<void(std::vector<std::uint8_t>&)> make);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -26,8 +30,10 @@ public:
     /// Outside the picture does nothing.
     void SetPixel(int x, int y, const Color& c);
     /// Four bytes per pixel, width * height pixels, bottom row first.
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-    std::vector<std::uint8_t>& mutablePixels() { ++version_; return pixels_; }
+    const std::vector<std::uint8_t>& pixels() const { Realise(); return pixels_; }
+    std::vector<std::uint8_t>& mutablePixels() { Realise(); ++version_; return pixels_; }
+    /// False while the pixels of a lazy picture are still unmade.
+    bool realised() const { return !make_ && !fill_; }
     /// Grows with every change, so a backend knows when to upload again.
     unsigned version() const { return version_; }
     /// Marks the pixels as changed after writing through mutablePixels() more than once.
@@ -38,9 +44,14 @@ public:
     TextureWrapMode wrapMode = TextureWrapMode::Repeat;
 
 private:
+    void Realise() const;
+
     int width_ = 1;
     int height_ = 1;
-    std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(4, 0);
+    mutable std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(4, 0);
+    // At most one of these is set until the pixels are first touched.
+    mutable std::function<void(std::vector<std::uint8_t>&)> make_;
+    mutable std::shared_ptr<const Color> fill_;
     unsigned version_ = 1;
 };
 
