@@ -3,14 +3,21 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/Content.h"
+#include "core/GameManager.h"
+#include "core/GameMode.h"
+#include "engine/android/Bridge.h"
+#include "engine/android/DesktopHost.h"
+#include "engine/android/RoomProtocol.h"
 #include "core/RaceCommand.h"
 #include "race/CarGameLogic.h"
 #include "race/RaceReport.h"
@@ -28,6 +35,7 @@
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
 #include "engine/store/Prefs.h"
+#include "tools/rooms/RoomService.h"
 
 namespace {
 
@@ -43,13 +51,74 @@ struct Options {
     std::string race;
     std::string scene = "Boot";
     bool autopilot = false;
+    std::string online;  // HOST:PORT of the room service
+    std::string name;
+    std::string roomCode;
+    bool hostRooms = false;
+    int players = 0;     // of a headless online race; 0: 2 to 4
+    double clockRate = 1.0;
 };
+
+// A headless online race keeps to the wall clock (every peer's clock must run alike), at `rate`
+// times its speed, and at most one frame per 1/60 s of that time.
+class PacedClock final : public engine::Clock {
+public:
+    explicit PacedClock(double rate) : rate_(rate) {}
+    double Now() override {
+        return rate_ * std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+    void BeginFrame() override {
+        const double due = last_ + 1.0 / 60.0;
+        const double now = Now();
+        if (now < due) std::this_thread::sleep_for(std::chrono::duration<double>((due - now) / rate_));
+        last_ = Now();
+    }
+
+private:
+    double rate_;
+    double last_ = 0.0;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+bool ParseHostPort(const std::string& text, std::string& host, int& port) {
+    const auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    try {
+        std::size_t used = 0;
+        const int value = std::stoi(text.substr(colon + 1), &used);
+        if (used != text.size() - colon - 1 || value < 1 || value > 65535) return false;
+        port = value;
+    } catch (const std::exception&) {
+        return false;
+    }
+    host = text.substr(0, colon);
+    return true;
+}
+
+// The "online" object of the run report: the room as this peer saw it.
+engine::Json OnlineReport() {
+    using GM = GameManager;
+    engine::Json online;
+    online["host"] = GM::isOnlineHost;
+    online["myID"] = GM::myID;
+    online["myOnlineID"] = GM::myOnlineID;
+    online["numPlayers"] = GM::numPlayers;
+    online["timeDiff"] = GM::timeDiff;
+    // The start on the host's clock, the same moment for every peer.
+    online["startTime"] = GM::gameStartTime > 0 ? static_cast<double>(GM::gameStartTime - GM::timeDiff) : -1.0;
+    engine::Json ids = engine::Json::array();
+    for (int i = 0; i < std::clamp(GM::numPlayers, 0, GM::MAX_ONLINE_PLAYERS); ++i) ids.push_back(GM::AllPlayer[i].onlineId);
+    online["participants"] = std::move(ids);
+    return online;
+}
 
 // Headless runs with no frame limit stop here, so a run without a window always ends.
 constexpr int kDefaultHeadlessFrames = 600;
 // A headless race ends by itself once its result has shown; this only stops a race that cannot
 // finish (an hour of game time).
 constexpr int kDefaultHeadlessRaceFrames = 60 * 60 * 60;
+// An online one also waits for its room: ten minutes of game time at most.
+constexpr int kDefaultHeadlessOnlineFrames = 60 * 60 * 10;
 
 bool ParseSize(const std::string& text, int& width, int& height) {
     int w = 0, h = 0;
@@ -75,7 +144,8 @@ struct FrameTimes {
     }
 };
 
-bool WriteReport(const std::string& path, int frames, double wallSeconds, bool race, const FrameTimes& times) {
+bool WriteReport(const std::string& path, int frames, double wallSeconds, bool race, bool online,
+                 const FrameTimes& times) {
     engine::Json report;
     report["frames"] = frames;
     report["scene"] = engine::SceneManager::activeSceneName();
@@ -87,6 +157,7 @@ bool WriteReport(const std::string& path, int frames, double wallSeconds, bool r
     report["frameMsMedian"] = times.Percentile(0.5) * 1000.0f;
     report["frameMsP99"] = times.Percentile(0.99) * 1000.0f;
     if (race) report["setup"] = RaceSetupReport();
+    if (online) report["online"] = OnlineReport();
     if (RaceReport::HasRace()) report["race"] = RaceReport::Report();
     std::ofstream out(path);
     out << report.dump(2) << '\n';
@@ -114,13 +185,23 @@ int main(int argc, char** argv) {
     cli.add_option("--report", opt.report, "Write a JSON summary of the run to FILE at exit");
     cli.add_option("--screenshot", opt.screenshot, "Write the last frame as PNG to FILE (window runs)");
     cli.add_option("--race", opt.race,
-                   "Set up a race and load its track: career:LEVEL or quick:MODE:TRACK[:reversed]");
+                   "Set up a race and load its track: career:LEVEL, quick:MODE:TRACK[:reversed], or online "
+                   "(a quick match through the room service)");
+    cli.add_option("--online", opt.online, "HOST:PORT of the room service (default 127.0.0.1:27460)");
+    cli.add_option("--name", opt.name, "Player name in online rooms (default: the login name)");
+    cli.add_option("--room", opt.roomCode, "Room code that the online menu's invitations button joins");
+    cli.add_flag("--host-rooms", opt.hostRooms, "Run the room service inside this game, on the --online port");
+    cli.add_option("--players", opt.players, "Players of an online quick match (2..4; default 2 to 4)")
+        ->check(CLI::Range(2, 4));
+    cli.add_option("--clock-rate", opt.clockRate, "Headless online races: game clock speed against the wall clock (tests)")
+        ->check(CLI::Range(0.25, 8.0));
     cli.add_flag("--autopilot", opt.autopilot, "The computer driver drives the player's car");
-    cli.add_option("--scene", opt.scene, "Start in this scene instead of the boot scene (e.g. DevTest)");
+    cli.add_option("--scene", opt.scene, "Start in this scene instead of the boot scene (DevTest in developer builds)");
     CLI11_PARSE(cli, argc, argv);
 
+    const bool onlineRace = opt.race == "online";
     std::optional<RaceSpec> race;
-    if (!opt.race.empty()) {
+    if (!opt.race.empty() && !onlineRace) {
         std::string error;
         race = ParseRaceSpec(opt.race, &error);
         if (!race) {
@@ -145,6 +226,30 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+
+    engine::android::DesktopHost::Options hostOptions;
+    hostOptions.port = engine::android::rooms::kDefaultPort;
+    if (!opt.online.empty() && !ParseHostPort(opt.online, hostOptions.address, hostOptions.port)) {
+        std::fprintf(stderr, "torvane: --online wants HOST:PORT, not '%s'\n", opt.online.c_str());
+        return 2;
+    }
+    hostOptions.name = opt.name;
+    hostOptions.roomCode = opt.roomCode;
+    if (opt.players > 0) hostOptions.minPlayers = hostOptions.maxPlayers = opt.players;
+
+    RoomService rooms;
+    std::atomic<bool> stopRooms{false};
+    std::thread roomsThread;
+    if (opt.hostRooms) {
+        std::string error;
+        if (!rooms.Open(hostOptions.address, hostOptions.port, &error)) {
+            std::fprintf(stderr, "torvane: --host-rooms: %s\n", error.c_str());
+            return 2;
+        }
+        roomsThread = std::thread([&] { rooms.Run(stopRooms); });
+    }
+    // The desktop's Android side; the game finds it when its manager starts.
+    engine::android::Bridge::SetHost(std::make_unique<engine::android::DesktopHost>(hostOptions));
 
     std::optional<std::filesystem::path> dataDir;
     if (opt.dataDir) dataDir = std::filesystem::path(*opt.dataDir);
@@ -174,7 +279,8 @@ int main(int argc, char** argv) {
         if (script) engine::Input::SetBackend(std::move(script));
     }
     engine::Application::headless = opt.headless;
-    if (opt.headless && opt.frames < 0) opt.frames = race ? kDefaultHeadlessRaceFrames : kDefaultHeadlessFrames;
+    if (opt.headless && opt.frames < 0)
+        opt.frames = onlineRace ? kDefaultHeadlessOnlineFrames : race ? kDefaultHeadlessRaceFrames : kDefaultHeadlessFrames;
     CarGameLogic::autopilot = opt.autopilot;
     // With a frame limit the limit's frame is the picture; without one, the frame drawn at quit.
     if (!opt.screenshot.empty() && !opt.headless && opt.frames < 0) engine::RenderSystem::RequestScreenshot(opt.screenshot, true);
@@ -182,7 +288,9 @@ int main(int argc, char** argv) {
     RegisterContent();
     PrepareAudioInBackground();
     auto wallStart = std::chrono::steady_clock::now();
-    if (opt.headless)
+    if (opt.headless && (onlineRace || opt.hostRooms || !opt.online.empty()))
+        engine::Application::Start(std::make_unique<PacedClock>(opt.clockRate));
+    else if (opt.headless)
         engine::Application::Start(std::make_unique<engine::ManualClock>());
     else
         engine::Application::Start(std::make_unique<engine::SteadyClock>());
@@ -191,6 +299,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (race) StartRace(*race);  // its loader request replaces the boot scene's menu request
+    if (onlineRace) {
+        // As the online menu's quick start and the shop's continue hand it over.
+        GameMode::SetGameMode(GameMode::Mode::ONLINE_MATCH);
+        GameManager::onlineType = 0;
+        GameManager::StartQuickName();
+    }
+    bool raced = false;
 
     int frames = 0;
     FrameTimes times;
@@ -206,12 +321,18 @@ int main(int argc, char** argv) {
         if (inMenu) times.menuFrameSeconds = std::chrono::duration<double>(frameEnd - mainStart).count();
         if (!opt.report.empty()) times.seconds.push_back(std::chrono::duration<float>(frameEnd - frameStart).count());
         ++frames;
-        if (opt.headless && race && RaceReport::RunFinished(engine::Time::time())) break;
+        if (opt.headless && (race || onlineRace) && RaceReport::RunFinished(engine::Time::time())) break;
+        // An online race that lost its room is back in the menu: nothing more will come.
+        if (onlineRace && RaceReport::HasRace()) raced = true;
+        if (opt.headless && onlineRace && raced && engine::SceneManager::activeSceneName() == "MainMenu") break;
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
-    bool reported = opt.report.empty() || WriteReport(opt.report, frames, wall, race.has_value(), times);
+    bool reported = opt.report.empty() || WriteReport(opt.report, frames, wall, race.has_value(), onlineRace, times);
     engine::Application::Shutdown();
+    engine::android::Bridge::Reset(); // says goodbye to the room service
+    stopRooms = true;
+    if (roomsThread.joinable()) roomsThread.join();
     engine::Prefs::Save();
 #ifdef TORVANE_WINDOW
     window.reset();

@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "bridge/AndroidCall.h"
+#include "bridge/NoticeToast.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "engine/android/Bridge.h"
@@ -14,6 +15,7 @@ bool GameManager::RegisterBridgeMessages() {
     OnMessage("onVideoCompleted", &GameManager::onVideoCompleted);
     OnMessage("onFetchCompleted", &GameManager::onFetchCompleted);
     OnMessage("onVideoStarted", &GameManager::onVideoStarted);
+    OnMessage("onNotice", &GameManager::onNotice);
     return true;
 }
 
@@ -101,3 +103,7 @@ void GameManager::onConsumeFinished(std::string purchaseSku) {
 void GameManager::onVideoCompleted(std::string text) { onVideoCompletedA.Invoke(text); }
 void GameManager::onFetchCompleted() { onFetchCompletedA.Invoke(); }
 void GameManager::onVideoStarted() { onVideoStartedA.Invoke(); }
+
+void GameManager::onNotice(std::string text) {
+    if (!text.empty()) NoticeToast::Show(text);
+}

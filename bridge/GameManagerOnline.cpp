@@ -16,6 +16,8 @@
 #include "core/GameManager.h"
 #include "core/GameMode.h"
 #include "engine/json/Json.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Scene.h"
@@ -88,6 +90,8 @@ private:
 };
 
 constexpr int LAST_SLOT = GameManager::MAX_ONLINE_PLAYERS - 1;
+// Longest participant id a kept car info may carry.
+constexpr std::size_t MAX_KEPT_ID = 64;
 
 bool InRoom(const std::string& id) { return GameManager::map2.contains(id); }
 // A participant other than this device; nobody may speak for us.
@@ -196,6 +200,13 @@ void GameManager::SetOnlineHost() {
     if (isOnlineHost) SendCarInfo();
     OnlineManager::ChangeLiveState(State::TIMESYN);
     FlurySend("Online", "Enter", "GoogleOK");
+
+    // Now that the room is known, the car infos that came ahead of it count.
+    std::vector<std::string> early;
+    early.swap(earlyCarInfos);
+    for (const std::string& info : early)
+        if (const std::optional<Json> data = engine::ParseJson(info)) ReciveCarInfo(*data);
+    earlyCarInfos.clear(); // the strangers among them were not for this room either
 }
 
 void GameManager::SendTimeSynMessage() {
@@ -302,7 +313,18 @@ void GameManager::ReciveCarInfo(const Json& data) {
     const int paint = read.Int(CONSTS::PaintType, 0, PAINT_OPTION_COUNT - 1);
     const int decal = read.Int(CONSTS::DecalType, 0, DECAL_OPTION_COUNT - 1);
     const int window = read.Int(CONSTS::WindowsType, 0, WINDOW_OPTION_COUNT - 1);
-    read.Require(IsPeer(id) && map1.contains(id), "the sender is not another participant of the room");
+    const bool known = IsPeer(id) && map1.contains(id);
+    if (!known && !id.empty() && id.size() <= MAX_KEPT_ID && id != myOnlineID && !InRoom(id)) {
+        // Perhaps from the room this device is about to be told of: kept, the newest per sender,
+        // and read again once that room is known.
+        std::erase_if(earlyCarInfos, [&](const std::string& kept) {
+            const std::optional<Json> parsed = engine::ParseJson(kept);
+            return parsed && engine::ReadString(*parsed, CONSTS::MyOnlineId) == id;
+        });
+        if (earlyCarInfos.size() >= MAX_EARLY_CAR_INFOS) earlyCarInfos.erase(earlyCarInfos.begin());
+        earlyCarInfos.push_back(engine::Dump(data));
+    }
+    read.Require(known, "the sender is not another participant of the room");
     if (!read.Valid()) return;
 
     const int slots = std::min(numPlayers, static_cast<int>(MAX_NUM_CARS));
@@ -355,6 +377,16 @@ void GameManager::SendGameSceneGo() {
 
 void GameManager::GoGameScene() {
     onlineSceneGo = true;
+    // An online race takes the car as it stands now: the last offline race's cards stay behind.
+    if (myID >= 0 && myID < MAX_ONLINE_PLAYERS) {
+        currentCarType = std::clamp(AllPlayer[myID].carPerformanceID, 0, CAR_MODEL_COUNT - 1);
+        BuildPlayerRow(currentCarType);
+        AllPlayer[myID].nitro = 0;
+    }
+    isDoubleMoney = 1;
+    isDoubleNitro = 1;
+    cardCheckTime = 0;
+    isHasNitrolCard = false;
     GameMode::SetGameMode(GameMode::Mode::ONLINE_MATCH);
     nextLoadScence = raceScence;
     AudioController::stopAllSounds();
@@ -443,4 +475,43 @@ void GameManager::ReciveMotion(const std::string& data) {
     if (record.netId <= *sequence) return; // late or repeated: the newer record stays
     *sequence = record.netId;
     *slot = std::make_shared<const DataCom>(record);
+}
+
+void GameManager::PeerLeft(const std::string& id) {
+    if (!IsPeer(id)) return;
+    engine::Debug::Log("[online] participant " + id + " left the room");
+    const int slots = std::min(numPlayers, MAX_ONLINE_PLAYERS);
+    for (int i = 0; i < slots; ++i) {
+        if (AllPlayer[i].onlineId != id) continue;
+        auto [slot, sequence] = MotionSlot(i);
+        // Without velocity the copy glides to the last place it was seen and stays there; no
+        // later record of that car is taken.
+        if (*slot) {
+            DataCom still = **slot;
+            still.vx = still.vy = still.vz = 0;
+            still.avx = still.avy = still.avz = 0;
+            *slot = std::make_shared<const DataCom>(still);
+        }
+        *sequence = std::numeric_limits<int>::max();
+        // A car nobody drives any more must not stand in the road as an immovable wall.
+        if (engine::GameObject* car = AllPlayer[i].carObject.get())
+            for (engine::Collider* collider : car->GetComponentsInChildren<engine::Collider>(true))
+                collider->SetEnabled(false);
+        break;
+    }
+    // Whatever the handshake still waited for from it will not come.
+    const bool carInfosWereIn = NoZero(map1);
+    for (auto* map : {&map1, &map2, &map3})
+        if (auto found = map->find(id); found != map->end()) found->second = 1;
+    if (isOnlineHost) {
+        if (!carInfosWereIn && NoZero(map1)) {
+            map2[myOnlineID] = 1;
+            OnlineManager::ChangeLiveState(State::READY);
+        }
+        if (map2[myOnlineID] == 1 && NoZero(map2)) SendGameSceneGo();
+        if (map3[myOnlineID] == 1 && NoZero(map3) && gameStartTime < 0) LetGO();
+    } else if (!carInfosWereIn && NoZero(map1) && isTimeSyn) {
+        SendReady();
+        OnlineManager::ChangeLiveState(State::READY);
+    }
 }

@@ -12,6 +12,7 @@ OnlineManager::OnlineManager() {
     OnMessage("onRealTimeMessageReceived", &OnlineManager::onRealTimeMessageReceived);
     OnMessage("onConnected", &OnlineManager::onConnected);
     OnMessage("onDisconnectedFromRoom", &OnlineManager::onDisconnectedFromRoom);
+    OnMessage("onPeerLeft", &OnlineManager::onPeerLeft);
 }
 
 void OnlineManager::Awake() {
@@ -104,3 +105,5 @@ void OnlineManager::onRealTimeMessageReceived(std::string content) {
 void OnlineManager::onConnected() { onConnecteda.Invoke(); }
 
 void OnlineManager::onDisconnectedFromRoom() { onDisconnectedFromRooma.Invoke(); }
+
+void OnlineManager::onPeerLeft(std::string id) { GameManager::PeerLeft(id); }

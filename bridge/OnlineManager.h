@@ -44,4 +44,5 @@ public:
     void onRealTimeMessageReceived(std::string content);
     void onConnected();
     void onDisconnectedFromRoom();
+    void onPeerLeft(std::string id);
 };

@@ -1,5 +1,6 @@
 #include "bridge/VideoOnTheWayDialog.h"
 
+#include "bridge/NoticeToast.h"
 #include "bridge/VideoAdsControl.h"
 #include "core/GameManager.h"
 #include "engine/runtime/Debug.h"
@@ -21,6 +22,8 @@ void VideoOnTheWayDialog::Update() {
     if (!(time > 0.0f)) return;
     if (time <= engine::Time::time()) {
         VideoOnTheWayOKOnClick();
+        // Closing without a word would leave the player wondering what the button did.
+        NoticeToast::Show(NO_VIDEO_TEXT);
         return;
     }
     time2 -= engine::Time::deltaTime();

@@ -7,6 +7,7 @@
 class VideoOnTheWayDialog : public engine::Behaviour {
 public:
     static constexpr float OPEN_SECONDS = 6.0f;
+    static constexpr const char* NO_VIDEO_TEXT = "video not available on this device";
 
     engine::Ref<engine::GameObject> tempObject;  // the object that opened it
     float time = -1.0f;                          // game time at which it closes itself

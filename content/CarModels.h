@@ -1,11 +1,13 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 
 #include "engine/math/Math.h"
 
 namespace engine {
 class GameObject;
+class Mesh;
 class MeshRenderer;
 class Transform;
 }  // namespace engine
@@ -29,11 +31,19 @@ void RegisterCarMaterials();
 
 // The drawn parts of a car built under its root object.
 struct CarShell {
-    engine::MeshRenderer* body = nullptr;         // body in material 0, windows in material 1
+    engine::MeshRenderer* body = nullptr;         // paint, windows ("Tyre..."), trim and lamp materials
     std::array<engine::Transform*, 4> wheels{};   // front left, front right, rear left, rear right
     float wheelRadius = 0.3f;
     engine::Vector3 size{1.8f, 0.6f, 4.2f};        // body width x, height y, length z (metres)
 };
+
+// The meshes of one model, made on first use and shared: the body (paint, glass, trim, lamps
+// submeshes) and one wheel (tyre, rim submeshes) about the x axis.
+struct CarMeshes {
+    std::shared_ptr<engine::Mesh> body;
+    std::shared_ptr<engine::Mesh> wheel;
+};
+const CarMeshes& ModelMeshes(int model);
 
 // Builds the body and the four wheels of `model` (0..7, others use 0) under `car`, on `layer`.
 CarShell BuildCarShell(engine::GameObject& car, int model, int layer);

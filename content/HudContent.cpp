@@ -41,14 +41,28 @@ std::shared_ptr<engine::Texture> TextTexture(std::string_view text, int pixelSiz
     return c.ToTexture();
 }
 
-std::shared_ptr<engine::Texture> DigitAtlas() {
-    static const std::string glyphs = "0123456789:m";
-    uicanvas::Canvas c(kHudCellW * static_cast<int>(glyphs.size()), kHudCellH);
-    for (size_t i = 0; i < glyphs.size(); ++i) {
-        const uicanvas::Mask m = uicanvas::TextMask(kBold, std::string_view(&glyphs[i], 1), kHudCellH - 2);
-        const int x = static_cast<int>(i) * kHudCellW + (kHudCellW - m.width) / 2;
-        c.DrawMask(m, x, (kHudCellH - m.height) / 2, Color(1, 1, 1, 1), Color(0.85f, 0.9f, 1, 1));
+constexpr std::string_view kGlyphRows[kHudAtlasRows] = {"0123456789:m", "0123456789/m"};
+
+// A glyph as large as fits its cell inside the padding.
+uicanvas::Mask CellGlyph(char glyph) {
+    const int maxW = kHudCellW - 2 * kHudCellPad, maxH = kHudCellH - 2 * kHudCellPad;
+    for (int size = kHudCellH - 2;; --size) {
+        uicanvas::Mask m = uicanvas::TextMask(kBold, std::string_view(&glyph, 1), size);
+        if ((m.width <= maxW && m.height <= maxH) || size <= 4) return m;
     }
+}
+
+std::shared_ptr<engine::Texture> DigitAtlas() {
+    const int cells = static_cast<int>(kGlyphRows[0].size());
+    uicanvas::Canvas c(kHudCellW * cells, kHudCellH * kHudAtlasRows);
+    for (int row = 0; row < kHudAtlasRows; ++row)
+        for (int i = 0; i < cells; ++i) {
+            const uicanvas::Mask m = CellGlyph(kGlyphRows[row][static_cast<size_t>(i)]);
+            const int x = i * kHudCellW + (kHudCellW - m.width) / 2;
+            // Rows are counted from the top, as the widgets cut them; the canvas runs bottom-up.
+            const int y = (kHudAtlasRows - 1 - row) * kHudCellH + (kHudCellH - m.height) / 2;
+            c.DrawMask(m, x, y, Color(1, 1, 1, 1), Color(0.85f, 0.9f, 1, 1));
+        }
     return c.ToTexture();
 }
 
@@ -58,15 +72,21 @@ std::shared_ptr<engine::Material> MaterialOf(std::string_view shader, std::share
     return m;
 }
 
-// A HUD number on the atlas row, at the world origin as the widget expects.
-GameInUIShowNum& HudNumber(const std::string& name, GameObject* parent, const Rect& screen, engine::Camera* camera) {
+void UseAtlasRow(GameInUIShowNum& w, int row) {
+    const float y = static_cast<float>(row * kHudCellH);
+    w.UIImageRect = Rect{0, y, static_cast<float>(kHudCellW), static_cast<float>(kHudCellH)};
+    w.StartPosition = Vector2(0, y);
+    w.PanelSize = Vector2(static_cast<float>(kHudCellW * 12), static_cast<float>(kHudCellH * kHudAtlasRows));
+    w.material = engine::Materials::Find("HudDigits");
+}
+
+// A HUD number on an atlas row, at the world origin as the widget expects.
+GameInUIShowNum& HudNumber(const std::string& name, GameObject* parent, const Rect& screen, engine::Camera* camera,
+                           int row = kHudTimeRow) {
     GameObject& o = GameObject::Create(name, parent);
     auto& w = o.AddComponent<GameInUIShowNum>();
     w.UIScreenRect = screen;
-    w.UIImageRect = Rect{0, 0, static_cast<float>(kHudCellW), static_cast<float>(kHudCellH)};
-    w.StartPosition = Vector2(0, 0);
-    w.PanelSize = Vector2(static_cast<float>(kHudCellW * 12), static_cast<float>(kHudCellH));
-    w.material = engine::Materials::Find("HudDigits");
+    UseAtlasRow(w, row);
     w.LookCamera = camera;
     return w;
 }
@@ -85,7 +105,39 @@ GameObject& ScreenPicture(const std::string& name, GameObject* parent, const std
     return o;
 }
 
+// A flat quad over a screen rectangle given in reference pixels, built through the interface
+// camera at `depth`; `mirrored` runs u from 1 on the left to 0 on the right.
+GameObject& ScreenQuad(const std::string& name, GameObject& parent, const engine::Camera& cam, Rect ref, float depth,
+                       bool mirrored, std::shared_ptr<engine::Material> material) {
+    GameObject& o = GameObject::Create(name, &parent);
+    const float sx = static_cast<float>(engine::Screen::width()) / 800.0f;
+    const float sy = static_cast<float>(engine::Screen::height()) / 480.0f;
+    const Rect r{ref.x * sx, ref.y * sy, ref.width * sx, ref.height * sy};
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->SetVertices({cam.ScreenToWorldPoint(Vector3(r.xMin(), r.yMin(), depth)), cam.ScreenToWorldPoint(Vector3(r.xMin(), r.yMax(), depth)),
+                       cam.ScreenToWorldPoint(Vector3(r.xMax(), r.yMax(), depth)), cam.ScreenToWorldPoint(Vector3(r.xMax(), r.yMin(), depth))});
+    const Vector3 n = -cam.transform().forward();
+    mesh->SetNormals({n, n, n, n});
+    const float left = mirrored ? 1.0f : 0.0f, right = 1.0f - left;
+    mesh->SetUVs({Vector2(left, 0), Vector2(left, 1), Vector2(right, 1), Vector2(right, 0)});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+    o.AddComponent<engine::MeshFilter>().mesh = mesh;
+    o.AddComponent<engine::MeshRenderer>().SetMaterial(std::move(material));
+    return o;
+}
+
 }  // namespace
+
+char HudGlyph(int row, int cell) {
+    if (row < 0 || row >= kHudAtlasRows || cell < 0 || cell >= static_cast<int>(kGlyphRows[row].size())) return '?';
+    return kGlyphRows[row][static_cast<size_t>(cell)];
+}
+
+char HudGlyphAt(engine::Vector2 uv) {
+    const int cell = static_cast<int>(std::floor(uv.x * static_cast<float>(kGlyphRows[0].size())));
+    const int fromBottom = static_cast<int>(std::floor(uv.y * static_cast<float>(kHudAtlasRows)));
+    return HudGlyph(kHudAtlasRows - 1 - fromBottom, cell);
+}
 
 std::shared_ptr<engine::Texture> DrawMiniMapTexture(const std::vector<Vector3>& line, const Vector3& tl, const Vector3& br,
                                                     int size) {
@@ -128,16 +180,14 @@ void RegisterHudContent() {
     auto gauge = std::make_shared<engine::Texture>(64, 4, Color(0.2f, 0.8f, 1.0f, 0.9f));
     engine::Textures::Register("SpeedGauge", gauge);
     engine::Textures::Register("NitroGauge", std::make_shared<engine::Texture>(64, 4, Color(1.0f, 0.45f, 0.1f, 0.9f)));
+    engine::Textures::Register("NitroGaugeEmpty", std::make_shared<engine::Texture>(64, 4, Color(0.08f, 0.08f, 0.1f, 0.85f)));
     engine::Textures::Register("MiniMapFlag", std::make_shared<engine::Texture>(4, 4, Color(1.0f, 0.2f, 0.2f, 1.0f)));
     engine::Materials::Register("CameraCover", MaterialOf("Unlit/TintColor", std::make_shared<engine::Texture>(2, 2, Color::white)));
     // Lap rows and the survival distance are made at run time from these.
     for (const char* name : {"LapShowTimeRow", "DistanceShow"}) {
         engine::Templates::Register(name, [name]() -> GameObject& {
             GameObject& o = GameObject::Create(name);
-            auto& w = o.AddComponent<GameInUIShowNum>();
-            w.UIImageRect = Rect{0, 0, static_cast<float>(kHudCellW), static_cast<float>(kHudCellH)};
-            w.PanelSize = Vector2(static_cast<float>(kHudCellW * 12), static_cast<float>(kHudCellH));
-            w.material = engine::Materials::Find("HudDigits");
+            UseAtlasRow(o.AddComponent<GameInUIShowNum>(), kHudTimeRow);
             return o;
         });
     }
@@ -159,8 +209,12 @@ void BuildRaceCamera(GameObject& mainCamera, int track) {
     anim->playAutomatically = true;
     auto& follow = mainCamera.AddComponent<CarSmoothFollow>();
     follow.cookShadersCover = engine::Materials::Find("CameraCover");
-    follow.preSpeed = 100.0f;
+    // No speed is taken off the samples: a negative mean would push the camera back at low speed.
+    follow.preSpeed = 0.0f;
     follow.distanceSnapTime = 0.5f;
+    // The cover the grid tour dips to black, clear until then.
+    if (follow.cookShadersCover) follow.cookShadersCover->SetColor("_TintColor", Color(0, 0, 0, 0));
+    follow.CreateCameraCoverPlane();
 }
 
 void BuildRaceHud(CarGameLogic& logic, GameObject& uiCamera, const std::vector<Vector3>& line) {
@@ -169,8 +223,8 @@ void BuildRaceHud(CarGameLogic& logic, GameObject& uiCamera, const std::vector<V
     GameObject& root = GameObject::Create("GameUIRoot");
     logic.GameUIRoot = &root;
     logic.SpeedShow = &HudNumber("SpeedShow", &root, Rect{400, 420, 12, 18}, cam);
-    logic.LapShow = &HudNumber("LapShow", &root, Rect{40, 440, 12, 18}, cam);
-    logic.PositionShow = &HudNumber("PositionShow", &root, Rect{40, 410, 12, 18}, cam);
+    logic.LapShow = &HudNumber("LapShow", &root, Rect{40, 440, 12, 18}, cam, kHudCountRow);
+    logic.PositionShow = &HudNumber("PositionShow", &root, Rect{40, 410, 12, 18}, cam, kHudCountRow);
     logic.TimeShow = &HudNumber("TimeShow", &root, Rect{640, 440, 12, 18}, cam);
     GameObject& countDown = GameObject::Create("CountDownShow", &root);
     logic.CountDownShowObject = &countDown;
@@ -187,7 +241,16 @@ void BuildRaceHud(CarGameLogic& logic, GameObject& uiCamera, const std::vector<V
     gauge.AddComponent<engine::MeshRenderer>().SetMaterial(MaterialOf("Progress/Gauge", engine::Textures::TryFind("SpeedGauge")));
     gauge.SetLayer(uiCamera.layer());
     logic.SpeedRange = &gauge;
-    logic.NitroRangeMaterial = MaterialOf("Progress/Gauge", engine::Textures::TryFind("NitroGauge"));
+    // The nitro gauge: a full bar under a cover whose "_Progress" is the empty share, taken from
+    // the right; the controller writes 1 - fill.
+    logic.NitroRangeMaterial = MaterialOf("Progress/Gauge", engine::Textures::TryFind("NitroGaugeEmpty"));
+    if (cam) {
+        GameObject& nitro = GameObject::Create("NitroRange", &root);
+        const Rect bar{250, 438, 300, 8};
+        ScreenQuad("NitroBar", nitro, *cam, bar, 1.0f, false, MaterialOf("Unlit/Transparent", engine::Textures::TryFind("NitroGauge")));
+        ScreenQuad("NitroCover", nitro, *cam, bar, 0.9f, true, logic.NitroRangeMaterial);
+        logic.NitroRangeMaterial->SetFloat("_Progress", 1.0f);
+    }
 
     logic.CrashBkGround = &ScreenPicture("CrashBkGround", nullptr, "CrashBkGround", {400, 240}, {800, 480}, 4);
     logic.CrashBkGround->SetActive(false);

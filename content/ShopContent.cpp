@@ -303,6 +303,7 @@ void BuildCustomizePage(ShopScreenManger& shop, GameObject& main, GameObject& ro
     GameObject& page = Group("CustomizeUI", main);
     page.AddComponent<CustomizeUI>();
     AddSlide(page, "CustomizeShowItemOut", "y", 0.0f, -0.3f, 0.3f);
+    AddSlide(page, "CustomizeShowItemIn", "y", -0.3f, 0.0f, 0.3f);
     for (int t = 0; t < 3; ++t)
         shop.UpdateCustomObject.push_back(
             &Button(kCustomTabs[t], page, 0.85f, shop.CustomizeFlagPosition[t].y, 100, 40, root).gameObject());

@@ -7,6 +7,7 @@
 class GameData {
 public:
     static constexpr int CAR_TYPE_COUNT = 10;
+    static constexpr int SELECTABLE_CAR_COUNT = 8;  // the cars the shop offers, 0..7
     static constexpr int CAR_UPDATE_TYPE_COUNT = 6;
     static constexpr int TYPE_UPDATE_LEVEL_COUNT = 6;
     static constexpr int CUSTOMZE_TYPE_COUNT = 3;
@@ -79,7 +80,8 @@ public:
     static int ReadSelectCustomze(int carType, int customzeType);
     static void SaveSelectCustomze(int carType, int customzeType, int ID);
 
-    // Coins; every change is flushed at once.
+    // Coins; every change is flushed at once, with every key written before it. A payment writes
+    // what it pays for first, so one flush carries both and a kill can neither make nor lose coins.
     static int ReadCoins();
     static void SaveConis(int coins);
     static void Save();

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -139,6 +140,8 @@ public:
     static void CareerGenerateRaceInfo(int level);
     static void QuickRaceGenerateRaceInfo();
     static void GeneratePlayerCar();
+    // The player's row of car `car`: its table row with the stored upgrades, no card effects.
+    static void BuildPlayerRow(int car);
     static void CareerGenerateAICar(int level);
     static void QuickRaceGenerateAICar(int level);
     static void RandSelect(int n, int m, int spec);
@@ -199,6 +202,8 @@ public:
     void onVideoCompleted(std::string text);
     void onFetchCompleted();
     void onVideoStarted();
+    // A line the Android side wants shown (its toast; a desktop's answer for what it cannot serve).
+    void onNotice(std::string text);
 
     // ---- online match (bridge/GameManagerOnline.cpp) ----
     static inline bool isOnlineHost = false;
@@ -219,6 +224,11 @@ public:
     static constexpr float waitTime = 3.0f; // seconds from the start message to the start
     static constexpr int MAX_ONLINE_PLAYERS = 4;
 
+    // Car infos from participants of a room this device has not been told of yet: the Android side
+    // may deliver the host's car info before this device's own StartGame.
+    static inline std::vector<std::string> earlyCarInfos; // as received
+    static constexpr std::size_t MAX_EARLY_CAR_INFOS = 8;
+
     static void SetOnlineHost();
     static void SendTimeSynMessage();
     static void ReciveTimeSynMessage(const nlohmann::ordered_json& data);
@@ -234,6 +244,9 @@ public:
     static void ReciveLetGo(const nlohmann::ordered_json& data);
     static void SendMotion(DataCom datacom);
     static void ReciveMotion(const std::string& data);
+    // A participant left the room: its car stops where it was last seen, and the handshake stops
+    // waiting for it.
+    static void PeerLeft(const std::string& id);
 
 private:
     // The race scene of this match was asked for; a repeated scene-go must not reload the race.

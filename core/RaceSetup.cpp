@@ -112,13 +112,21 @@ void GameManager::QuickRaceGenerateRaceInfo() {
 void GameManager::GeneratePlayerCar() {
     currentCarType = GameData::ReadSelectCar();
     AllPlayer[0].carType = AllPlayer[0].carPerformanceID = currentCarType;
+    BuildPlayerRow(currentCarType);
 
+    AllPlayer[0].sideNum = 0;
+    AllPlayer[0].carSkin = 0;
+    AllPlayer[0].nitro = 0;
+}
+
+void GameManager::BuildPlayerRow(int car) {
+    car = std::clamp(car, 0, CAR_MODEL_COUNT - 1);
     // Start from the plain car row: earlier upgrades and cards of this car are dropped.
-    PerformanceRow& row = currentCarPerformaceParameter[currentCarType];
-    row = carPerformanceParameter[currentCarType];
+    PerformanceRow& row = currentCarPerformaceParameter[car];
+    row = carPerformanceParameter[car];
 
-    const auto& U = carTypeUpdateLevel[currentCarType];
-    auto L = [](int type) { return GameData::ReadCarUpdateLevel(currentCarType, type); };
+    const auto& U = carTypeUpdateLevel[car];
+    auto L = [car](int type) { return GameData::ReadCarUpdateLevel(car, type); };
     row[ROW_MAX_TORQUE] = U[1][L(1)];
     row[ROW_TOP_SPEED] = U[0][L(0)];
     row[ROW_TYRE_GRIP] = U[5][L(5)];
@@ -128,10 +136,6 @@ void GameManager::GeneratePlayerCar() {
     row[ROW_MINIMUM_TURN] *= (1.0f + turning);
     // Handling (type 3): 10 at level 0 down to 8 at the top, so grip grows up to x1.25.
     row[ROW_TYRE_GRIP] *= 10.0f / U[3][L(3)];
-
-    AllPlayer[0].sideNum = 0;
-    AllPlayer[0].carSkin = 0;
-    AllPlayer[0].nitro = 0;
 }
 
 void GameManager::RandSelect(int n, int m, int spec) {

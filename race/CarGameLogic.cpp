@@ -122,7 +122,7 @@ void CarGameLogic::EnterReadyGoState() {
 void CarGameLogic::EnterPlayState() {
     remainTime = 60;
     remainCount = 0;
-    surivalAccSpeed = 25;
+    surivalAccSpeed = ModeRules::SurvivalStartAccSpeed();
     surivalSpeed = ModeRules::SurvivalStartSpeed(GameManager::ModeType == GameManager::MODETYPE::QUICKRACE,
                                                  GameManager::currentPass, GameManager::currentSelectLevel);
     GameManager::pickUpCoins = 0;

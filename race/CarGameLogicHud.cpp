@@ -200,6 +200,11 @@ GameInUIShowNum* CarGameLogic::MakeHudNumber(const std::string& templateName, co
     GameObject* row = engine::Instantiate(templateName, at, engine::Quat::identity);
     if (!row) return nullptr;
     if (GameUIRoot) row->transform().SetParent(&GameUIRoot->transform());
+    // The glyph quads are built as world points through the camera and stand relative to the
+    // widget, so the widget sits where the HUD root does; its screen rect places it.
+    row->transform().SetLocalPosition(Vector3(0.0f));
+    // Only the interface camera draws HUD numbers; its glyph quads take the row's layer.
+    if (UICamera) row->SetLayer(UICamera->layer());
     auto* num = row->GetComponent<GameInUIShowNum>();
     if (!num) {
         engine::Debug::LogWarning("[hud] template '" + templateName + "' has no number widget");

@@ -283,13 +283,13 @@ void CarGameLogic::ResultsFrame() {
 
 void CarGameLogic::FinishResumeButtonUIOnClick() {
     GameManager::DisableFeatureView();
-    // Online first: an online race that followed a quick race still has the quick-race kind in
-    // the record, and must leave the room.
-    if (Online()) {
+    // Quick race first: an online race that followed a quick race still has the quick-race kind
+    // in the record and returns to the quick-race screen, in the room.
+    if (GameManager::ModeType == GameManager::MODETYPE::QUICKRACE) {
+        GameManager::mainMenuState = 2;
+    } else if (Online()) {
         GameManager::mainMenuState = 10;
         GameManager::LeaveRoom();
-    } else if (GameManager::ModeType == GameManager::MODETYPE::QUICKRACE) {
-        GameManager::mainMenuState = 2;
     } else {
         const int level = GameManager::currentSelectLevel;
         GameManager::mainMenuState = 1;

@@ -142,18 +142,6 @@ Grading::Result Grading::Grade(const Race& race, float value, const std::array<i
         engine::Debug::LogWarning("[grading] the graded value is not a number; no grade");
         return result;
     }
-    // Online is tested first: an online race that follows a quick race still has the quick-race
-    // kind in the record, and must be graded by its place.
-    if (race.mode == GameMode::Mode::ONLINE_MATCH) {
-        if (value < 0 || value > 1000) {
-            engine::Debug::LogWarning("[grading] online place out of range; no grade");
-            return result;
-        }
-        const int place = static_cast<int>(value);
-        result.grade = place;
-        result.reward = place <= 3 ? static_cast<float>(online[place]) : 0.0f;
-        return result;
-    }
     if (race.modeType == GameManager::MODETYPE::QUICKRACE) {
         for (int g = 0; g < GRADE_COUNT; ++g) {
             bool pass;
@@ -169,6 +157,18 @@ Grading::Result Grading::Grade(const Race& race, float value, const std::array<i
                 return result;
             }
         }
+        return result;
+    }
+    // After the quick race: an online race that follows a quick race keeps the quick-race kind in
+    // the record and is graded by the quick-race rule on its place.
+    if (race.mode == GameMode::Mode::ONLINE_MATCH) {
+        if (value < 0 || value > 1000) {
+            engine::Debug::LogWarning("[grading] online place out of range; no grade");
+            return result;
+        }
+        const int place = static_cast<int>(value);
+        result.grade = place;
+        result.reward = place <= 3 ? static_cast<float>(online[place]) : 0.0f;
         return result;
     }
     if (race.level < 0 || race.level >= LEVEL_COUNT) {

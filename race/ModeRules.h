@@ -40,10 +40,18 @@ inline KnockoutOutcome DecideKnockout(int lastCarId, int numPlayers) {
     return lastCarId != 0 && numPlayers - 1 != 0 ? KnockoutOutcome::EliminateLast : KnockoutOutcome::PlayerOut;
 }
 
+// The gates' speeds as first set (50 m/s, +15 a topic, growing by 25 and then 90% of that per
+// gate) ask more than any of our cars holds over a lap: the starting car averages about 48 m/s,
+// the fastest about 86 m/s against the last topic's opening 95. Scaled to our cars, so that each
+// topic's distances are within reach of the car a player has by then.
+inline constexpr float SURVIVAL_SPEED_SCALE = 0.5f;
+
 // Survival speed (distance units per second) when play begins.
 inline float SurvivalStartSpeed(bool quickRace, int currentPass, int currentSelectLevel) {
-    return quickRace ? currentSelectLevel * 3.0f + 50.0f : currentPass * 15.0f + 50.0f;
+    return SURVIVAL_SPEED_SCALE * (quickRace ? currentSelectLevel * 3.0f + 50.0f : currentPass * 15.0f + 50.0f);
 }
+// Growth of the survival speed at the first gate.
+inline float SurvivalStartAccSpeed() { return SURVIVAL_SPEED_SCALE * 25.0f; }
 
 // Distance driven in survival after a frame: the forward speed counts unless the car drives
 // the wrong way, and the total never drops below 0.

@@ -134,9 +134,13 @@ void CardUI::BuyCoinsTips() {
     if (!BuyCoinsTipsObject) BuyCoinsTipsObject = engine::Instantiate("BuyCoinsTips");
 }
 
+// The slots are stored before the payment's flush, so a card and its coins always reach the disk
+// together: a kill can neither keep a refunded card nor lose a paid one.
 bool CardUI::Equip(int slot, int id) {
-    if (!ShowMoneyChange(-Price(id))) return false;
+    if (GM::playerConis < Price(id)) return false;
     GM::carBox[static_cast<size_t>(slot)] = id;
+    GameData::SaveCarBox();
+    ShowMoneyChange(-Price(id));
     SetSlotIcon(slot, id);
     GM::cardCostAll += Price(id);
     ShowCardCost();
@@ -145,12 +149,14 @@ bool CardUI::Equip(int slot, int id) {
 
 void CardUI::Unequip(int slot) {
     int& card = GM::carBox[static_cast<size_t>(slot)];
+    const int refund = CardTable::Valid(card) ? Price(card) : 0;
     SetSlotIcon(slot, -1);
-    if (CardTable::Valid(card)) {
-        GM::cardCostAll -= Price(card);
-        ShowMoneyChange(Price(card));
-    }
     card = -1;
+    GameData::SaveCarBox();
+    if (refund > 0) {
+        GM::cardCostAll -= refund;
+        ShowMoneyChange(refund);
+    }
     ShowCardCost();
 }
 
@@ -204,8 +210,11 @@ void CardUI::BetAddBtnOnClick() {
     if (GM::playerBetNum >= MAX_BET_NUM) return;
     if (GM::playerConis < BET_STEP) {
         BuyCoinsTips();
-    } else if (ShowMoneyChange(-BET_STEP)) {
+    } else {
+        // The bet is stored before the payment's flush: both reach the disk together.
         GM::playerBetNum += BET_STEP;
+        GameData::SaveBetCoins(GM::playerBetNum);
+        ShowMoneyChange(-BET_STEP);
         ShowBetNum();
     }
     GameData::SaveBetCoins(GM::playerBetNum);
@@ -214,6 +223,7 @@ void CardUI::BetAddBtnOnClick() {
 void CardUI::BetSubBtnOnClick() {
     if (GM::playerBetNum >= BET_STEP) {
         GM::playerBetNum -= BET_STEP;
+        GameData::SaveBetCoins(GM::playerBetNum);
         ShowMoneyChange(BET_STEP);
     }
     ShowBetNum();

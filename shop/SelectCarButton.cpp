@@ -41,8 +41,29 @@ void SelectCarButton::setEnable(bool enable) {
     for (int i = 0; i < static_cast<int>(animationPlayObject.size()); ++i) Animate(i, enable, enable ? &kLit : &kDark);
 }
 
+void SelectCarButton::CancelPress() {
+    if (touchId == -1) return;
+    Animate(2 * index, true, nullptr);
+    Animate(2 * index + 1, true, nullptr);
+    touchId = -1;
+}
+
+void SelectCarButton::OnDisable() { CancelPress(); }
+
 void SelectCarButton::Update() {
-    if (!isEnable || engine::Input::touchCount() != 1) return;
+    const int count = engine::Input::touchCount();
+    if (touchId != -1 && count != 1) {
+        // Outside the one-finger frames the pressing finger's release is never read: once it is
+        // gone the press ends without a click, or it would swallow the next tap.
+        bool held = false;
+        for (int i = 0; i < count; ++i) {
+            const engine::Touch t = engine::Input::GetTouch(i);
+            if (t.fingerId == touchId && t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled)
+                held = true;
+        }
+        if (!held) CancelPress();
+    }
+    if (!isEnable || count != 1) return;
     const engine::Touch t = engine::Input::GetTouch(0);
     if (t.phase == engine::TouchPhase::Began) {
         for (int i = 0; i < static_cast<int>(acceptEventObject.size()); ++i) {

@@ -28,7 +28,10 @@ public:
 
 protected:
     void Update() override;
+    void OnDisable() override;
 
 private:
+    // Ends a press without a click.
+    void CancelPress();
     void Animate(int i, bool play, const engine::Color* tint);
 };

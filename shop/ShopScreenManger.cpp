@@ -14,6 +14,7 @@
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Scene.h"
 #include "shop/CardItemSrollView.h"
+#include "shop/CardUI.h"
 #include "shop/ShopTips.h"
 #include "ui/AudioController.h"
 #include "ui/MySingleTouchPointButton.h"
@@ -103,6 +104,7 @@ void ShopScreenManger::Start() {
     isDialogState = false;
     CardItemSrollView::isDialogState = false;
     GameManager::currentScence = 0;
+    if (GameObject* page = CustomizeUI.get()) customizeRest_ = page->transform().localPosition();
     InitShader();
     InitCarShow();
     InitShowSelectCar();
@@ -124,6 +126,9 @@ void ShopScreenManger::OnDestroy() {
 // ---- state tables ----
 
 void ShopScreenManger::EnterShopState(SHOPSTATE state) {
+    if (state != SHOPSTATE::CAR_MAIN_STATE && state != SHOPSTATE::CAR_CUSTOME_STASE &&
+        state != SHOPSTATE::CAR_FULLSCREEN_SHOW_STATE)
+        ReleaseCar();
     switch (state) {
         case SHOPSTATE::SHOP_MAIN_STATE:  // left by the start buttons, or back to the menu
             ShowAdsButton(0);
@@ -179,6 +184,8 @@ void ShopScreenManger::EnterShopState(SHOPSTATE state) {
             if (auto* b = AddMoneyBtn.get()) b->setEnable(false);
             SetOn(CarInfoUI, true);
             SetOn(CarMainUI, false);
+            // The lock sign belongs to the car pages, not to the page over them.
+            SetOn(LockCarFlag, false);
             if (!CashUI) CashUI = CreatePage("CashUI");
             AudioController::playSound(AUDIO_NAME::Shop_Page);
             break;
@@ -186,6 +193,7 @@ void ShopScreenManger::EnterShopState(SHOPSTATE state) {
             HideAdsButton();
             SetOn(CarInfoUI, false);
             SetOn(CarMainUI, false);
+            SetOn(LockCarFlag, false);
             if (!CardUI) CardUI = CreatePage("CardUI");
             if (GameManager::inShopType != 0) HideAdsButton();
             else ShowAdsButton(0);
@@ -204,6 +212,17 @@ void ShopScreenManger::EnterShopState(SHOPSTATE state) {
     }
 }
 
+// The full-screen view slides the options out even when their page is off; without this they stay
+// off screen for the rest of the visit.
+void ShopScreenManger::BringCustomizeBack() {
+    GameObject* page = CustomizeUI.get();
+    if (!page) return;
+    auto* anim = page->GetComponent<engine::Animation>();
+    if (page->activeInHierarchy() && anim && anim->Play("CustomizeShowItemIn")) return;
+    if (anim) anim->Stop();
+    page->transform().SetLocalPosition(customizeRest_);
+}
+
 void ShopScreenManger::ExitShopState(SHOPSTATE state) {
     switch (state) {
         case SHOPSTATE::CAR_FULLSCREEN_SHOW_STATE:
@@ -213,6 +232,7 @@ void ShopScreenManger::ExitShopState(SHOPSTATE state) {
             if (IsOn(CarStartBtnUI)) PlayClip(CarStartBtnUI, "ShopCarBuyBtnIn");
             PlayClip(MoneyShowObject, "MoneyShowIn");
             SetOn(SelectCarBtn, true);
+            BringCustomizeBack();
             break;
         case SHOPSTATE::CARD_STATE:
             DestroyRef(ShopTips);
@@ -243,10 +263,12 @@ void ShopScreenManger::Update() {
         case SHOPSTATE::CAR_CUSTOME_STASE:
             GetOneTouchEvent();
             PinchOpen();
+            if (ShopMessenger::GetCurrentState() == state) WheelZoom(false);
             break;
         case SHOPSTATE::CAR_FULLSCREEN_SHOW_STATE:
             GetOneTouchEvent();
             PinchClose();
+            if (ShopMessenger::GetCurrentState() == state) WheelZoom(true);
             break;
         default:
             break;
@@ -312,6 +334,18 @@ void ShopScreenManger::PinchClose() {
     }
     prePosition1 = t0.position;
     prePosition2 = t1.position;
+}
+
+// The desktop's pinch: the wheel turned away over the car spreads into the full-screen view, turned
+// back it closes it.
+void ShopScreenManger::WheelZoom(bool fullScreen) {
+    const float notches = Input::mouseScrollDelta().y;
+    if (notches == 0.0f || !Raycast(Input::mousePosition())) return;
+    if (fullScreen) {
+        if (notches < 0.0f) ShopMessenger::EnterPreState();
+    } else if (notches > 0.0f && !isLock) {
+        ShopMessenger::EnterState(SHOPSTATE::CAR_FULLSCREEN_SHOW_STATE);
+    }
 }
 
 void ShopScreenManger::LeaveShop() {
@@ -432,6 +466,10 @@ void ShopScreenManger::CoinsTipsNoOnClick() {
     MySingleTouchPointButton::isDialogState = false;
     CardItemSrollView::isDialogState = false;
     DestroyRef(BuyCoinsTipsObject);
+    // The card page opens the same prompt on its own; once the flags are down it must go too, or
+    // it stays over the pages while the shop takes input again.
+    if (GameObject* page = CardUI.get())
+        if (auto* cards = page->GetComponent<::CardUI>()) DestroyRef(cards->BuyCoinsTipsObject);
 }
 
 void ShopScreenManger::ShowAdsButton(int type) {
@@ -455,21 +493,37 @@ void ShopScreenManger::ShowShopTips() {
     GameData::SaveShowTutorials(1);
 }
 
+// The record may still hold the last race's bet, which the race set-up took off the store; a
+// corrupt stored bet is kept inside 0..MAX_BET_NUM.
+void ShopScreenManger::ReadStoredBet() {
+    GameData::ReadBetCoins();
+    if (GameManager::playerBetNum >= 0 && GameManager::playerBetNum <= MAX_BET_NUM) return;
+    Debug::LogWarning("[shop] stored bet " + std::to_string(GameManager::playerBetNum) + " is outside 0.." +
+                      std::to_string(MAX_BET_NUM) + "; keeping it inside");
+    GameManager::playerBetNum = std::clamp(GameManager::playerBetNum, 0, static_cast<int>(MAX_BET_NUM));
+    GameData::SaveBetCoins(GameManager::playerBetNum);
+}
+
 void ShopScreenManger::BetAddBtnOnClick() {
+    ReadStoredBet();
     if (GameManager::playerBetNum >= MAX_BET_NUM) return;
     if (GameManager::playerConis < 100) {
         BuyCoinsTips();
         return;
     }
+    // The bet is stored before the payment's flush, so the coins that left the purse are never lost.
     GameManager::playerBetNum += 100;
+    GameData::SaveBetCoins(GameManager::playerBetNum);
     ShowMoneyChange(-100);
     if (auto* num = MyBet.get())
         num->show("$" + std::to_string(GameManager::playerBetNum), 3, ShowNum::NumberAlignment::Left);
 }
 
 void ShopScreenManger::BetSubBtnOnClick() {
+    ReadStoredBet();
     if (GameManager::playerBetNum >= 100) {
         GameManager::playerBetNum -= 100;
+        GameData::SaveBetCoins(GameManager::playerBetNum);
         ShowMoneyChange(100);
     }
     if (auto* num = MyBet.get())

@@ -212,6 +212,9 @@ public:
     void GetOneTouchEvent();
     void RotationCar();
     void PlaceCamera();
+    // Lets go of the car when a page without the orbit takes over while a finger holds it: that
+    // finger's release is never read there, and the car would stand frozen.
+    void ReleaseCar();
 
 protected:
     void OnEnable() override;
@@ -223,9 +226,12 @@ protected:
 
 private:
     void LeaveShop();
+    void ReadStoredBet();
+    void BringCustomizeBack();
     void BackKey(SHOPSTATE state);
     void PinchOpen();
     void PinchClose();
+    void WheelZoom(bool fullScreen);
     void ShowContinueLayout();
     void ShowLockedPrice();
     void DropShownCar();
@@ -233,6 +239,7 @@ private:
     static int StoredLevel(int car, int type);
     // The stored customisation option, kept to 0..4.
     static int StoredOption(int car, int type);
+    engine::Vector3 customizeRest_{0.0f}; // where the options stand when no clip has moved them
     bool consumeSubscribed_ = false;
     bool switching_ = false; // a car switch runs; the arrows wait for it
 };

@@ -64,6 +64,10 @@ void ShopScreenManger::GetOneTouchEvent() {
         if (t.phase == TouchPhase::Began && Raycast(t.position)) {
             fingerId = t.fingerId;
             rotationType = 3;
+            // A new hold starts a new history: a tap too short to add samples must not coast on
+            // the samples of the previous flick.
+            preTime.fill(-1.0f);
+            AddTheTouchPoint(t.position);
         } else if (!ending || t.fingerId != fingerId) {
             if (t.fingerId == fingerId) {
                 AddTheTouchPoint(t.position);
@@ -82,6 +86,12 @@ void ShopScreenManger::GetOneTouchEvent() {
         rotationType = 0;
     }
     distance = std::clamp(distance, originDistance - 0.5f, originDistance + 0.5f);
+}
+
+void ShopScreenManger::ReleaseCar() {
+    if (rotationType != 3 && fingerId == -1) return;
+    fingerId = -1;
+    rotationType = 0;
 }
 
 void ShopScreenManger::RotationCar() {

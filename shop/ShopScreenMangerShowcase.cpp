@@ -3,6 +3,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/CONSTS.h"
+#include "core/ShopMessenger.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/object/GameObject.h"
@@ -221,8 +222,10 @@ engine::Routine ShopScreenManger::ShowSelectCar(int preSelect) {
     AudioController::playSound(AUDIO_NAME::CarShow_Up);
     co_await engine::WaitForSeconds{PlayClip(CarMove, "CarMoveIn2")};
 
-    // Step 3: the lock sign and the price once the car stands.
-    if (isLock) {
+    // Step 3: the lock sign and the price once the car stands, unless a page without the car has
+    // been opened over it meanwhile.
+    const SHOPSTATE now = ShopMessenger::GetCurrentState();
+    if (isLock && (now == SHOPSTATE::SHOP_MAIN_STATE || now == SHOPSTATE::CAR_MAIN_STATE)) {
         SetOn(LockCarFlag, true);
         ShowLockedPrice();
     }
@@ -238,10 +241,10 @@ void ShopScreenManger::ShopBuyButtonUIOnClick() {
         BuyCoinsTips();
         return;
     }
-    ShowMoneyChange(-price);
+    // The car is written before the payment's flush, so both reach the disk together: a kill can
+    // neither keep the coins nor lose the car.
     GameData::SaveOwnCar(GameData::ReadOwnCar() | CarTypeValue[nowSelectCar]);
-    // Flushed with the payment, so a paid car is never lost to a crash before the next flush.
-    GameData::Save();
+    ShowMoneyChange(-price);
     SetOn(CarBuyBtnUI, true);
     SetOn(BuyBtn, false);
     ShowContinueLayout();

@@ -134,10 +134,9 @@ void ShopScreenManger::UpdateBtnOnClick() {
         if (GameManager::playerConis < price) {
             BuyCoinsTips();
         } else {
-            ShowMoneyChange(-price);
+            // Written before the payment's flush: the level and its coins reach the disk together.
             GameData::SaveCarUpdateLevel(c, t, level + 1);
-            // Flushed with the payment, so a paid level is never lost to a crash.
-            GameData::Save();
+            ShowMoneyChange(-price);
             if (level < static_cast<int>(UpgradeProgress.size())) SetTexture(UpgradeProgress[level], UpgradeProgressTexture[0]);
             if (level + 1 < UPDATE_GRADE_COUNT) {
                 tempString = UpgradeSentence(c, t, level + 1);

@@ -1,5 +1,6 @@
 // The computer driver: the choice of racing line, steering towards the line's next waypoint,
 // the per-waypoint speed limit and the computer's nitro.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -161,10 +162,13 @@ void CarControl::CarAutoNitro() {
     if (!carNitro && n >= 10.0f && GameScenceState::GetCurrentState() == GameScenceState::GameState::GAME_PLAY_STATE) {
         carNitro = carRealNitro = nitroAffectNoOver = true;
         startNitroTime = Time::time();
-        n -= burn;
+        n = std::max(0.0f, n - burn);
         OpenTrailRender();
         SetTrailFire(true);
-    } else if (nitroAffectNoOver && n <= 0.0f) {
+    } else if (nitroAffectNoOver && (n <= 0.0f || n - burn <= 0.0f)) {
+        // The pool never goes below 0, for the computer cars as for the player's; the burst ends
+        // with the burn that empties it, before the frame's gain can keep it going.
+        n = 0.0f;
         nitroAffectNoOver = carNitro = carRealNitro = false;
         CloseTrailRender();
         SetTrailFire(false);

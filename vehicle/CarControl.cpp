@@ -230,7 +230,8 @@ void CarControl::UpdateCarControl() {
         LimitSpeed(carSpeed);
         FindWithNearbyWayPoint();
         ManHasCrashed();
-        PlayEngineAudio();
+        // A crash found just now silenced the engine; the crash wait keeps it silent.
+        if (GameScenceState::GetCurrentState() != GameScenceState::GameState::GAME_PLAYER_CRASH_STATE) PlayEngineAudio();
     }
     AutoAddNitrol();
     CaluCarSqrDistance();

@@ -226,7 +226,9 @@ public:
 
     // ---- pickups and contacts ----
     void PropReset(engine::GameObject& prop);
-    engine::Routine Wait(float time, engine::Ref<engine::GameObject> prop);
+    // Runs on the scene's prop keeper, not on the car: a car eliminated meanwhile must not take the
+    // prop's return with it.
+    static engine::Routine Wait(float time, engine::Ref<engine::GameObject> prop);
     void CollisionSpark(const engine::Collision& collision);
 
     // ---- online ----
@@ -266,7 +268,6 @@ private:
     // Midpoint of the rear wheels in world space (the car's position without wheels).
     engine::Vector3 RearAxleMidpoint() const;
 
-    bool nitroRequested_ = false;  // nitro was requested in the previous frame
 
     // ---- added for the racing lines, progress, crash reset and pickups ----
 public:

@@ -94,13 +94,11 @@ void CarControl::NitroControl() {
     if (!pool) return;
     float& n = *pool;
     const float dt = Time::deltaTime();
-    const bool newRequest = carNitro && !nitroRequested_;
-    nitroRequested_ = carNitro;
     if (carNitro && n >= kNitroMinimum) {
         if (nitrolContinue && trailFire && trailFire->activeInHierarchy()) {
             engine::SendMessage(trailFire.get(), "PlayAnimation");
-        } else if (newRequest) {
-            // Once per press, not every frame the button is held.
+        } else if (!nitroAffectNoOver) {
+            // Once per burst, however long the button was already held.
             AudioController::playSound(AUDIO_NAME::Boost);
         }
         nitroAffectNoOver = true;

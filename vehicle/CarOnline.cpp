@@ -184,6 +184,8 @@ float CarControl::getsimSteer() const {
 }
 
 void CarControl::UpdateTireGrapgicOnline() {
+    // Until its first record the copy keeps the heading it was spawned with: its wheels stay straight.
+    if (!usableRecord_) targetQua = transform().rotation();
     velo = transform().InverseTransformDirection(realVelocity);
     const float steer = getsimSteer() * maximumTurn * 0.8f;
     const float spin = velo.z * kWheelFactor * Time::deltaTime() * kRadToDeg;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -34,6 +35,16 @@ constexpr int kCoinValue = 200;
 constexpr float kNitroValue = 20.0f;
 
 bool Playing() { return GameScenceState::GetCurrentState() == State::GAME_PLAY_STATE; }
+
+// Holds the return timers of taken props for the rest of the scene.
+class PropKeeper : public engine::Behaviour {};
+
+engine::Behaviour& Keeper() {
+    GameObject* keeper = GameObject::Find("PropKeeper");
+    if (!keeper) keeper = &GameObject::Create("PropKeeper");
+    auto* b = keeper->GetComponent<PropKeeper>();
+    return b ? *b : keeper->AddComponent<PropKeeper>();
+}
 }  // namespace
 
 void CarControl::OnTriggerEnter(engine::Collider& other) {
@@ -94,7 +105,7 @@ void CarControl::OnCollisionStay(const engine::Collision& collision) { Collision
 
 void CarControl::PropReset(GameObject& prop) {
     prop.SetActive(false);
-    StartCoroutine(Wait(kPropHiddenSeconds, engine::Ref<GameObject>(prop)));
+    Keeper().StartCoroutine(Wait(kPropHiddenSeconds, engine::Ref<GameObject>(prop)));
 }
 
 engine::Routine CarControl::Wait(float time, engine::Ref<GameObject> prop) {

@@ -15,4 +15,5 @@ void CullDistance::Start() {
     camera->layerCullDistances[9] = 1000.0f;
     camera->layerCullDistances[10] = 1000.0f;
     camera->layerCullDistances[21] = 600.0f;
+    camera->layerCullSpherical = true;
 }

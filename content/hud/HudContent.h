@@ -14,9 +14,19 @@ class CarGameLogic;
 // (RegisterHudContent), and builders the race scene builder calls for each track scene.
 void RegisterHudContent();
 
-// Atlas row of the HUD numbers: 12 cells of kHudCell pixels ("0".."9", ":", "m").
+// Atlas of the HUD numbers: rows of 12 cells of kHudCell pixels, "0".."9", the row's separator,
+// "m". Row 0 separates times with ":", row 1 counts laps and places with "/". Each glyph keeps
+// kHudCellPad clear pixels to every cell edge, so a scaled-up glyph never samples its neighbour.
 inline constexpr int kHudCellW = 16;
 inline constexpr int kHudCellH = 24;
+inline constexpr int kHudCellPad = 2;
+inline constexpr int kHudAtlasRows = 2;
+inline constexpr int kHudTimeRow = 0;
+inline constexpr int kHudCountRow = 1;
+// The glyph the atlas holds at (row, cell); '?' outside it.
+char HudGlyph(int row, int cell);
+// The glyph painted at a point of the atlas texture (u, v from the bottom-left, as meshes sample).
+char HudGlyphAt(engine::Vector2 uv);
 
 // The whole-track map: the racing line drawn as a light road on a clear square of `size` pixels,
 // x from the top-left corner object to the bottom-right one, and y = 1 - z share (as the

@@ -6,10 +6,12 @@
 
 #include "content/track/TrackGeometry.h"
 #include "content/track/TrackMeshes.h"
+#include "content/track/TrackScenery.h"
 #include "content/track/TrackVisuals.h"
 #include "core/GameManager.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Debug.h"
+#include "vehicle/QualitySet.h"
 #include "vehicle/WayPoints.h"
 #include "vehicle/WayPointsSpeedFactor.h"
 
@@ -146,7 +148,11 @@ struct Builder {
         GameObject& br = GameObject::Create("sceneCorner_BR");
         br.SetTag("sceneCorner_BR");
         br.transform().SetPosition(Vector3(b.x, groundY, a.z));
-        AddTrackVisual(GameObject::Create("Ground", &trackRoot), BuildGroundMesh(a, b, groundY), {"TrackGrass"});
+        // The land runs on far past the corners, into the haze; its texture repeats every 8 m.
+        constexpr float kLand = 1500.0f;
+        TrackMeshData land = BuildGroundMesh(a - Vector3(kLand, 0.0f, kLand), b + Vector3(kLand, 0.0f, kLand), groundY);
+        for (size_t i = 0; i < land.vertices.size(); ++i) land.uv[i] = engine::Vector2(land.vertices[i].x, land.vertices[i].z) / 8.0f;
+        AddTrackVisual(GameObject::Create("Ground", &trackRoot), land, {"TrackGrass"});
     }
 
     // Horizontal distance from p to the nearest centre-line sample, and that sample's road half width.
@@ -162,6 +168,14 @@ struct Builder {
 
     void Scenery(GameObject& trackRoot, float groundY) {
         GameObject& root = GameObject::Create("Scenery", &trackRoot);
+        const TrackTheme& theme = ThemeOf(track);
+        ApplyTrackTheme(theme);
+        const int detail = SceneryDetail(QualitySet::QualityGrade, GameManager::isGalaxyY());
+        // Seeded by the track, so a track looks the same every race; no colliders: a car can't reach it.
+        for (auto& chunk : BuildScenery(geometry, theme, data.gridAt + 4.0f, groundY, detail, static_cast<unsigned>(track) + 1u))
+            AddSceneryVisual(GameObject::Create(chunk.name, &root), chunk.mesh);
+        ProcMesh landmarks;
+        landmarks.submeshes.resize(2);
         int index = 0;
         for (const auto& s : data.scenery) {
             const auto f = geometry.At(s.at);
@@ -173,9 +187,9 @@ struct Builder {
             }
             ++index;
             const float height = s.size.y + std::max(0.0f, f.position.y - groundY);
-            GameObject& box = Create("Block", &root, 0, Vector3(centre.x, groundY + height * 0.5f, centre.z), f.tangent);
-            AddTrackVisual(box, BuildBoxMesh(Vector3(s.size.x, height, s.size.z)), {"TrackScenery"});
+            AddLandmark(landmarks, Vector3(centre.x, groundY, centre.z), Vector3(s.size.x, height, s.size.z), f.tangent, theme);
         }
+        if (!landmarks.empty()) AddSceneryVisual(GameObject::Create("Block", &root), landmarks);
     }
 
     void Lines(int direction) {

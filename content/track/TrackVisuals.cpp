@@ -1,5 +1,6 @@
 #include "content/track/TrackVisuals.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,8 +9,75 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 
 using engine::Color;
+
+namespace {
+
+// A cheap repeatable noise in 0..1 for the generated textures.
+float Noise(int x, int y, unsigned salt) {
+    unsigned h = static_cast<unsigned>(x) * 374761393u + static_cast<unsigned>(y) * 668265263u + salt * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
+}
+
+std::shared_ptr<engine::Texture> WorldTexture(int w, int h) {
+    auto t = std::make_shared<engine::Texture>(w, h, Color::white);
+    t->filterMode = engine::FilterMode::Trilinear;
+    t->wrapMode = engine::TextureWrapMode::Repeat;
+    return t;
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Texture> AsphaltTexture() {
+    // Across the road (u) and 10 m along it (v): edge lines and a dashed centre line.
+    constexpr int w = 128, h = 128;
+    auto t = WorldTexture(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float grain = 0.6f * Noise(x, y, 1) + 0.4f * Noise(x / 4, y / 4, 2);
+            float g = 0.24f + 0.09f * grain;
+            const float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
+            const bool edge = (u > 0.035f && u < 0.06f) || (u > 0.94f && u < 0.965f);
+            const bool centre = u > 0.49f && u < 0.51f && v < 0.5f;
+            if (edge || centre) g = 0.82f + 0.08f * grain;
+            t->SetPixel(x, y, Color(g, g, g * 1.03f, 1));
+        }
+    t->Apply();
+    return t;
+}
+
+std::shared_ptr<engine::Texture> WallTexture() {
+    // One 1.5 m slice of barrier: concrete below, a red or white block above, alternating per half.
+    constexpr int w = 32, h = 32;
+    auto t = WorldTexture(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float n = Noise(x, y, 3);
+            Color c(0.70f + 0.1f * n, 0.70f + 0.1f * n, 0.68f + 0.1f * n, 1);
+            if (y >= h * 0.62f) c = x < w / 2 ? Color(0.82f, 0.12f + 0.05f * n, 0.10f, 1) : Color(0.94f, 0.94f, 0.94f, 1);
+            if (x == 0 || y == static_cast<int>(h * 0.62f)) c = c * 0.75f;
+            c.a = 1;
+            t->SetPixel(x, y, c);
+        }
+    t->Apply();
+    return t;
+}
+
+std::shared_ptr<engine::Texture> GrassTexture() {
+    constexpr int w = 64, h = 64;
+    auto t = WorldTexture(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float n = 0.5f * Noise(x, y, 4) + 0.5f * Noise(x / 8, y / 8, 5);
+            const float g = 0.82f + 0.3f * n;
+            t->SetPixel(x, y, Color(std::min(g, 1.0f), std::min(g, 1.0f), std::min(g, 1.0f), 1));
+        }
+    t->Apply();
+    return t;
+}
 
 namespace {
 
@@ -17,10 +85,10 @@ std::shared_ptr<engine::Material> TrackMaterial(const std::string& name) {
     static std::map<std::string, std::shared_ptr<engine::Material>> cache;
     if (cache.empty()) {
         const std::pair<const char*, Color> colours[] = {
-            {"TrackRoad", {0.28f, 0.28f, 0.30f, 1.0f}},     {"TrackWall", {0.75f, 0.75f, 0.72f, 1.0f}},
+            {"TrackRoad", {1.0f, 1.0f, 1.0f, 1.0f}},        {"TrackWall", {1.0f, 1.0f, 1.0f, 1.0f}},
             {"TrackKerbRed", {0.80f, 0.10f, 0.10f, 1.0f}},  {"TrackKerbWhite", {0.95f, 0.95f, 0.95f, 1.0f}},
             {"TrackLineWhite", {1.0f, 1.0f, 1.0f, 1.0f}},   {"TrackLineBlack", {0.05f, 0.05f, 0.05f, 1.0f}},
-            {"TrackGrass", {0.25f, 0.50f, 0.20f, 1.0f}},    {"TrackScenery", {0.55f, 0.45f, 0.35f, 1.0f}},
+            {"TrackGrass", {0.36f, 0.56f, 0.25f, 1.0f}},    {"TrackScenery", {1.0f, 1.0f, 1.0f, 1.0f}},
             {"TrackCoin", {1.0f, 0.80f, 0.10f, 1.0f}},      {"TrackNitro", {0.10f, 0.40f, 1.0f, 1.0f}},
             {"TrackGate", {1.0f, 0.55f, 0.0f, 1.0f}},
         };
@@ -31,6 +99,20 @@ std::shared_ptr<engine::Material> TrackMaterial(const std::string& name) {
             engine::Materials::Register(n, m);
             cache[n] = m;
         }
+        cache["TrackRoad"]->SetMainTexture(AsphaltTexture());
+        cache["TrackRoad"]->SetFloat("_Gloss", 0.12f);
+        cache["TrackWall"]->SetMainTexture(WallTexture());
+        cache["TrackGrass"]->SetMainTexture(GrassTexture());
+        cache["TrackCoin"]->SetFloat("_Gloss", 0.8f);
+        cache["TrackNitro"]->SetFloat("_Gloss", 0.8f);
+        // Lamps and start lights glow from within: the shader reads the texture's alpha.
+        auto glow = std::make_shared<engine::Material>("Self-Illumin/MyDiffuse");
+        glow->name = "TrackLampGlow";
+        auto white = std::make_shared<engine::Texture>(4, 4, Color::white);
+        glow->SetMainTexture(white);
+        glow->SetColor("_ChangeColor", Color::white);
+        engine::Materials::Register(glow->name, glow);
+        cache[glow->name] = glow;
     }
     auto it = cache.find(name);
     return it == cache.end() ? nullptr : it->second;
@@ -54,3 +136,11 @@ void AddTrackVisual(engine::GameObject& object, const TrackMeshData& data, std::
 }
 
 void RegisterTrackMaterials() { TrackMaterial("TrackRoad"); }
+
+void AddSceneryVisual(engine::GameObject& object, const ProcMesh& mesh) {
+    object.AddComponent<engine::MeshFilter>().mesh = mesh.ToMesh();
+    auto& renderer = object.AddComponent<engine::MeshRenderer>();
+    renderer.materials = {TrackMaterial("TrackScenery"), TrackMaterial("TrackLampGlow")};
+}
+
+void ApplyTrackTheme(const TrackTheme& theme) { TrackMaterial("TrackGrass")->SetColor(theme.ground); }

@@ -49,6 +49,10 @@ std::string Bridge::CallStringArgs(std::string_view method, const std::vector<Ar
     return host ? host->CallString(method, args) : std::string{};
 }
 
+void Bridge::Poll() {
+    if (Host* host = S().host.get()) host->Poll();
+}
+
 void Bridge::QueueCallback(std::string object, std::string method, std::string argument) {
     State& s = S();
     const std::lock_guard lock(s.queueMutex);

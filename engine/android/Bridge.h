@@ -49,6 +49,8 @@ public:
     static float CallFloatArgs(std::string_view method, const std::vector<Arg>& args);
     static std::string CallStringArgs(std::string_view method, const std::vector<Arg>& args);
 
+    /// Lets the host take in what arrived; the frame calls it before taking the callbacks.
+    static void Poll();
     /// Queues a callback from the Android side; safe from any thread.
     static void QueueCallback(std::string object, std::string method, std::string argument);
     /// Returns the queued callbacks in arrival order and empties the queue.

@@ -29,6 +29,8 @@ public:
     virtual float CallFloat(std::string_view method, const std::vector<Arg>& args);
     /// Calls a method that returns a string; empty unless the host answers it.
     virtual std::string CallString(std::string_view method, const std::vector<Arg>& args);
+    /// Takes in what arrived from the outside; called at the start of every frame on the main thread.
+    virtual void Poll() {}
 };
 
 }  // namespace engine::android

@@ -14,6 +14,7 @@ InputBackend::~InputBackend() = default;
 namespace {
 
 constexpr float kAxisSpeed = 3.0f;  // units per second, both towards the keys and back to rest
+constexpr float kMaxWheelNotches = 10.0f;  // per frame
 
 struct Axis {
     std::string_view name;
@@ -28,6 +29,7 @@ struct State {
     std::bitset<kKeyCodeCount> keys, previousKeys;
     std::array<bool, 3> mouse{}, previousMouse{};
     Vector2 mousePosition{0.0f, 0.0f};
+    Vector2 mouseScroll{0.0f, 0.0f};
     Vector3 acceleration{0.0f, 0.0f, 0.0f};
     bool quit = false;
     std::array<Axis, 2> axes{{
@@ -175,6 +177,8 @@ bool Input::GetMouseButtonUp(int button) {
            S().previousMouse[static_cast<std::size_t>(button)];
 }
 
+Vector2 Input::mouseScrollDelta() { return S().mouseScroll; }
+
 bool Input::quitRequested() { return S().quit; }
 
 void Input::SetBackend(std::unique_ptr<InputBackend> backend) { S().backend = std::move(backend); }
@@ -200,6 +204,9 @@ void Input::NewFrame(int frame, float unscaledDeltaTime) {
     s.previousMouse = s.mouse;
     s.mouse = raw.mouseButtons;
     if (std::isfinite(raw.mousePosition.x) && std::isfinite(raw.mousePosition.y)) s.mousePosition = raw.mousePosition;
+    // A wild reading (a driver's bogus delta) must not throw a list to its end.
+    const auto notches = [](float v) { return std::isfinite(v) ? std::clamp(v, -kMaxWheelNotches, kMaxWheelNotches) : 0.0f; };
+    s.mouseScroll = {notches(raw.mouseScroll.x), notches(raw.mouseScroll.y)};
     const Vector3& a = raw.acceleration;
     s.acceleration = std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z) ? a : Vector3{0.0f};
     s.quit = s.quit || raw.quitRequested;

@@ -42,6 +42,8 @@ public:
     static bool GetMouseButtonDown(int button);
     /// True on the frame the mouse button came up.
     static bool GetMouseButtonUp(int button);
+    /// Wheel notches turned this frame: y > 0 away from the user (scroll up), x > 0 tilted right; zero otherwise.
+    static Vector2 mouseScrollDelta();
 
     /// True from the frame the window or script asked to quit; stays true.
     static bool quitRequested();

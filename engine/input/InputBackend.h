@@ -26,6 +26,7 @@ struct RawInput {
     Vector3 acceleration{0.0f, 0.0f, 0.0f};  ///< In units of gravity.
     Vector2 mousePosition{0.0f, 0.0f};       ///< Pixels from the bottom-left corner.
     std::array<bool, 3> mouseButtons{};      ///< Left, right, middle held.
+    Vector2 mouseScroll{0.0f, 0.0f};         ///< Wheel notches turned since the last poll (y > 0: away from the user).
     /// Axis values that replace the keys' axis while present (scripted runs).
     std::map<std::string, float, std::less<>> axisOverrides;
     bool quitRequested = false;              ///< The window or the script asked the program to end.

@@ -115,11 +115,21 @@ bool Parse(std::string_view text, std::vector<ScriptedInput::Command>& commands,
                 if (!ParseFloat(w[3], c.value) || c.value < -1.0f || c.value > 1.0f)
                     return fail("expected an axis value from -1 to 1 or 'release', got " + Quoted(w[3]));
             }
+        } else if (cmd == "wheel") {
+            if (!count(3, 4, "FRAME wheel DY [DX]")) return false;
+            c.kind = Kind::Wheel;
+            if (!ParseFloat(w[2], c.position.y) || (w.size() == 4 && !ParseFloat(w[3], c.position.x)))
+                return fail("expected wheel notches DY [DX], got " + Quoted(w[2]) + (w.size() == 4 ? " " + Quoted(w[3]) : ""));
+        } else if (cmd == "mouse") {
+            if (!count(4, 4, "FRAME mouse X Y")) return false;
+            c.kind = Kind::Mouse;
+            if (!ParseFloat(w[2], c.position.x) || !ParseFloat(w[3], c.position.y))
+                return fail("expected pixel coordinates X Y, got " + Quoted(w[2]) + " " + Quoted(w[3]));
         } else if (cmd == "quit") {
             if (!count(2, 2, "FRAME quit")) return false;
             c.kind = Kind::Quit;
         } else {
-            return fail("unknown command " + Quoted(cmd) + " (touch, lift, cancel, key, accel, axis, quit)");
+            return fail("unknown command " + Quoted(cmd) + " (touch, lift, cancel, key, accel, axis, wheel, mouse, quit)");
         }
         commands.push_back(std::move(c));
     }
@@ -157,6 +167,7 @@ std::unique_ptr<ScriptedInput> ScriptedInput::FromFile(const std::string& path, 
 
 void ScriptedInput::Poll(int frame, RawInput& raw) {
     std::vector<std::pair<int, Vector2>> canceled;
+    Vector2 scroll{0.0f, 0.0f};
     for (; next_ < commands_.size() && commands_[next_].frame <= frame; ++next_) {
         const Command& c = commands_[next_];
         const auto finger = std::find_if(fingers_.begin(), fingers_.end(),
@@ -177,13 +188,19 @@ void ScriptedInput::Poll(int frame, RawInput& raw) {
             case Kind::Accel: held_.acceleration = c.acceleration; break;
             case Kind::Axis: held_.axisOverrides[c.axis] = c.value; break;
             case Kind::AxisRelease: held_.axisOverrides.erase(c.axis); break;
+            case Kind::Wheel: scroll += c.position; break;
+            case Kind::Mouse: held_.mousePosition = c.position; break;
             case Kind::Quit: held_.quitRequested = true; break;
         }
+        // The pointer rides on finger 0, as the left button drags it.
+        if (c.kind == Kind::Touch && c.finger == 0) held_.mousePosition = c.position;
     }
     raw.keys = held_.keys;
     raw.acceleration = held_.acceleration;
     raw.axisOverrides = held_.axisOverrides;
     raw.quitRequested = held_.quitRequested;
+    raw.mousePosition = held_.mousePosition;
+    raw.mouseScroll = scroll;
     for (const auto& [id, position] : fingers_) raw.touches.push_back({id, position, RawTouch::State::Down});
     // A cancelled finger is reported once, at its last position, so Input ends it as cancelled.
     for (const auto& [id, position] : canceled) raw.touches.push_back({id, position, RawTouch::State::Canceled});

@@ -23,7 +23,7 @@ public:
 
     /// One parsed command; public so the parser in the .cpp can build them.
     struct Command {
-        enum class Kind { Touch, Lift, Cancel, KeyDown, KeyUp, Accel, Axis, AxisRelease, Quit };
+        enum class Kind { Touch, Lift, Cancel, KeyDown, KeyUp, Accel, Axis, AxisRelease, Wheel, Mouse, Quit };
         int frame = 0;
         Kind kind = Kind::Touch;
         int finger = 0;
@@ -40,7 +40,7 @@ private:
     std::vector<Command> commands_;  // in frame order
     std::size_t next_ = 0;
     std::vector<std::pair<int, Vector2>> fingers_;  // down, in landing order
-    RawInput held_;                                  // keys, tilt, overrides and quit as last set
+    RawInput held_;                                  // keys, tilt, overrides, pointer and quit as last set
 };
 
 }  // namespace engine

@@ -72,6 +72,13 @@ Frustum Camera::GetFrustum(float farPlane) const {
 bool Camera::Sees(const Bounds& worldBounds, int layer) const {
     if (!DrawsLayer(layer)) return false;
     float cull = layerCullDistances[static_cast<std::size_t>(layer)];
+    if (cull > 0.0f && layerCullSpherical) {
+        // The nearest point of the box within the cull sphere around the lens.
+        const Vector3 eye = transform().position();
+        const Vector3 nearest = glm::clamp(eye, worldBounds.min(), worldBounds.max());
+        if (glm::length(nearest - eye) > cull) return false;
+        return GetFrustum(farClipPlane).Intersects(worldBounds);
+    }
     float far = cull > 0.0f ? std::min(cull, farClipPlane) : farClipPlane;
     return GetFrustum(far).Intersects(worldBounds);
 }

@@ -46,8 +46,14 @@ public:
     float orthographicSize = 5.0f;
     /// Per layer: above zero, objects of that layer are culled beyond this distance instead of the far plane.
     std::array<float, 32> layerCullDistances{};
+    /// Layer cull distances measured from the camera's position instead of along its view axis.
+    bool layerCullSpherical = false;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 0.0f};
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    /// With Skybox: the sky's colour straight up; the background colour is the horizon's.
+    Color skyTopColor{0.19f, 0.30f, 0.47f, 0.0f};
+    /// Lit surfaces fade to the background colour by 1 - exp(-density x distance); 0 is no fog.
+    float fogDensity = 0.0f;
     bool enabled = true;
 
     /// The viewport in pixels (rect clamped to the screen).

@@ -9,6 +9,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawnQuery.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderRegistry.h"
@@ -47,6 +48,7 @@ void RenderSystem::Reset() {
     S() = State{};
     Application::hooks().render = nullptr;
     afterDraw = nullptr;
+    DrawnQuery::Reset();
 }
 
 RenderFrame RenderSystem::Gather() {
@@ -116,7 +118,7 @@ void RenderSystem::UpdateVisibility(const RenderFrame& frame) {
 
 bool RenderSystem::PreparesFrames() {
     const State& s = S();
-    return (s.backend && s.backend->needsFrames()) || !s.shotPath.empty();
+    return (s.backend && s.backend->needsFrames()) || !s.shotPath.empty() || DrawnQuery::recording();
 }
 
 bool RenderSystem::SeenNow(const MeshRenderer& r) {
@@ -160,6 +162,7 @@ void RenderSystem::RenderStep() {
     State& s = S();
     if (!s.backend) s.backend = std::make_unique<NullRenderBackend>();
     s.backend->Draw(frame);
+    DrawnQuery::Record(frame);
     if (!s.shotPath.empty() && !s.shotWritten && (!s.shotAtQuit || Application::quitRequested())) {
         Texture picture;
         if (s.backend->ReadPixels(picture)) {

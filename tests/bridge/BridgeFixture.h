@@ -62,6 +62,7 @@ inline void ResetBridgeRecord() {
     GM::map1.clear();
     GM::map2.clear();
     GM::map3.clear();
+    GM::earlyCarInfos.clear();
     GM::data1 = GM::data2 = GM::data3 = GM::data4 = nullptr;
     GM::netid1 = GM::netid2 = GM::netid3 = GM::netid4 = -1;
     GM::nextLoadScence.clear();

@@ -254,6 +254,27 @@ TEST_F(InputTest, AccelerometerAndQuitHoldFromTheirFrame) {
     }
 }
 
+TEST_F(InputTest, WheelNotchesLastOneFrameAndThePointerMovesWithoutPressing) {
+    // Notches of one frame add up; those of a frame the loop skipped count once, at the next poll.
+    Play("1 mouse 300 200\n2 wheel 1\n2 wheel 1 -0.5\n4 wheel -3\n6 touch 0 40 50\n8 wheel 400\n");
+    struct Frame {
+        int frame;
+        Vector2 scroll, pointer;
+        bool pressed;
+    };
+    const std::vector<Frame> frames = {{0, {0, 0}, {0, 0}, false},      {1, {0, 0}, {300, 200}, false},
+                                       {2, {-0.5f, 2}, {300, 200}, false}, {3, {0, 0}, {300, 200}, false},
+                                       {5, {0, -3}, {300, 200}, false},  {6, {0, 0}, {40, 50}, true},
+                                       {7, {0, 0}, {40, 50}, true},      {8, {0, 10}, {40, 50}, true}};
+    for (const Frame& f : frames) {
+        SCOPED_TRACE("frame " + std::to_string(f.frame));
+        Input::NewFrame(f.frame, 0.1f);
+        EXPECT_EQ(Input::mouseScrollDelta(), f.scroll);
+        EXPECT_EQ(Input::mousePosition(), f.pointer);
+        EXPECT_EQ(Input::touchCount(), f.pressed ? 1 : 0);
+    }
+}
+
 TEST_F(InputTest, CommandsOfSkippedFramesApplyAtTheNextPoll) {
     Play("2 touch 0 10 10\n3 key Space down\n");
     Input::NewFrame(5, 0.1f);
@@ -348,7 +369,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScript{"1 axis Turbo 0.5", 1, "unknown axis 'Turbo'"},
                     BadScript{"1 touch 0 1 1\n2 lift 1", 2, "finger 1 is not down"},
                     BadScript{"1 touch 0 1 1\n2 lift 0\n3 cancel 0", 3, "finger 0 is not down"},
-                    BadScript{"1 touch 0 1 1\n1 lift 0", 2, "lifts on the frame it touched down"}));
+                    BadScript{"1 touch 0 1 1\n1 lift 0", 2, "lifts on the frame it touched down"},
+                    BadScript{"1 wheel", 1, "FRAME wheel DY [DX]"},
+                    BadScript{"1 wheel up", 1, "wheel notches"},
+                    BadScript{"1 mouse 5", 1, "FRAME mouse X Y"},
+                    BadScript{"1 mouse 5 inf", 1, "pixel coordinates"}));
 
 TEST_F(InputTest, ResetDropsTheBackendAndState) {
     Play("0 key Space down\n0 touch 0 1 1\n0 quit\n");

@@ -87,19 +87,25 @@ TEST(GradingTest, QuickRaceTables) {
     });
 }
 
-TEST(GradingTest, OnlineGradesByPlaceWhateverTheRaceKind) {
-    // An online race that follows a quick race keeps the quick-race kind in the record; it is
-    // still graded by its place, and the fourth place pays.
-    for (Kind kind : {Kind::CAREER, Kind::QUICKRACE}) {
-        const Grading::Race online{kind, Mode::ONLINE_MATCH, 2, 7};
-        ExpectCases({
-            {"online first", online, 0, 0, 5000},
-            {"online second", online, 1, 1, 3000},
-            {"online third", online, 2, 2, 1000},
-            {"online fourth", online, 3, 3, 500},
-            {"online fifth", online, 4, 4, 0},
-        });
-    }
+TEST(GradingTest, OnlineGradesByPlaceUnlessAQuickRaceCameBefore) {
+    // An online race after a career visit is graded by its place, and the fourth place pays.
+    const Grading::Race online{Kind::CAREER, Mode::ONLINE_MATCH, 2, 7};
+    ExpectCases({
+        {"online first", online, 0, 0, 5000},
+        {"online second", online, 1, 1, 3000},
+        {"online third", online, 2, 2, 1000},
+        {"online fourth", online, 3, 3, 500},
+        {"online fifth", online, 4, 4, 0},
+    });
+    // One that follows a quick race keeps the quick-race kind: the quick rule on its place, so
+    // the fourth place pays nothing.
+    const Grading::Race afterQuick{Kind::QUICKRACE, Mode::ONLINE_MATCH, 2, 7};
+    ExpectCases({
+        {"after quick first", afterQuick, 0, 0, static_cast<float>(Grading::quickReward[0])},
+        {"after quick second", afterQuick, 1, 1, static_cast<float>(Grading::quickReward[1])},
+        {"after quick third", afterQuick, 2, 2, static_cast<float>(Grading::quickReward[2])},
+        {"after quick fourth", afterQuick, 3, 3, 0},
+    });
 }
 
 TEST(GradingTest, BadValuesAndRacesGiveNoGrade) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/android/Bridge.h"
+#include "engine/android/ScriptedHost.h"
 #include "engine/runtime/Scene.h"
 
 namespace {
@@ -164,18 +166,24 @@ TEST_F(ResultsTest, SummaryShowsThePlaceImage) {
     EXPECT_EQ(TextureOf(logic->FinshShowSummaryRankResult), logic->NumTexture[3].get());
 }
 
-TEST_F(ResultsTest, OnlineAfterAQuickRaceIsGradedByPlaceAndLeavesTheRoom) {
+TEST_F(ResultsTest, OnlineAfterAQuickRaceIsGradedByTheQuickRuleAndStaysInTheRoom) {
+    auto owned = std::make_unique<engine::android::ScriptedHost>();
+    engine::android::ScriptedHost* host = owned.get();
+    engine::android::Bridge::SetHost(std::move(owned));
+    GameManager::currentActivity = true;
     GameManager::ModeType = GameManager::MODETYPE::QUICKRACE;
     GameMode::SetGameMode(GameMode::Mode::ONLINE_MATCH);
     PlayerRecord(3, 2, 2);
     Finish(3);
     EXPECT_EQ(logic->finishGetGradeLevel, 3);
-    EXPECT_FLOAT_EQ(logic->getRewards, 500);
+    EXPECT_FLOAT_EQ(logic->getRewards, 0);
     logic->ShowFinshResult();
     EXPECT_FALSE(logic->ReStartBtn->getEnable());
-    EXPECT_EQ(GameManager::playerConis, 500);
+    EXPECT_EQ(GameManager::playerConis, 0);
     logic->FinishResumeButtonUIOnClick();
-    EXPECT_EQ(GameManager::mainMenuState, 10);
+    EXPECT_EQ(GameManager::mainMenuState, 2);
+    EXPECT_TRUE(host->CallsTo("leaveRoom").empty());
+    GameManager::currentActivity = false;
 }
 
 TEST_F(ResultsTest, ContinueOpensTheRightMenuScreen) {

@@ -5,6 +5,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/runtime/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
@@ -21,6 +22,7 @@ protected:
     CarShow* show = nullptr;
 
     void SetUp() override {
+        engine::Screen::SetSize(800, 480);  // the touches below are in pixels of this screen
         engine::BuildScope scope;
         GameObject& car = GameObject::Create("Car");
         car.AddComponent<engine::BoxCollider>().SetSize({2, 1.4f, 4.6f});

@@ -65,6 +65,10 @@ protected:
         GM::playerBetNum = 0;
         GM::cardCostAll = 0;
         GM::inShopType = 1;
+        // A prompt left open by an earlier test of the same process must not freeze this one.
+        BuyCoinsTips::SetShopDialogState(false);
+        MySingleTouchPointButton::isDialogState = false;
+        CardItemSrollView::isDialogState = false;
         GameData::SaveShowTutorials(1);  // the first-time tips were seen
     }
 

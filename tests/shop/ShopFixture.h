@@ -6,11 +6,13 @@
 #include "content/Content.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/GameMode.h"
 #include "core/ShopMessenger.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
 #include "engine/store/Prefs.h"
@@ -28,7 +30,14 @@ protected:
 
     void SetUp() override {
         RegisterContent();
+        // Touches are written in pixels of the reference screen.
+        engine::Screen::SetSize(800, 480);
         GameManager::InitScreenScale(800, 480);
+        // Statics left changed by an earlier test of the same process.
+        ShopScreenManger::isDialogState = false;
+        MySingleTouchPointButton::isDialogState = false;
+        GameManager::isgalaxyY = false;
+        GameMode::SetGameMode(GameMode::Mode::NORMAL_MATCH);
     }
 
     void Open(int inShopType) {

@@ -191,12 +191,17 @@ TEST_F(ShopPurchase, TheBetMovesInHundredsUpToTheLimit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.coins) + " coins, bet " + std::to_string(c.bet));
         ShowCar(0, c.coins);
-        GameManager::playerBetNum = c.bet;
+        GameData::SaveBetCoins(c.bet);
+        GameManager::playerBetNum = 700;  // the last race's bet, already taken off the store
         if (c.add) shop->BetAddBtnOnClick();
         else shop->BetSubBtnOnClick();
         EXPECT_EQ(GameManager::playerConis, c.coinsAfter);
         EXPECT_EQ(StoredCoins(), c.coinsAfter);
         EXPECT_EQ(GameManager::playerBetNum, c.betAfter);
+        EXPECT_EQ(engine::Prefs::GetInt(GameData::BET_COINS, -1), c.betAfter);
+        if (c.coinsAfter != c.coins)
+            EXPECT_EQ(OnDisk(file).value(GameData::BET_COINS, -1), c.betAfter)
+                << "the bet reaches the disk with the coins it took or gave back";
     }
 }
 

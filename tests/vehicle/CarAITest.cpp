@@ -243,6 +243,32 @@ TEST(CarAITest, ComputerNitroFiresAtTenAndBurnsThePool) {
     EXPECT_FALSE(car->carRealNitro);
 }
 
+TEST(CarAITest, ComputerNitroPoolNeverGoesBelowZero) {
+    for (const float start : {10.0f, 10.05f, 13.37f}) {
+        SCOPED_TRACE(start);
+        RaceWorld w(RaceWorld::Square());
+        CarControl* car = StandingCar(w);
+        float& pool = GameManager::AllPlayer[0].nitro;
+        pool = start;
+        GameScenceState::currentState = State::GAME_PLAY_STATE;
+        w.world.Step();
+        car->carSpeed = car->topSpeed;  // driving fills the pool a little every frame, as in a race
+        float lowest = pool;
+        int frames = 0;
+        for (; frames < 1000; ++frames) {
+            car->CarAutoNitro();
+            lowest = std::min(lowest, pool);
+            if (frames > 0 && !car->nitroAffectNoOver) break;
+            car->AutoAddNitrol();
+            w.world.Step();
+        }
+        EXPECT_FALSE(car->nitroAffectNoOver) << "the burst ends when the pool is empty";
+        EXPECT_LT(frames, 60 * 2);
+        EXPECT_GE(lowest, 0.0f);
+        EXPECT_EQ(pool, 0.0f);
+    }
+}
+
 TEST(CarAITest, WaypointUtilitiesWrapAroundTheLap) {
     RaceWorld w(RaceWorld::Square());
     CarControl* car = StandingCar(w);

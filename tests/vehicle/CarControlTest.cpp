@@ -149,6 +149,18 @@ TEST(CarControlTest, ABurstStartedAtFiveLastsAThirdOfASecond) {
     EXPECT_EQ(w.audios->Count(w.audios->stopped, AUDIO_NAME::Boost), 1);
 }
 
+TEST(CarControlTest, BurstStartingWhileTheKeyIsHeldPlaysTheBoost) {
+    CarWorld w;
+    GameManager::AllPlayer[0].nitro = 0;
+    w.Hold(KeyCode::Space, true);
+    w.world.Step(10);
+    ASSERT_FALSE(w.car->nitroAffectNoOver);
+    GameManager::AllPlayer[0].nitro = 50;  // a canister, say, with the key still down
+    w.world.Step(2);
+    ASSERT_TRUE(w.car->nitroAffectNoOver);
+    EXPECT_EQ(w.audios->Count(w.audios->played, AUDIO_NAME::Boost), 1);
+}
+
 TEST(CarControlTest, NitroBelowFiveDoesNothing) {
     CarWorld w(kManualThrottle);
     GameManager::AllPlayer[0].nitro = 4.9f;

@@ -168,6 +168,22 @@ TEST_F(CrashWorld, FlippedPlayerGoesThroughTheCrashStateAndBackOntoTheLine) {
     EXPECT_GT(car->noCrashTime, Time::time() + 1.9f);
 }
 
+TEST_F(CrashWorld, CrashWaitKeepsTheEngineAndDriftSilent) {
+    Player({10, 0.7f, -50}, Quat::Euler(0, 30, 180));
+    w.world.Step(3);
+    ASSERT_EQ(GameScenceState::GetCurrentState(), State::GAME_PLAYER_CRASH_STATE);
+    w.world.Step(30);  // half the wait
+    const SoundLog::Call* engine = nullptr;
+    const SoundLog::Call* drift = nullptr;
+    for (const SoundLog::Call& c : w.sounds->calls) {
+        if (c.what == "volumePitch" && c.id == AUDIO_NAME::Car_Engine) engine = &c;
+        if (c.what == "volume" && c.id == AUDIO_NAME::Car_Drif) drift = &c;
+    }
+    ASSERT_TRUE(engine && drift);
+    EXPECT_EQ(engine->volume, 0.0f) << "the last engine setting before the reset";
+    EXPECT_EQ(drift->volume, 0.0f);
+}
+
 TEST_F(CrashWorld, SecondPlayerResetOnTheSameSpotUsesTheRearWaypoint) {
     CarControl* car = Player({10, 0.7f, -50}, Quat::Euler(0, 0, 180));
     w.world.Step(3 + 95);

@@ -587,6 +587,22 @@ TEST_F(OnlineWorld, SteeringFollowsTheTurnToTheReceivedHeading) {
     }
 }
 
+TEST_F(OnlineWorld, CopyWithoutARecordYetKeepsItsFrontWheelsStraight) {
+    for (const float heading : {90.0f, -45.0f, 180.0f}) {
+        SCOPED_TRACE(heading);
+        CarControl* car = RemoteCar(1, median[0] + Vector3(0, 0.6f, 0), Heading(heading));
+        GameScenceState::currentState = State::GAME_PLAY_STATE;
+        world.Step(10);
+        for (const auto& wheel : car->frontWheels) {
+            ASSERT_TRUE(wheel);
+            float y = wheel->localEulerAngles().y;
+            if (y > 180.0f) y -= 360.0f;
+            EXPECT_NEAR(y, 0.0f, 0.01f);
+        }
+        engine::DestroyImmediate(&car->gameObject());
+    }
+}
+
 // ---- a whole online race ----
 
 // The host's side of a race of two on the real track: the loader, the race controller's spawn,

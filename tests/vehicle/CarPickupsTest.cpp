@@ -142,6 +142,28 @@ TEST_F(PickupWorld, TakenPropComesBackAfterTwoSeconds) {
     EXPECT_TRUE(coin.activeSelf());
 }
 
+TEST_F(PickupWorld, PropsComeBackWhenTheirTakerIsGoneMeanwhile) {
+    struct Case {
+        int layer;
+        float takerGoneAfter;  // seconds after the take
+    };
+    const Case cases[] = {{kCoin, 0.1f}, {kNitro, 1.0f}, {kToFast, 1.9f}};
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layer);
+        x += 40.0f;
+        CarControl* taker = RestingCar(1, {x, 0.6f, 200});  // a computer car, eliminated later
+        w.world.Step();
+        GameObject& prop = Prop(c.layer, {x, 0.6f, 200});
+        w.world.Step(2);
+        ASSERT_FALSE(prop.activeSelf());
+        w.world.StepSeconds(c.takerGoneAfter);
+        Destroy(&taker->gameObject());
+        w.world.StepSeconds(2.1 - c.takerGoneAfter);
+        EXPECT_TRUE(prop.activeSelf());
+    }
+}
+
 TEST_F(PickupWorld, SwitchZonesMoveThePlayersLine) {
     GameManager::trackNum = 2;
     CarControl* car = RestingCar(0, {0, 0.6f, 200});

@@ -55,8 +55,10 @@ TEST_P(TrackRaceTest, LapTimesArePlausibleAndResetsRare) {
         const CarControl& car = *race->cars[i];
         const auto& factors = WayPointsSpeedFactor(track, reversed);
         const float estimate = EstimateLapSeconds(car.waypoints, factors, car.topSpeed);
-        // The drivers may run 10 km/h over a waypoint's limit, more under nitro.
-        const float fastest = EstimateLapSeconds(car.waypoints, factors, car.topSpeed + car.nitroSpeed + 10.0f);
+        // Under nitro a driver only coasts above a waypoint's limit, so with a full pool it may take
+        // corners near its nitro cap: the floor is the line at that cap with no corner slowing it.
+        const std::vector<float> flatOut(factors.size(), 1.0f);
+        const float fastest = EstimateLapSeconds(car.waypoints, flatOut, car.topSpeed + car.nitroSpeed + 10.0f);
         const TrackRace::CarLog& log = race->logs[i];
         ASSERT_GE(log.lapTimes.size(), 3u) << "car " << i;
         for (size_t k = 1; k < 3; ++k) {  // the first lap starts on the grid

@@ -58,8 +58,23 @@ void SdlInputBackend::Poll(int frame, RawInput& raw) {
             case SDL_QUIT: quit_ = true; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::SetFocus(false);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::SetFocus(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    focused_ = false;
+                    Application::SetFocus(false);
+                }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    focused_ = true;
+                    Application::SetFocus(true);
+                }
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) minimized_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                    minimized_ = false;
+                // An unfocused or minimised window is the desktop's "app in the background".
+                if (const bool background = !focused_ || minimized_; background != background_) {
+                    background_ = background;
+                    Application::SetPaused(background);
+                }
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -77,6 +92,13 @@ void SdlInputBackend::Poll(int frame, RawInput& raw) {
                     it->second.position = p;
                     it->second.lifted = true;
                 }
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                const float sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                scroll_.x += sign * static_cast<float>(e.wheel.x);
+                scroll_.y += sign * static_cast<float>(e.wheel.y);
                 break;
             }
             case SDL_MOUSEMOTION:
@@ -112,6 +134,7 @@ void SdlInputBackend::Poll(int frame, RawInput& raw) {
         raw.mousePosition = WindowToScreen(mx, my);
         raw.mouseButtons = {(buttons & SDL_BUTTON_LMASK) != 0, (buttons & SDL_BUTTON_RMASK) != 0,
                             (buttons & SDL_BUTTON_MMASK) != 0};
+        raw.mouseScroll = scroll_;
         for (auto it = fingers_.begin(); it != fingers_.end();) {
             Finger& f = it->second;
             // A finger that came and went within one frame is seen down first and lifted on the next.
@@ -126,6 +149,7 @@ void SdlInputBackend::Poll(int frame, RawInput& raw) {
         }
     }
     raw.quitRequested = raw.quitRequested || quit_;
+    scroll_ = {0.0f, 0.0f};
 }
 
 }  // namespace engine

@@ -8,7 +8,8 @@ namespace engine {
 
 /// Reads the SDL event queue once per frame: keys, the mouse (its left button is touch finger 0),
 /// SDL fingers (ids from 1 up, kept while the finger stays down), the window's close button
-/// (a quit) and focus changes (losing the focus saves the store). Escape is an ordinary key: the
+/// (a quit) and focus changes (losing the focus saves the store; losing it or minimising the window sends the
+/// application pause, getting both back its end). Escape is an ordinary key: the
 /// Android back key. With an inner backend (an input script), the device state comes from it and
 /// only the window's events are taken from SDL.
 class SdlInputBackend final : public InputBackend {
@@ -28,6 +29,9 @@ private:
     std::map<long long, Finger> fingers_;  // by SDL finger id; the mouse uses key -1
     std::bitset<kKeyCodeCount> keys_;
     bool quit_ = false;
+    // The window's state for the background pause: sent once per change.
+    bool focused_ = true, minimized_ = false, background_ = false;
+    Vector2 scroll_{0.0f, 0.0f};  // wheel notches since the last poll
 };
 
 }  // namespace engine

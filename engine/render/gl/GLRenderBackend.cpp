@@ -28,6 +28,7 @@ namespace {
 
 // Kinds the fragment program switches on; the first ten follow Shader::Kind.
 constexpr int kScreenKind = 100;
+constexpr int kSkyKind = 101;
 
 const char* kVertexSource = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -36,11 +37,14 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUV;
 uniform mat4 uMVP;
 uniform mat4 uModel;
+uniform mat4 uWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUV;
+out vec3 vWorld;
 void main() {
     gl_Position = uMVP * vec4(aPos, 1.0);
+    vWorld = (uWorld * vec4(aPos, 1.0)).xyz;
     vNormal = mat3(uModel) * aNormal;
     vColor = aColor;
     vUV = aUV;
@@ -51,6 +55,7 @@ const char* kFragmentSource = R"(#version 330 core
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUV;
+in vec3 vWorld;
 uniform int uKind;
 uniform sampler2D uMainTex;
 uniform sampler2D uSecondTex;
@@ -62,7 +67,15 @@ uniform int uHasDecal;
 uniform float uProgress;
 uniform vec4 uMap;
 uniform vec3 uLightDir;
+uniform vec3 uCamPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform float uGloss;
+uniform vec3 uSkyTop;
 out vec4 fragColor;
+const int kSkyKind = 101;
+
+const vec3 kSun = vec3(1.0, 0.95, 0.86);
 
 vec3 hueShift(vec3 c, float turns) {
     // Rotation about the grey axis; a shift of 1 is a whole turn.
@@ -82,11 +95,25 @@ void main() {
             vec4 d = texture(uSecondTex, vUV);
             base.rgb = mix(base.rgb, d.rgb, d.a);
         }
-        base *= uColor * uTint;
+        base *= uColor * uTint * vColor;
         vec3 n = normalize(vNormal);
-        float light = 0.4 + 0.75 * max(dot(n, -uLightDir), 0.0);
-        vec3 rgb = base.rgb * light;
+        vec3 l = -uLightDir;
+        float ndl = max(dot(n, l), 0.0);
+        // Sky light from above, warm bounce from the ground below.
+        vec3 ambient = mix(vec3(0.30, 0.27, 0.23), vec3(0.40, 0.45, 0.53), n.y * 0.5 + 0.5);
+        vec3 rgb = base.rgb * (ambient + kSun * (0.85 * ndl));
+        vec3 toEye = uCamPos - vWorld;
+        float dist = length(toEye);
+        if (uGloss > 0.0) {
+            vec3 v = toEye / max(dist, 1e-4);
+            vec3 h = normalize(l + v);
+            float spec = pow(max(dot(n, h), 0.0), mix(12.0, 90.0, uGloss)) * uGloss * step(0.0, dot(n, l));
+            // Grazing angles mirror the sky.
+            float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.35 * uGloss;
+            rgb += kSun * spec + uFogColor * rim;
+        }
         if (uKind == 1) rgb += base.rgb * tex.a * 0.6;
+        if (uFogDensity > 0.0) rgb = mix(rgb, uFogColor, 1.0 - exp(-dist * uFogDensity));
         fragColor = vec4(rgb, 1.0);
     } else if (uKind == 2) {
         fragColor = tex * uColor;
@@ -107,6 +134,12 @@ void main() {
         vec2 d = abs(vUV - uMap.xy) / max(uMap.zw, vec2(1e-4));
         float fade = 1.0 - smoothstep(0.8, 1.0, max(d.x, d.y));
         fragColor = tex * uColor * vec4(1.0, 1.0, 1.0, uMap.z > 0.0 ? fade : 1.0);
+    } else if (uKind == kSkyKind) {
+        // vNormal carries the view ray: the horizon colour blends into the top colour upwards.
+        float up = normalize(vNormal).y;
+        vec3 c = mix(uFogColor, uSkyTop, smoothstep(0.0, 0.55, up));
+        c = mix(c, uFogColor * 0.92, smoothstep(0.0, -0.2, up));
+        fragColor = vec4(c, 1.0);
     } else {
         // Screen layer: uColor already holds the tint (doubled for images).
         fragColor = tex * uColor;
@@ -193,7 +226,10 @@ struct GLRenderBackend::Impl {
             g.version = t->version();
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
             GLint filter = t->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            // Ground textures seen at a slant shimmer without mip levels; the nearest level is cheap enough.
+            const bool mip = t->filterMode == FilterMode::Trilinear;
+            if (mip) glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mip ? GL_LINEAR_MIPMAP_NEAREST : filter);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
             GLint wrap = t->wrapMode == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -289,6 +325,7 @@ struct GLRenderBackend::Impl {
         Vector2 s = m ? m->mainTextureScale : Vector2(1.0f), o = m ? m->mainTextureOffset : Vector2(0.0f);
         glUniform4f(U("uST"), s.x, s.y, o.x, o.y);
         glUniform1f(U("uHueShift"), m ? m->GetFloat("_HueShift") : 0.0f);
+        glUniform1f(U("uGloss"), m ? std::clamp(m->GetFloat("_Gloss"), 0.0f, 1.0f) : 0.0f);
         glUniform1f(U("uProgress"), m ? m->GetFloat("_Progress") : 0.0f);
         if (m && kind == Shader::Kind::MiniMap)
             glUniform4f(U("uMap"), m->GetFloat("_Xcenter"), m->GetFloat("_Ycenter"), m->GetFloat("_XXen"), m->GetFloat("_YYen"));
@@ -324,6 +361,28 @@ struct GLRenderBackend::Impl {
     }
 
     void DrawCamera(const Camera& cam, const RenderFrame& frame);
+
+    // One quad over the viewport, each corner carrying its view ray, behind everything.
+    void DrawSky(const Camera& cam) {
+        const Matrix4x4 identity(1.0f);
+        glUniformMatrix4fv(U("uMVP"), 1, GL_FALSE, glm::value_ptr(identity));
+        glUniformMatrix4fv(U("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
+        glUniformMatrix4fv(U("uWorld"), 1, GL_FALSE, glm::value_ptr(identity));
+        glUniform1i(U("uKind"), kSkyKind);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        std::vector<Vertex> v;
+        const Vector2 corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        for (const Vector2& c : corners) {
+            const Vector3 ray = cam.ViewportPointToRay(Vector3(c.x, c.y, 0.0f)).direction;
+            v.push_back(MakeVertex(Vector3(c.x * 2 - 1, c.y * 2 - 1, 0.0f), ray, Color::white, c));
+        }
+        BindTexture(0, nullptr);
+        DrawStream(v, {0, 1, 2, 0, 2, 3});
+        glDepthMask(GL_TRUE);
+    }
     void DrawScreen(const RenderFrame& frame);
 };
 
@@ -396,12 +455,19 @@ void GLRenderBackend::Impl::DrawCamera(const Camera& cam, const RenderFrame& fra
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);
+    const Color& fog = cam.backgroundColor;
+    glUniform3f(U("uFogColor"), fog.r, fog.g, fog.b);
+    glUniform1f(U("uFogDensity"), std::max(0.0f, cam.fogDensity));
+    glUniform3f(U("uSkyTop"), cam.skyTopColor.r, cam.skyTopColor.g, cam.skyTopColor.b);
+    const Matrix4x4 identity(1.0f);
+    if (cam.clearFlags == CameraClearFlags::Skybox && cam.skyTopColor.a > 0.0f) DrawSky(cam);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
     const Matrix4x4 view = cam.worldToCameraMatrix();
     const Matrix4x4 viewProj = cam.projectionMatrix() * view;
     const Vector3 camPos = cam.transform().position();
+    glUniform3f(U("uCamPos"), camPos.x, camPos.y, camPos.z);
     // Light from above, slightly from behind and to the left, in world axes.
     const Vector3 light = glm::normalize(Vector3(0.3f, -1.0f, 0.45f));
     glUniform3f(U("uLightDir"), light.x, light.y, light.z);
@@ -441,6 +507,7 @@ void GLRenderBackend::Impl::DrawCamera(const Camera& cam, const RenderFrame& fra
         // Normals go through the inverse transpose so that scaled objects stay lit right.
         Matrix4x4 normalMat = glm::transpose(glm::inverse(model));
         glUniformMatrix4fv(U("uModel"), 1, GL_FALSE, glm::value_ptr(normalMat));
+        glUniformMatrix4fv(U("uWorld"), 1, GL_FALSE, glm::value_ptr(model));
         ApplyMaterial(it.m, it.kind);
         glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
@@ -452,9 +519,9 @@ void GLRenderBackend::Impl::DrawCamera(const Camera& cam, const RenderFrame& fra
     for (auto& it : blended) drawItem(it);
 
     // Trails and particles are built in world axes each frame.
-    const Matrix4x4 identity(1.0f);
     glUniformMatrix4fv(U("uMVP"), 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(U("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix4fv(U("uWorld"), 1, GL_FALSE, glm::value_ptr(identity));
     const Vector3 camRight = cam.transform().right(), camUp = cam.transform().up();
     const float now = Time::time();
     for (TrailRenderer* t : frame.trails) {
@@ -519,6 +586,7 @@ void GLRenderBackend::Impl::DrawScreen(const RenderFrame& frame) {
     const Matrix4x4 identity(1.0f);
     glUniformMatrix4fv(U("uMVP"), 1, GL_FALSE, glm::value_ptr(ortho));
     glUniformMatrix4fv(U("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
+    glUniformMatrix4fv(U("uWorld"), 1, GL_FALSE, glm::value_ptr(identity));
     glUniform1i(U("uKind"), kScreenKind);
     glUniform4f(U("uST"), 1, 1, 0, 0);
     const Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};

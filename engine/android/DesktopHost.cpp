@@ -1,0 +1,319 @@
+#include "engine/android/DesktopHost.h"
+
+#include <enet/enet.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/android/Bridge.h"
+#include "engine/android/RoomProtocol.h"
+#include "engine/json/Json.h"
+#include "engine/runtime/Debug.h"
+
+namespace engine::android {
+
+namespace proto = rooms;
+
+namespace {
+
+constexpr const char* kOnline = "OnlineManager";
+constexpr const char* kGame = "GameManager";
+
+std::string LoginName() {
+    if (const char* user = std::getenv("USER"); user && *user) return user;
+    if (const char* login = getlogin(); login && *login) return login;
+    return "player";
+}
+
+const std::string* Text(const std::vector<Arg>& args, std::size_t at) {
+    return at < args.size() ? std::get_if<std::string>(&args[at]) : nullptr;
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(Options options) : options_(std::move(options)) {
+    if (options_.port <= 0) options_.port = proto::kDefaultPort;
+    options_.name = proto::CleanName(options_.name.empty() ? LoginName() : options_.name);
+    options_.minPlayers = std::clamp(options_.minPlayers, proto::kMinPlayers, proto::kMaxPlayers);
+    options_.maxPlayers = std::clamp(options_.maxPlayers, options_.minPlayers, proto::kMaxPlayers);
+    joinCode_ = options_.roomCode;
+    serviceText_ = options_.address + ":" + std::to_string(options_.port);
+    if (enet_initialize() != 0) {
+        Debug::LogError("[online] ENet cannot start: no online play");
+        return;
+    }
+    client_ = enet_host_create(nullptr, 1, proto::kChannels, 0, 0);
+    if (!client_) {
+        Debug::LogError("[online] cannot open a network socket: no online play");
+        return;
+    }
+    client_->maximumPacketSize = proto::kMaxPacket;
+    Connect(); // a phone signs in at launch too
+}
+
+DesktopHost::~DesktopHost() {
+    if (peer_ && connected_) {
+        // Say goodbye so the others learn at once that this player left.
+        enet_peer_disconnect(peer_, 0);
+        ENetEvent event;
+        while (enet_host_service(client_, &event, 200) > 0)
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+            else if (event.type == ENET_EVENT_TYPE_DISCONNECT) break;
+    }
+    if (client_) enet_host_destroy(client_);
+}
+
+void DesktopHost::Connect() {
+    if (!client_ || peer_) return;
+    ENetAddress address{};
+    if (enet_address_set_host(&address, options_.address.c_str()) != 0) {
+        Debug::LogWarning("[online] unknown room service address '" + options_.address + "'");
+        return;
+    }
+    address.port = static_cast<enet_uint16>(options_.port);
+    peer_ = enet_host_connect(client_, &address, proto::kChannels, 0);
+    if (peer_) enet_peer_timeout(peer_, 0, 3000, 6000);
+}
+
+void DesktopHost::Disconnect() {
+    if (peer_) enet_peer_disconnect(peer_, 0);
+}
+
+void DesktopHost::Send(const std::vector<std::uint8_t>& bytes, bool reliable) {
+    if (!peer_ || !connected_) return;
+    ENetPacket* packet =
+        enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
+    if (packet && enet_peer_send(peer_, reliable ? proto::kChannelReliable : proto::kChannelUnreliable, packet) != 0)
+        enet_packet_destroy(packet);
+}
+
+void DesktopHost::Request(Want want) {
+    wanted_ = want;
+    if (signedIn()) SendWanted();
+    else Connect(); // sent once the service has welcomed us
+}
+
+void DesktopHost::SendWanted() {
+    const auto lo = static_cast<std::uint8_t>(options_.minPlayers), hi = static_cast<std::uint8_t>(options_.maxPlayers);
+    switch (wanted_) {
+    case Want::Quick: Send(proto::Writer(proto::QUICK).Byte(lo).Byte(hi).bytes(), true); break;
+    case Want::Invite: Send(proto::Writer(proto::INVITE).Byte(lo).Byte(hi).bytes(), true); break;
+    case Want::Join: Send(proto::Writer(proto::JOIN).Text(joinCode_, proto::kMaxId).bytes(), true); break;
+    case Want::Nothing: break;
+    }
+    wanted_ = Want::Nothing;
+}
+
+void DesktopHost::LeaveRoom() {
+    wanted_ = Want::Nothing;
+    if (room_.empty() && roomCode_.empty()) return;
+    room_.clear();
+    hostId_.clear();
+    roomCode_.clear();
+    Send(proto::Writer(proto::LEAVE).bytes(), true);
+}
+
+bool DesktopHost::Vouch(const std::string& from, const std::string& payload) const {
+    // The service names the true sender; a message that speaks for another participant, or moves
+    // another participant's car, is dropped before the game sees it.
+    const std::optional<Json> data = ParseJson(payload);
+    if (!data || !data->is_object()) return true; // the game drops it with its own line
+    if (const auto claimed = ReadString(*data, "MyOnlineId"); claimed && *claimed != from) {
+        Debug::LogWarning("[online] dropped a message from " + from + " that speaks for " + *claimed);
+        return false;
+    }
+    if (ReadInt(*data, "MessageId") == 10009) {
+        std::vector<std::string> ids;
+        for (const Participant& p : room_) ids.push_back(p.id);
+        for (const std::string& gone : gone_) ids.push_back(gone);
+        std::sort(ids.begin(), ids.end());
+        const auto slot = std::find(ids.begin(), ids.end(), from) - ids.begin();
+        if (ReadInt(*data, "ids") != static_cast<int>(slot)) {
+            Debug::LogWarning("[online] dropped a motion record from " + from + " for another car");
+            return false;
+        }
+    }
+    return true;
+}
+
+void DesktopHost::Notice(const std::string& text) { Bridge::QueueCallback(kGame, "onNotice", text); }
+
+void DesktopHost::Call(std::string_view method, const std::vector<Arg>& args) {
+    if (method == "sendReliableMessage" || method == "sendUnreliableMessage") {
+        const std::string* json = Text(args, 0);
+        const std::string* to = Text(args, 1);
+        if (!json || json->empty() || json->size() > proto::kMaxPayload || room_.empty()) return;
+        const bool reliable = method == "sendReliableMessage";
+        Send(proto::Writer(proto::SEND).Byte(reliable ? 1 : 0).Text(to ? *to : "", proto::kMaxId).Rest(*json).bytes(),
+             reliable);
+    } else if (method == "startQuickGame") {
+        LeaveRoom();
+        Request(Want::Quick);
+    } else if (method == "invitePlayers") {
+        LeaveRoom();
+        Request(Want::Invite);
+    } else if (method == "showInvitations") {
+        // A desktop has no invitation inbox: the room code comes from the command line.
+        if (joinCode_.empty()) {
+            Notice("ask for a room code and start with --room CODE");
+            return;
+        }
+        LeaveRoom();
+        Request(Want::Join);
+    } else if (method == "dismissDialog") {
+        Debug::Log("[online] the race is on");
+    } else if (method == "leaveRoom") {
+        LeaveRoom();
+    } else if (method == "SignInOut") {
+        if (peer_) Disconnect();
+        else Connect();
+    } else if (method == "callBilling") {
+        Bridge::QueueCallback(kGame, "purchaseFailed", "");
+        Notice(kNotAvailable);
+    } else if (method == "internalDirectToMoreGame" || method == "internalDirectToMarket") {
+        Notice(kNotAvailable);
+    } else if (method == "internalShowTotal") {
+        if (const std::string* text = Text(args, 0)) Notice(*text);
+    }
+    // Everything else (billing set-up, analytics, feature views, the loading cover) has nothing to do here.
+}
+
+bool DesktopHost::CallBool(std::string_view method, const std::vector<Arg>&) {
+    if (method == "isSignIn") return signedIn();
+    return false; // canShowPlumeAds: a desktop has no videos
+}
+
+int DesktopHost::CallInt(std::string_view method, const std::vector<Arg>&) {
+    if (method == "GetNumPlayers") return static_cast<int>(room_.size());
+    return 0;
+}
+
+std::string DesktopHost::CallString(std::string_view method, const std::vector<Arg>& args) {
+    if (method == "GetmyId") return ownId_;
+    if (method == "GetHostId") return hostId_;
+    if (method == "GetParticipantId" || method == "GetParticipantName") {
+        const int* index = args.empty() ? nullptr : std::get_if<int>(&args[0]);
+        if (!index || *index < 0 || *index >= static_cast<int>(room_.size())) return {};
+        return method == "GetParticipantId" ? room_[*index].id : room_[*index].name;
+    }
+    return {};
+}
+
+void DesktopHost::Poll() {
+    if (!client_) return;
+    ENetEvent event;
+    for (int handled = 0; handled < 1024 && enet_host_service(client_, &event, 0) > 0; ++handled) {
+        switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            connected_ = true;
+            retries_ = 0;
+            Send(proto::Writer(proto::HELLO).Text(options_.name, proto::kMaxName).bytes(), true);
+            break;
+        case ENET_EVENT_TYPE_RECEIVE:
+            Receive(event.packet->data, event.packet->dataLength);
+            enet_packet_destroy(event.packet);
+            break;
+        case ENET_EVENT_TYPE_DISCONNECT: {
+            const bool wasConnected = connected_;
+            const bool inRoom = !room_.empty();
+            peer_ = nullptr;
+            connected_ = false;
+            ownId_.clear();
+            room_.clear();
+            hostId_.clear();
+            roomCode_.clear();
+            // A request made while the game was still starting may have outwaited the first try.
+            if (!wasConnected && wanted_ != Want::Nothing && ++retries_ <= kConnectRetries) {
+                Connect();
+                break;
+            }
+            retries_ = 0;
+            // Only a player who asked for a room hears of it; a launch without a service stays quiet.
+            if (wanted_ != Want::Nothing || inRoom) {
+                Debug::LogWarning("[online] no room service at " + serviceText_);
+                Notice("no room service at " + serviceText_);
+            } else {
+                Debug::Log(wasConnected ? "[online] signed out of the room service"
+                                        : "[online] no room service at " + serviceText_ + " (yet)");
+            }
+            wanted_ = Want::Nothing;
+            Bridge::QueueCallback(kOnline, "onConnected", "");
+            if (inRoom) Bridge::QueueCallback(kOnline, "onDisconnectedFromRoom", "");
+            break;
+        }
+        case ENET_EVENT_TYPE_NONE: break;
+        }
+    }
+    enet_host_flush(client_);
+}
+
+void DesktopHost::Receive(const std::uint8_t* data, std::size_t size) {
+    // The service is outside input too: a packet that does not read cleanly is dropped whole.
+    proto::Reader read(data, size);
+    const auto type = read.Byte();
+    if (!type) return;
+    switch (*type) {
+    case proto::WELCOME: {
+        const auto id = read.Text(proto::kMaxId);
+        if (!id || id->empty() || !read.AtEnd()) break;
+        ownId_ = *id;
+        Debug::Log("[online] signed in as '" + options_.name + "' (" + ownId_ + ") at " + serviceText_);
+        Bridge::QueueCallback(kOnline, "onConnected", ownId_);
+        SendWanted();
+        return;
+    }
+    case proto::START: {
+        const auto host = read.Text(proto::kMaxId);
+        const auto count = read.Byte();
+        if (!host || !count || *count < 1 || *count > proto::kMaxPlayers) break;
+        std::vector<Participant> members;
+        bool hasHost = false, hasSelf = false;
+        for (int i = 0; i < *count; ++i) {
+            auto id = read.Text(proto::kMaxId);
+            auto name = read.Text(proto::kMaxName);
+            if (!id || !name || id->empty()) return Debug::LogWarning("[online] dropped a malformed room from the service");
+            hasHost = hasHost || *id == *host;
+            hasSelf = hasSelf || *id == ownId_;
+            members.push_back({std::move(*id), proto::CleanName(*name)});
+        }
+        if (!read.AtEnd() || !hasHost || !hasSelf) break;
+        room_ = std::move(members);
+        gone_.clear();
+        hostId_ = *host;
+        Debug::Log("[online] room of " + std::to_string(room_.size()) + " players, host " + hostId_);
+        Bridge::QueueCallback(kOnline, "StartGame", hostId_ == ownId_ ? "true" : "false");
+        return;
+    }
+    case proto::MSG: {
+        const auto from = read.Text(proto::kMaxId);
+        const auto payload = read.Rest(proto::kMaxPayload);
+        if (!from || !payload || room_.empty()) break;
+        if (!Vouch(*from, *payload)) return;
+        Bridge::QueueCallback(kOnline, "onRealTimeMessageReceived", *payload);
+        return;
+    }
+    case proto::LEFT: {
+        const auto id = read.Text(proto::kMaxId);
+        if (!id || !read.AtEnd()) break;
+        // Its slot stays taken: the others keep their slots, which follow from the sorted ids.
+        if (std::erase_if(room_, [&](const Participant& p) { return p.id == *id; }) > 0) gone_.push_back(*id);
+        // The list the game read at the start keeps its slots; only the game is told.
+        Bridge::QueueCallback(kOnline, "onPeerLeft", *id);
+        return;
+    }
+    case proto::CODE: {
+        const auto code = read.Text(proto::kMaxId);
+        if (!code || !read.AtEnd()) break;
+        roomCode_ = *code;
+        Debug::Log("[online] room code " + roomCode_);
+        Notice("room code " + roomCode_ + ": friends join with --room " + roomCode_);
+        return;
+    }
+    case proto::REFUSED: Notice("the room service refused: no such room"); return;
+    default: break;
+    }
+    Debug::LogWarning("[online] dropped a malformed packet from the room service");
+}
+
+}  // namespace engine::android

@@ -1,0 +1,69 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/android/Host.h"
+
+struct _ENetHost;
+struct _ENetPeer;
+
+namespace engine::android {
+
+/// The Android side of a desktop run: online rooms through a room service over ENet, sign-in as a
+/// player name, and for the store, videos, rating and other games the answers of a phone that has
+/// none of them (a failed purchase, no video, a notice).
+class DesktopHost final : public Host {
+public:
+    struct Options {
+        std::string address = "127.0.0.1";
+        int port = 0;              // 0: the room service's default port
+        std::string name;          // empty: the login name
+        int minPlayers = 2, maxPlayers = 4; // of a quick match
+        std::string roomCode;      // the private room that the invitations button joins
+    };
+    /// The text of every offer a desktop cannot serve.
+    static constexpr const char* kNotAvailable = "not available on this device";
+
+    explicit DesktopHost(Options options);
+    ~DesktopHost() override;
+
+    void Call(std::string_view method, const std::vector<Arg>& args) override;
+    bool CallBool(std::string_view method, const std::vector<Arg>& args) override;
+    int CallInt(std::string_view method, const std::vector<Arg>& args) override;
+    std::string CallString(std::string_view method, const std::vector<Arg>& args) override;
+    void Poll() override;
+
+    /// True once the room service has taken the sign-in.
+    bool signedIn() const { return !ownId_.empty(); }
+    /// The code of the private room this host made, once the service gave one.
+    const std::string& roomCode() const { return roomCode_; }
+
+private:
+    enum class Want { Nothing, Quick, Invite, Join };
+    struct Participant {
+        std::string id, name;
+    };
+    void Connect();
+    void Disconnect();
+    void Send(const std::vector<std::uint8_t>& bytes, bool reliable);
+    void Request(Want want);
+    void SendWanted();
+    void Receive(const std::uint8_t* data, std::size_t size);
+    void LeaveRoom();
+    void Notice(const std::string& text);
+    bool Vouch(const std::string& from, const std::string& payload) const;
+
+    Options options_;
+    std::string serviceText_; // "address:port" for notices
+    _ENetHost* client_ = nullptr;
+    _ENetPeer* peer_ = nullptr;
+    bool connected_ = false;
+    std::string ownId_, hostId_, roomCode_, joinCode_;
+    std::vector<Participant> room_;
+    std::vector<std::string> gone_; // participants who left this room
+    Want wanted_ = Want::Nothing;
+    static constexpr int kConnectRetries = 1;
+    int retries_ = 0;
+};
+
+}  // namespace engine::android

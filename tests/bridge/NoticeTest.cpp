@@ -1,0 +1,78 @@
+// On a desktop, offers that need a phone's services say so on screen instead of staying silent.
+#include <algorithm>
+
+#include "bridge/NoticeToast.h"
+#include "bridge/VideoOnTheWayDialog.h"
+#include "engine/android/DesktopHost.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenText.h"
+#include "tests/bridge/VideoAdsTestSupport.h"
+#include "tests/menu/MainMenuFixture.h"
+#include "tests/support/Processes.h"
+
+namespace {
+
+// The texts the cameras draw in this frame.
+std::vector<std::string> DrawnTexts() {
+    std::vector<std::string> texts;
+    for (const auto& item : engine::RenderSystem::Gather().screen)
+        if (item.text && item.text->isDrawn()) texts.push_back(item.text->text);
+    return texts;
+}
+
+bool Drawn(const std::string& text) {
+    const auto texts = DrawnTexts();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+class DesktopNoticeTest : public menutest::MainMenuFixture {
+protected:
+    void SetUp() override {
+        MainMenuFixture::SetUp();
+        // The desktop's own Android side, with no room service to reach.
+        engine::android::DesktopHost::Options options;
+        options.port = testsupport::FreeUdpPort();
+        engine::android::Bridge::SetHost(std::make_unique<engine::android::DesktopHost>(options));
+    }
+    void TearDown() override {
+        GameManager::currentActivity = false;
+        engine::android::Bridge::Reset();
+    }
+};
+
+TEST_F(DesktopNoticeTest, MoreGamesAndRateSayTheyAreNotAvailable) {
+    Boot();
+    for (const char* button : {"MoreGameButtonUI", "RateButtonUI"}) {
+        SCOPED_TRACE(button);
+        ASSERT_FALSE(Drawn(engine::android::DesktopHost::kNotAvailable));
+        TapObject(button);
+        world.Step(2);
+        EXPECT_TRUE(Drawn(engine::android::DesktopHost::kNotAvailable));
+        // It goes by itself after a few seconds.
+        world.StepSeconds(NoticeToast::SHOW_SECONDS + 0.5);
+        EXPECT_FALSE(Drawn(engine::android::DesktopHost::kNotAvailable));
+    }
+}
+
+TEST_F(DesktopNoticeTest, APackThatCannotBeBoughtFailsAndSaysSo) {
+    Boot();
+    const int coins = GameManager::playerConis;
+    GameManager::CallBilling(GameManager::GOODS_ID[2]);
+    world.Step(2);
+    EXPECT_TRUE(Drawn(engine::android::DesktopHost::kNotAvailable));
+    EXPECT_EQ(GameManager::playerConis, coins);
+}
+
+}  // namespace
+
+using namespace videotest;
+
+TEST_F(VideoFixture, AWaitingDialogThatFindsNoVideoSaysSo) {
+    Open(0);
+    TapButton();
+    ASSERT_NE(Dialog("VideoOnTheWayDialog"), nullptr);
+    EXPECT_EQ(NoticeToast::Current(), "");
+    const float opened = Time::time();
+    while (Dialog("VideoOnTheWayDialog") && Time::time() - opened < 10.0f) u.Step();
+    EXPECT_EQ(NoticeToast::Current(), VideoOnTheWayDialog::NO_VIDEO_TEXT);
+}

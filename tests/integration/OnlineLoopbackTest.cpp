@@ -1,0 +1,182 @@
+// Online races between real game processes through a real room service, all on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/json/Json.h"
+#include "tests/support/Processes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::Process;
+namespace fs = std::filesystem;
+
+// Game seconds per wall second: the races run four times faster than a player sees them.
+constexpr const char* kClockRate = "4";
+constexpr auto kRaceWallLimit = 150s;
+// Each player drives another car, so the places differ by seconds, not by a lens's lag.
+const std::vector<int> kCars{8, 5, 2, 0};
+
+struct Loopback {
+    fs::path dir;
+    int port = 0;
+    Process rooms;
+    std::vector<Process> players;
+
+    explicit Loopback(const std::string& name) {
+        dir = fs::temp_directory_path() / ("torvane-online-" + name + "-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        port = testsupport::FreeUdpPort();
+        rooms = Process::Start({TORVANE_ROOMS_EXE, "--port", std::to_string(port)}, dir / "rooms.log");
+        std::this_thread::sleep_for(200ms);
+    }
+    ~Loopback() {
+        players.clear(); // killed, if still running
+        rooms.Kill();
+        fs::remove_all(dir);
+    }
+
+    fs::path Report(int i) const { return dir / ("player" + std::to_string(i) + ".json"); }
+
+    void StartPlayers(int n, const char* clockRate = kClockRate) {
+        for (int i = 0; i < n; ++i) {
+            const fs::path data = dir / ("data" + std::to_string(i));
+            fs::create_directories(data);
+            std::ofstream(data / "prefs.json") << "{\"player_select_car\": " << kCars[i] << "}\n";
+            players.push_back(Process::Start(
+                {TORVANE_TORVANE_EXE, "--headless", "--online", "127.0.0.1:" + std::to_string(port), "--race", "online",
+                 "--players", std::to_string(n), "--autopilot", "--name", "racer" + std::to_string(i), "--data-dir",
+                 data.string(), "--report", Report(i).string(), "--clock-rate", clockRate, "--seed",
+                 std::to_string(11 + i)},
+                dir / ("player" + std::to_string(i) + ".log")));
+        }
+    }
+
+    // Every running player's exit code within the limit (nullopt for one that hung or crashed).
+    std::vector<std::optional<int>> WaitAll() {
+        const auto until = std::chrono::steady_clock::now() + kRaceWallLimit;
+        std::vector<std::optional<int>> codes;
+        for (Process& p : players) codes.push_back(p.Wait(until));
+        return codes;
+    }
+
+    engine::Json ReadReport(int i) const {
+        std::ifstream in(Report(i));
+        std::stringstream text;
+        text << in.rdbuf();
+        return engine::ParseJson(text.str()).value_or(engine::Json());
+    }
+};
+
+// Waits until the log holds the text, or the limit passes.
+bool WaitForLog(const Process& p, const std::string& text, std::chrono::seconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        if (p.Log().find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+// Every report of the race: one room, one start on the host's clock, every car, and the same place
+// for each participant in every report.
+void ExpectOneRace(const std::vector<engine::Json>& reports, int cars) {
+    ASSERT_FALSE(reports.empty());
+    const engine::Json& first = reports.front();
+    ASSERT_TRUE(first.contains("online") && first.contains("race")) << first.dump();
+    const auto participants = first["online"]["participants"];
+    ASSERT_EQ(static_cast<int>(participants.size()), cars);
+    const double start = first["online"]["startTime"].get<double>();
+    EXPECT_GT(start, 0.0);
+    int hosts = 0;
+    std::vector<int> mySlots;
+    for (const engine::Json& r : reports) {
+        SCOPED_TRACE(r.dump());
+        EXPECT_EQ(r["online"]["participants"], participants);
+        hosts += r["online"]["host"].get<bool>() ? 1 : 0;
+        mySlots.push_back(r["online"]["myID"].get<int>());
+        // 50 ms of game time: the clock synchronisation over loopback does much better.
+        EXPECT_NEAR(r["online"]["startTime"].get<double>(), start, 0.05);
+        EXPECT_EQ(r["race"]["mode"], 4);
+        EXPECT_EQ(r["race"]["state"], 10) << "the result was shown";
+        EXPECT_EQ(r["race"]["track"], first["race"]["track"]);
+        EXPECT_EQ(r["race"]["laps"], first["race"]["laps"]);
+        ASSERT_EQ(static_cast<int>(r["race"]["cars"].size()), cars);
+        // The race ends for everyone once the second-last car is in; only the last one may not be.
+        const int me = r["online"]["myID"].get<int>();
+        if (r["race"]["cars"][me]["place"].get<int>() < cars) {
+            EXPECT_TRUE(r["race"]["cars"][me]["finished"].get<bool>());
+        }
+    }
+    EXPECT_EQ(hosts, 1);
+    std::sort(mySlots.begin(), mySlots.end());
+    EXPECT_EQ(std::adjacent_find(mySlots.begin(), mySlots.end()), mySlots.end()) << "every peer has its own slot";
+    // A car's place is the place its own driver saw at its finish.
+    for (const engine::Json& r : reports) {
+        const int me = r["online"]["myID"].get<int>();
+        for (const engine::Json& other : reports)
+            EXPECT_EQ(other["race"]["cars"][me]["place"], r["race"]["cars"][me]["place"])
+                << "slot " << me << " in every report";
+    }
+}
+
+class OnlineLoopbackTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(OnlineLoopbackTest, DesktopsRaceToOneResult) {
+    const int n = GetParam();
+    Loopback net("race" + std::to_string(n));
+    ASSERT_TRUE(net.rooms.started());
+    net.StartPlayers(n);
+    const auto codes = net.WaitAll();
+    std::vector<engine::Json> reports;
+    for (int i = 0; i < n; ++i) {
+        ASSERT_EQ(codes[i], 0) << net.players[i].Log();
+        reports.push_back(net.ReadReport(i));
+    }
+    ExpectOneRace(reports, n);
+    EXPECT_NE(net.rooms.Log().find("room 1 started"), std::string::npos) << net.rooms.Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, OnlineLoopbackTest, ::testing::Values(2, 4));
+
+TEST(OnlineLoopbackKillTest, APeerKilledMidRaceStopsAndTheOthersFinish) {
+    Loopback net("kill");
+    // At half the usual pace the race outlasts the seconds the service takes to miss the peer.
+    net.StartPlayers(3, "2");
+    // Killed a moment after its start; a lap takes several wall seconds.
+    ASSERT_TRUE(WaitForLog(net.players[2], "[online] the race is on", 90s)) << net.players[2].Log();
+    std::this_thread::sleep_for(1s);
+    ASSERT_TRUE(net.players[2].Running());
+    net.players[2].Kill();
+
+    const auto codes = net.WaitAll();
+    std::vector<engine::Json> reports;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(codes[i], 0) << net.players[i].Log();
+        reports.push_back(net.ReadReport(i));
+        EXPECT_NE(net.players[i].Log().find("left the room"), std::string::npos) << net.players[i].Log();
+    }
+    // The killed car's copy stopped where it was last seen: the same spot, short of the finish, in
+    // both reports.
+    std::vector<int> slots;
+    for (const auto& r : reports) slots.push_back(r["online"]["myID"].get<int>());
+    int killed = 0;
+    while (killed == slots[0] || killed == slots[1]) ++killed;
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.dump());
+        EXPECT_EQ(r["race"]["state"], 10);
+        EXPECT_FALSE(r["race"]["cars"][killed]["finished"].get<bool>());
+    }
+    EXPECT_NEAR(reports[0]["race"]["cars"][killed]["distance"].get<double>(),
+                reports[1]["race"]["cars"][killed]["distance"].get<double>(), 30.0);
+}
+
+}  // namespace

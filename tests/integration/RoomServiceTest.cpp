@@ -1,0 +1,257 @@
+// The room service as a peer meets it: a real torvane-rooms process on 127.0.0.1 and ENet clients
+// that speak its wire format, well or badly.
+#include <gtest/gtest.h>
+
+#include <enet/enet.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/android/RoomProtocol.h"
+#include "tests/support/Processes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace proto = engine::android::rooms;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Received {
+    std::uint8_t type = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+// One ENet client of the service.
+class Client {
+public:
+    explicit Client(int port) {
+        host_ = enet_host_create(nullptr, 1, proto::kChannels, 0, 0);
+        ENetAddress at{};
+        enet_address_set_host_ip(&at, "127.0.0.1");
+        at.port = static_cast<enet_uint16>(port);
+        peer_ = enet_host_connect(host_, &at, proto::kChannels, 0);
+    }
+    ~Client() {
+        if (host_) enet_host_destroy(host_);
+    }
+    bool WaitConnected() {
+        Pump(3s, [&] { return connected; });
+        return connected;
+    }
+    void Send(const std::vector<std::uint8_t>& bytes, bool reliable = true) {
+        if (!connected) return;
+        ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        enet_peer_send(peer_, reliable ? 0 : 1, p);
+    }
+    // Services the connection until `done` or the limit.
+    template <typename Done>
+    void Pump(std::chrono::milliseconds limit, Done done) {
+        const auto until = Clock::now() + limit;
+        ENetEvent e;
+        while (!done() && Clock::now() < until) {
+            if (enet_host_service(host_, &e, 5) <= 0) continue;
+            if (e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+            if (e.type == ENET_EVENT_TYPE_DISCONNECT) connected = false, dropped = true;
+            if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+                Received r;
+                r.bytes.assign(e.packet->data, e.packet->data + e.packet->dataLength);
+                r.type = r.bytes.empty() ? 0 : r.bytes[0];
+                inbox.push_back(std::move(r));
+                enet_packet_destroy(e.packet);
+            }
+        }
+        enet_host_flush(host_);
+    }
+    void PumpFor(std::chrono::milliseconds time) {
+        Pump(time, [] { return false; });
+    }
+    std::vector<Received> Of(std::uint8_t type) const {
+        std::vector<Received> found;
+        for (const Received& r : inbox)
+            if (r.type == type) found.push_back(r);
+        return found;
+    }
+    // The id in a WELCOME, the payloads of MSGs with their sender.
+    std::string OwnId() const {
+        const auto w = Of(proto::WELCOME);
+        if (w.empty()) return {};
+        proto::Reader read(w[0].bytes.data() + 1, w[0].bytes.size() - 1);
+        return read.Text(proto::kMaxId).value_or("");
+    }
+    std::vector<std::pair<std::string, std::string>> Messages() const {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const Received& m : Of(proto::MSG)) {
+            proto::Reader read(m.bytes.data() + 1, m.bytes.size() - 1);
+            auto from = read.Text(proto::kMaxId);
+            auto payload = read.Rest(proto::kMaxPayload);
+            if (from && payload) out.emplace_back(*from, *payload);
+        }
+        return out;
+    }
+
+    bool connected = false;
+    bool dropped = false;
+    std::vector<Received> inbox;
+
+private:
+    ENetHost* host_ = nullptr;
+    ENetPeer* peer_ = nullptr;
+};
+
+std::vector<std::uint8_t> Hello(const std::string& name) { return proto::Writer(proto::HELLO).Text(name, 255).bytes(); }
+std::vector<std::uint8_t> Quick(int lo, int hi) {
+    return proto::Writer(proto::QUICK).Byte(static_cast<std::uint8_t>(lo)).Byte(static_cast<std::uint8_t>(hi)).bytes();
+}
+std::vector<std::uint8_t> SendTo(const std::string& to, const std::string& payload, bool reliable = true) {
+    return proto::Writer(proto::SEND).Byte(reliable ? 1 : 0).Text(to, 255).Rest(payload).bytes();
+}
+
+class RoomServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(enet_initialize(), 0);
+        dir = fs::temp_directory_path() / ("torvane-rooms-" + std::to_string(getpid()));
+        fs::create_directories(dir);
+        port = testsupport::FreeUdpPort();
+        rooms = testsupport::Process::Start({TORVANE_ROOMS_EXE, "--port", std::to_string(port)}, dir / "rooms.log");
+        ASSERT_TRUE(rooms.started());
+        std::this_thread::sleep_for(200ms);
+    }
+    void TearDown() override {
+        rooms.Kill();
+        fs::remove_all(dir);
+        enet_deinitialize();
+    }
+    // Signs every member in and into one quick match of their number; waits for the room to start.
+    static void Room(std::vector<Client*> members) {
+        for (Client* c : members) ASSERT_TRUE(c->WaitConnected());
+        const int n = static_cast<int>(members.size());
+        for (Client* c : members) {
+            c->Send(Hello("racer"));
+            c->Send(Quick(n, n));
+        }
+        const auto until = Clock::now() + 5s;
+        auto started = [&] {
+            for (Client* c : members)
+                if (c->Of(proto::START).empty()) return false;
+            return true;
+        };
+        while (!started() && Clock::now() < until)
+            for (Client* c : members) c->PumpFor(5ms);
+        for (Client* c : members) ASSERT_EQ(c->Of(proto::START).size(), 1u);
+    }
+
+    fs::path dir;
+    int port = 0;
+    testsupport::Process rooms;
+};
+
+TEST_F(RoomServiceTest, ARoomRelaysWithinItselfUnderTheSendersTrueId) {
+    Client a(port), b(port), c(port), d(port);
+    ASSERT_NO_FATAL_FAILURE(Room({&a, &b}));
+    ASSERT_NO_FATAL_FAILURE(Room({&c, &d}));
+    const std::string aId = a.OwnId(), bId = b.OwnId();
+    ASSERT_FALSE(aId.empty());
+    // A message that claims to be from b, a message from another room aimed at b by its id.
+    a.Send(SendTo("", R"({"MessageId":10003,"MyOnlineId":")" + bId + R"("})"));
+    c.Send(SendTo(bId, "from another room"));
+    a.PumpFor(100ms);
+    c.PumpFor(100ms);
+    b.Pump(2s, [&] { return !b.Messages().empty(); });
+    b.PumpFor(300ms);
+    const auto got = b.Messages();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].first, aId) << "stamped with the sender's own id, whatever it wrote";
+    EXPECT_TRUE(d.Messages().empty());
+}
+
+TEST_F(RoomServiceTest, AFloodOfBadPacketsLeavesAWellBehavedRoomRelaying) {
+    Client a(port), b(port);
+    ASSERT_NO_FATAL_FAILURE(Room({&a, &b}));
+    const std::string aId = a.OwnId();
+
+    // Raw UDP garbage at the port, besides the ENet peers.
+    const int raw = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    to.sin_port = htons(static_cast<std::uint16_t>(port));
+
+    std::vector<std::unique_ptr<Client>> flooders;
+    for (int i = 0; i < 3; ++i) flooders.push_back(std::make_unique<Client>(port));
+    for (auto& f : flooders) ASSERT_TRUE(f->WaitConnected());
+    flooders[1]->Send(Hello(std::string(200, 'x'))); // a name past its bound
+    flooders[2]->Send(Hello("liar"));
+
+    std::mt19937 random(7);
+    const std::vector<std::vector<std::uint8_t>> bad{
+        {},                                                          // empty
+        {proto::SEND},                                               // cut short
+        {proto::SEND, 1, 200, 'a'},                                  // a length that lies
+        {proto::QUICK, 2},                                           // a field missing
+        {proto::HELLO, 3, 'a', 'b', 'c', 'd'},                       // bytes past the end
+        {250, 1, 2, 3},                                              // no such type
+        SendTo("", std::string(proto::kMaxPayload + 1, 'z')),       // a message too long
+        SendTo(aId, "not in a room"),                                // a room it is not in
+        proto::Writer(proto::JOIN).Text("NOSUCH", 255).bytes(),      // a code that does not exist
+    };
+    const int expected = 300;
+    int sent = 0;
+    const auto until = Clock::now() + 15s;
+    while (Clock::now() < until && sent < expected) {
+        for (auto& f : flooders)
+            for (int k = 0; k < 20; ++k) f->Send(bad[random() % bad.size()], k % 2 == 0);
+        // Oversized for ENet itself: refused before the service reads it.
+        flooders[0]->Send(std::vector<std::uint8_t>(proto::kMaxPacket * 2, proto::SEND), true);
+        std::vector<char> junk(1 + random() % 1400);
+        for (char& ch : junk) ch = static_cast<char>(random());
+        sendto(raw, junk.data(), junk.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        for (int k = 0; k < 2 && sent < expected; ++k) a.Send(SendTo("", "m" + std::to_string(sent++)));
+        for (auto& f : flooders) f->PumpFor(2ms);
+        a.PumpFor(5ms);
+        b.PumpFor(5ms);
+    }
+    close(raw);
+    ASSERT_EQ(sent, expected);
+    b.Pump(5s, [&] { return static_cast<int>(b.Messages().size()) >= expected; });
+
+    const auto got = b.Messages();
+    ASSERT_EQ(static_cast<int>(got.size()), expected) << rooms.Log();
+    for (int i = 0; i < expected; ++i) {
+        EXPECT_EQ(got[i].first, aId);
+        EXPECT_EQ(got[i].second, "m" + std::to_string(i)) << "in order, none lost";
+    }
+    EXPECT_TRUE(rooms.Running()) << rooms.Log();
+    for (auto& f : flooders) f->PumpFor(100ms);
+    // Rubbish that ENet carries is the service's to refuse; who keeps sending it is put out.
+    EXPECT_TRUE(flooders[1]->dropped && flooders[2]->dropped) << rooms.Log();
+    EXPECT_TRUE(a.connected && b.connected);
+}
+
+TEST_F(RoomServiceTest, APeerThatVanishesIsReportedToItsRoom) {
+    Client a(port), b(port);
+    auto c = std::make_unique<Client>(port);
+    ASSERT_NO_FATAL_FAILURE(Room({&a, &b, c.get()}));
+    const std::string cId = c->OwnId();
+    c.reset(); // gone without a word
+    const auto until = Clock::now() + 10s;
+    while (a.Of(proto::LEFT).empty() && Clock::now() < until) {
+        a.PumpFor(5ms);
+        b.PumpFor(5ms);
+    }
+    const auto left = a.Of(proto::LEFT);
+    ASSERT_EQ(left.size(), 1u);
+    proto::Reader read(left[0].bytes.data() + 1, left[0].bytes.size() - 1);
+    EXPECT_EQ(read.Text(proto::kMaxId), cId);
+    // The rest of the room still talks.
+    a.Send(SendTo("", "still here"));
+    a.PumpFor(100ms);
+    b.Pump(2s, [&] { return !b.Messages().empty(); });
+    ASSERT_EQ(b.Messages().size(), 1u);
+}
+
+}  // namespace
