@@ -286,6 +286,7 @@ int main(int argc, char** argv) {
     if (!opt.screenshot.empty() && !opt.headless && opt.frames < 0) engine::RenderSystem::RequestScreenshot(opt.screenshot, true);
 
     RegisterContent();
+    PrepareAudioInBackground();
     auto wallStart = std::chrono::steady_clock::now();
     if (opt.headless && (onlineRace || opt.hostRooms || !opt.online.empty()))
         engine::Application::Start(std::make_unique<PacedClock>(opt.clockRate));
