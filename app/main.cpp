@@ -2,6 +2,7 @@
 // and drives the frame loop until the game quits or the frame limit is reached.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "content/Content.h"
 #include "core/GameManager.h"
@@ -128,13 +130,32 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-bool WriteReport(const std::string& path, int frames, double wallSeconds, bool race, bool online) {
+// Wall seconds of the frames drawn, for the report's median and 99th percentile.
+struct FrameTimes {
+    std::vector<float> seconds;
+    double firstFrameSeconds = 0.0;  // from the start of main to the end of the first frame
+    double menuFrameSeconds = 0.0;   // ... to the end of the first frame drawn in the menu
+    float Percentile(double p) const {
+        if (seconds.empty()) return 0.0f;
+        std::vector<float> s = seconds;
+        const size_t i = std::min(s.size() - 1, static_cast<size_t>(p * static_cast<double>(s.size())));
+        std::nth_element(s.begin(), s.begin() + static_cast<long>(i), s.end());
+        return s[i];
+    }
+};
+
+bool WriteReport(const std::string& path, int frames, double wallSeconds, bool race, bool online,
+                 const FrameTimes& times) {
     engine::Json report;
     report["frames"] = frames;
     report["scene"] = engine::SceneManager::activeSceneName();
     report["time"] = engine::Time::time();
     report["realtime"] = engine::Time::realtimeSinceStartup();
     report["wallSeconds"] = wallSeconds;
+    report["firstFrameSeconds"] = times.firstFrameSeconds;
+    if (times.menuFrameSeconds > 0.0) report["menuFrameSeconds"] = times.menuFrameSeconds;
+    report["frameMsMedian"] = times.Percentile(0.5) * 1000.0f;
+    report["frameMsP99"] = times.Percentile(0.99) * 1000.0f;
     if (race) report["setup"] = RaceSetupReport();
     if (online) report["online"] = OnlineReport();
     if (RaceReport::HasRace()) report["race"] = RaceReport::Report();
@@ -150,6 +171,7 @@ bool WriteReport(const std::string& path, int frames, double wallSeconds, bool r
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto mainStart = std::chrono::steady_clock::now();
     Options opt;
     CLI::App cli{"torvane - an arcade car-racing game"};
     cli.set_version_flag("--version", std::string("torvane ") + TORVANE_VERSION);
@@ -174,7 +196,7 @@ int main(int argc, char** argv) {
     cli.add_option("--clock-rate", opt.clockRate, "Headless online races: game clock speed against the wall clock (tests)")
         ->check(CLI::Range(0.25, 8.0));
     cli.add_flag("--autopilot", opt.autopilot, "The computer driver drives the player's car");
-    cli.add_option("--scene", opt.scene, "Start in this scene instead of the boot scene (e.g. DevTest)");
+    cli.add_option("--scene", opt.scene, "Start in this scene instead of the boot scene (DevTest in developer builds)");
     CLI11_PARSE(cli, argc, argv);
 
     const bool onlineRace = opt.race == "online";
@@ -285,10 +307,18 @@ int main(int argc, char** argv) {
     bool raced = false;
 
     int frames = 0;
+    FrameTimes times;
+    if (!opt.report.empty()) times.seconds.reserve(opt.frames > 0 ? static_cast<size_t>(std::min(opt.frames, 1 << 20)) : 4096);
     while (!engine::Application::quitRequested() && (opt.frames < 0 || frames < opt.frames)) {
         if (!opt.screenshot.empty() && !opt.headless && frames + 1 == opt.frames)
             engine::RenderSystem::RequestScreenshot(opt.screenshot);
+        const bool inMenu = times.menuFrameSeconds == 0.0 && engine::SceneManager::activeSceneName() == "MainMenu";
+        const auto frameStart = std::chrono::steady_clock::now();
         engine::Application::RunFrame();
+        const auto frameEnd = std::chrono::steady_clock::now();
+        if (frames == 0) times.firstFrameSeconds = std::chrono::duration<double>(frameEnd - mainStart).count();
+        if (inMenu) times.menuFrameSeconds = std::chrono::duration<double>(frameEnd - mainStart).count();
+        if (!opt.report.empty()) times.seconds.push_back(std::chrono::duration<float>(frameEnd - frameStart).count());
         ++frames;
         if (opt.headless && (race || onlineRace) && RaceReport::RunFinished(engine::Time::time())) break;
         // An online race that lost its room is back in the menu: nothing more will come.
@@ -297,7 +327,7 @@ int main(int argc, char** argv) {
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
-    bool reported = opt.report.empty() || WriteReport(opt.report, frames, wall, race.has_value(), onlineRace);
+    bool reported = opt.report.empty() || WriteReport(opt.report, frames, wall, race.has_value(), onlineRace, times);
     engine::Application::Shutdown();
     engine::android::Bridge::Reset(); // says goodbye to the room service
     stopRooms = true;

@@ -59,7 +59,8 @@ std::shared_ptr<engine::Texture> DigitAtlas() {
         for (int i = 0; i < cells; ++i) {
             const uicanvas::Mask m = CellGlyph(kGlyphRows[row][static_cast<size_t>(i)]);
             const int x = i * kHudCellW + (kHudCellW - m.width) / 2;
-            const int y = row * kHudCellH + (kHudCellH - m.height) / 2;
+            // Rows are counted from the top, as the widgets cut them; the canvas runs bottom-up.
+            const int y = (kHudAtlasRows - 1 - row) * kHudCellH + (kHudCellH - m.height) / 2;
             c.DrawMask(m, x, y, Color(1, 1, 1, 1), Color(0.85f, 0.9f, 1, 1));
         }
     return c.ToTexture();
@@ -130,6 +131,12 @@ GameObject& ScreenQuad(const std::string& name, GameObject& parent, const engine
 char HudGlyph(int row, int cell) {
     if (row < 0 || row >= kHudAtlasRows || cell < 0 || cell >= static_cast<int>(kGlyphRows[row].size())) return '?';
     return kGlyphRows[row][static_cast<size_t>(cell)];
+}
+
+char HudGlyphAt(engine::Vector2 uv) {
+    const int cell = static_cast<int>(std::floor(uv.x * static_cast<float>(kGlyphRows[0].size())));
+    const int fromBottom = static_cast<int>(std::floor(uv.y * static_cast<float>(kHudAtlasRows)));
+    return HudGlyph(kHudAtlasRows - 1 - fromBottom, cell);
 }
 
 std::shared_ptr<engine::Texture> DrawMiniMapTexture(const std::vector<Vector3>& line, const Vector3& tl, const Vector3& br,
@@ -279,8 +286,9 @@ void BuildRaceHud(CarGameLogic& logic, GameObject& uiCamera, const std::vector<V
                  : std::make_shared<engine::Texture>(4, 4, Color::clear);
     plane.AddComponent<engine::MeshRenderer>().SetMaterial(MaterialOf("Unlit/MiniMap", map));
     if (cam) {
-        plane.transform().SetPosition(cam->ScreenToWorldPoint(Vector3(700.0f / 800.0f * engine::Screen::width(),
-                                                                      110.0f / 480.0f * engine::Screen::height(), 2.0f)));
+        // On the left, between the lap and place texts and the controls of every scheme.
+        plane.transform().SetPosition(cam->ScreenToWorldPoint(Vector3(88.0f / 800.0f * engine::Screen::width(),
+                                                                      292.0f / 480.0f * engine::Screen::height(), 2.0f)));
         plane.transform().SetLocalScale(Vector3(0.5f));
     }
     logic.MiniMapGameObject = &plane;

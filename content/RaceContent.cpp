@@ -8,7 +8,6 @@
 #include "content/track/TrackTheme.h"
 #include "content/UiContent.h"
 #include "content/audio/AudioPlayers.h"
-#include "vehicle/CullDistance.h"
 #include "content/effects/CarEffectsContent.h"
 #include "content/hud/HudContent.h"
 #include "content/raceui/RaceUiContent.h"
@@ -16,6 +15,7 @@
 #include "core/GameManager.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -29,8 +29,10 @@
 #include "race/TutorialSelect.h"
 #include "ui/MyButton.h"
 #include "race/GameScenceState.h"
+#include "race/SteerWheelScale.h"
 #include "race/UserControlInput.h"
 #include "vehicle/CarControl.h"
+#include "vehicle/CullDistance.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -110,6 +112,64 @@ GameObject& ControlWidget(const std::string& name, GameObject& parent, float x, 
     return w;
 }
 
+// The steering wheel's picture: a rim, three spokes and a mark at the top, so its turn shows.
+std::shared_ptr<engine::Texture> WheelTexture() {
+    constexpr int size = 128;
+    constexpr float c = 63.5f;
+    auto t = std::make_shared<engine::Texture>(size, size, Color::clear);
+    const Color rim(0.75f, 0.75f, 0.78f, 0.75f), mark(1.0f, 0.55f, 0.1f, 0.9f);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const float dx = static_cast<float>(x) - c, dy = static_cast<float>(y) - c;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            const float angle = std::atan2(dx, dy) * 57.29578f;  // 0 straight up, clockwise
+            const bool onRim = r > 50.0f && r < 62.0f;
+            const bool onHub = r < 12.0f;
+            bool onSpoke = false;
+            for (float spoke : {90.0f, -90.0f, 180.0f}) {
+                float d = std::fabs(angle - spoke);
+                if (d > 180.0f) d = 360.0f - d;
+                onSpoke = onSpoke || (r < 52.0f && d * r / 57.29578f < 5.0f);
+            }
+            if (onRim && std::fabs(angle) < 12.0f) t->SetPixel(x, y, mark);
+            else if (onRim || onHub || onSpoke) t->SetPixel(x, y, rim);
+        }
+    t->Apply();
+    return t;
+}
+
+// The on-screen wheel: a flat disc seen by the interface camera, grabbed through its collider on
+// the interface layer, and turned by the controls through the angles (angle, 90, 270). Its
+// vertices are laid so that at angle 0 it faces the camera upright.
+GameObject& SteerWheelObject(GameObject& parent, engine::Camera& uiCam, int layer) {
+    constexpr float kRadius = 100.0f;  // reference pixels
+    GameObject& wheel = GameObject::Create("SteerWheel", &parent);
+    wheel.SetLayer(layer);
+    // World units per reference pixel through the orthographic interface camera.
+    const float unit = 2.0f * uiCam.orthographicSize / 480.0f;
+    const float r = kRadius * unit;
+    const engine::Quaternion toLocal = engine::Quat::Inverse(engine::Quat::Euler(0.0f, 90.0f, 270.0f));
+    auto local = [&](float x, float y, float z) { return toLocal * Vector3(x, y, z); };
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->SetVertices({local(-r, -r, 0), local(-r, r, 0), local(r, r, 0), local(r, -r, 0)});
+    const Vector3 n = local(0, 0, -1);
+    mesh->SetNormals({n, n, n, n});
+    mesh->SetUVs({engine::Vector2(0, 0), engine::Vector2(0, 1), engine::Vector2(1, 1), engine::Vector2(1, 0)});
+    mesh->SetTriangles({0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2});  // both faces
+    wheel.AddComponent<engine::MeshFilter>().mesh = mesh;
+    auto material = std::make_shared<engine::Material>("Unlit/Transparent");
+    material->SetMainTexture(engine::Textures::Find("ControlWheel"));
+    wheel.AddComponent<engine::MeshRenderer>().SetMaterial(material);
+    const Vector3 extent = local(r, r, 0.05f);
+    wheel.AddComponent<engine::BoxCollider>().SetSize(Vector3(std::fabs(extent.x), std::fabs(extent.y), std::fabs(extent.z)) * 2.0f);
+    wheel.transform().SetEulerAngles(Vector3(0.0f, 90.0f, 270.0f));
+    wheel.AddComponent<SteerWheelScale>().UICamera = &uiCam;
+    // Only the interface camera's ray reaches it; nothing on the track collides with it.
+    for (int other = 0; other < 32; ++other)
+        if (other != layer) engine::Physics::IgnoreLayerCollision(layer, other);
+    return wheel;
+}
+
 void RegisterCarLooks() {
     carmodels::RegisterCarMaterials();
     engine::Textures::Register("ControlBrake", ControlTexture(Color(0.8f, 0.2f, 0.2f, 0.7f)));
@@ -118,7 +178,7 @@ void RegisterCarLooks() {
     engine::Textures::Register("ControlAccelOn", ControlTexture(Color(0.4f, 1.0f, 0.4f, 0.9f)));
     engine::Textures::Register("ControlNitro", ControlTexture(Color(0.2f, 0.4f, 0.9f, 0.7f)));
     engine::Textures::Register("ControlNitroOn", ControlTexture(Color(0.4f, 0.6f, 1.0f, 0.9f)));
-    engine::Textures::Register("ControlWheel", ControlTexture(Color(0.7f, 0.7f, 0.7f, 0.6f)));
+    engine::Textures::Register("ControlWheel", WheelTexture());
 }
 
 // The HUD's race buttons: a multi-touch button with its picture at a reference-pixel point.
@@ -204,7 +264,7 @@ void BuildRaceObjects(int track) {
     input.AcceleratorObj = &ControlWidget("AcceleratorObj", ui, 0.92f, 0.15f, input.accNormalTexture);
     input.NitroObj = &ControlWidget("NitroObj", ui, 0.08f, 0.4f, input.NitroNormalTexture);
     input.NitroObj1 = &ControlWidget("NitroObj1", ui, 0.92f, 0.4f, input.NitroNormalTexture);
-    input.SteerWheel = &ControlWidget("SteerWheel", ui, 0.2f, 0.2f, engine::Textures::Find("ControlWheel"));
+    input.SteerWheel = &SteerWheelObject(ui, uiCam, kUiLayer);
 
     GameObject& root = GameObject::Create("CarGameLogic");
     root.SetTag("CarGameLogic");
@@ -223,8 +283,8 @@ void BuildRaceObjects(int track) {
         logic.MapRoot->transform().SetParent(&uiCameraObject.transform());
         SetLayerRecursively(*logic.MapRoot, kUiLayer);
     }
-    // About 150 reference pixels of map in the bottom-right corner.
-    if (logic.MiniMapGameObject) logic.MiniMapGameObject->transform().SetLocalScale(Vector3(uiCam.orthographicSize * 0.62f));
+    // About 150 reference pixels of map.
+    if (logic.MiniMapGameObject) logic.MiniMapGameObject->transform().SetLocalScale(Vector3(uiCam.orthographicSize * 0.6f));
     if (logic.GameUIRoot) {
         logic.GameUIRoot->transform().SetParent(&uiCameraObject.transform());
         SetLayerRecursively(*logic.GameUIRoot, kUiLayer);

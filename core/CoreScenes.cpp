@@ -45,10 +45,10 @@ void RegisterPlaceholder(const std::string& name) {
 
 }  // namespace
 
-void RegisterCoreScenes() {
+void RegisterCoreScenes(bool withDeveloperScene) {
     engine::SceneManager::Register(kBootSceneName, BuildBoot);
     engine::SceneManager::Register("LoadScence", BuildLoader);
-    engine::SceneManager::Register(kDevSceneName, BuildDevTest);
+    if (withDeveloperScene) engine::SceneManager::Register(kDevSceneName, BuildDevTest);
     RegisterPlaceholder("MainMenu");
     RegisterPlaceholder("Shop");
     for (const auto& track : GameManager::trackName) RegisterPlaceholder(track);

@@ -4,8 +4,14 @@
 // The boot scene's name; the program starts here.
 inline const std::string kBootSceneName = "Boot";
 // The developer scene (loaded with --scene DevTest); never reached from the game's own scenes.
+// It grants coins into the player's real progress, so only developer builds (and tests) have it.
 inline const std::string kDevSceneName = "DevTest";
+#ifdef TORVANE_DEVELOPER
+inline constexpr bool kDeveloperBuild = true;
+#else
+inline constexpr bool kDeveloperBuild = false;
+#endif
 
-// Registers the boot, loader and developer scenes, and a placeholder for every game scene name
-// that no one has registered yet. Call it after the other scene registrations.
-void RegisterCoreScenes();
+// Registers the boot and loader scenes, the developer scene when asked, and a placeholder for
+// every game scene name that no one has registered yet. Call it after the other scene registrations.
+void RegisterCoreScenes(bool withDeveloperScene = kDeveloperBuild);

@@ -5,6 +5,7 @@
 
 #include "core/CONSTS.h"
 #include "core/GameManager.h"
+#include "core/WarnOnce.h"
 #include "engine/runtime/Debug.h"
 #include "engine/store/Prefs.h"
 #include "ui/AudioController.h"
@@ -22,8 +23,8 @@ bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
 int ClampRead(std::string_view what, int value, int lo, int hi) {
     if (InRange(value, lo, hi)) return value;
     int clamped = std::clamp(value, lo, hi);
-    Debug::LogWarning("[data] stored " + std::string(what) + " " + std::to_string(value) + " is out of range " +
-                      std::to_string(lo) + ".." + std::to_string(hi) + ", using " + std::to_string(clamped));
+    WarnOnce("[data] stored " + std::string(what) + " " + std::to_string(value) + " is out of range " +
+             std::to_string(lo) + ".." + std::to_string(hi) + ", using " + std::to_string(clamped));
     return clamped;
 }
 
@@ -45,6 +46,8 @@ void GameData::init() {
     ReadMusic(1);
     ReadQualitySet();
     ReadSelectCustomze();
+    // The equipped cards, for a race started without opening the card page.
+    ReadCarBox();
 }
 
 // ---- bit fields ----
@@ -69,8 +72,14 @@ int GameData::SetNBitValue(int N, int Cvalue, int j, int level) {
 // ---- cars and upgrades ----
 
 int GameData::ReadSelectCar() {
-    playerSelectCar = ClampRead("selected car", Prefs::GetInt(PLAYER_SELECT_CAR, DEFAULT_SELECT_CAR), 0,
-                                CAR_TYPE_COUNT - 1);
+    // Only a car the shop offers can be selected; anything else is the default car, for every reader.
+    const int stored = Prefs::GetInt(PLAYER_SELECT_CAR, DEFAULT_SELECT_CAR);
+    playerSelectCar = stored;
+    if (!InRange(stored, 0, SELECTABLE_CAR_COUNT - 1)) {
+        WarnOnce("[data] stored selected car " + std::to_string(stored) + " is not a car of the shop 0.." +
+                 std::to_string(SELECTABLE_CAR_COUNT - 1) + ", using " + std::to_string(DEFAULT_SELECT_CAR));
+        playerSelectCar = DEFAULT_SELECT_CAR;
+    }
     return playerSelectCar;
 }
 
@@ -189,7 +198,7 @@ void GameData::SaveTopicUnlok(int num) {
 
 int GameData::ReadLevelGetGrade(int level) {
     if (!InRange(level, 0, LEVEL_COUNT - 1)) {
-        Debug::LogWarning("[data] ReadLevelGetGrade: no level " + std::to_string(level));
+        WarnOnce("[data] ReadLevelGetGrade: no level " + std::to_string(level));
         return CONSTS::GRADE_LEVEL;
     }
     const int word = Prefs::GetInt(Key(LEVEL_GET_GRADE, level / CONSTS::EVERY_PASS_LEVEL_COUNT), DEFAULT_LEVEL_GRADE);
@@ -235,7 +244,7 @@ int GameData::ReadControlType() {
     const int stored = Prefs::GetInt(CONTROL_TYPE, 0);
     controlType = stored;
     if (!InRange(stored, 0, 3)) {
-        Debug::LogWarning("[data] stored control type " + std::to_string(stored) + " is unknown, using 0");
+        WarnOnce("[data] stored control type " + std::to_string(stored) + " is unknown, using 0");
         controlType = 0;
     }
     return controlType;
@@ -277,7 +286,7 @@ void GameData::SaveMusic(int iValue, int type) {
 int GameData::ReadQualitySet() {
     qualityValue = Prefs::GetInt(QUALITY_VALUE, DEFAULT_QUALITY);
     if (!InRange(qualityValue, 0, 255))
-        Debug::LogWarning("[data] stored quality " + std::to_string(qualityValue) + " is out of range 0..255");
+        WarnOnce("[data] stored quality " + std::to_string(qualityValue) + " is out of range 0..255");
     QualitySet::SetQulity(QualityGrade(qualityValue));
     return qualityValue;
 }
@@ -297,7 +306,7 @@ void GameData::ReadCarBox() {
     for (int k = 0; k < GameManager::CAR_BOX_COUNT; ++k) {
         int id = Prefs::GetInt(Key(CAR_BOX, k), DEFAULT_CAR_BOX);
         if (!InRange(id, -1, GameManager::CARD_COUNT - 1)) {
-            Debug::LogWarning("[data] stored card " + std::to_string(id) + " in box " + std::to_string(k) +
+            WarnOnce("[data] stored card " + std::to_string(id) + " in box " + std::to_string(k) +
                               " is unknown, emptying the box");
             id = -1;
         }

@@ -7,6 +7,7 @@
 class GameData {
 public:
     static constexpr int CAR_TYPE_COUNT = 10;
+    static constexpr int SELECTABLE_CAR_COUNT = 8;  // the cars the shop offers, 0..7
     static constexpr int CAR_UPDATE_TYPE_COUNT = 6;
     static constexpr int TYPE_UPDATE_LEVEL_COUNT = 6;
     static constexpr int CUSTOMZE_TYPE_COUNT = 3;

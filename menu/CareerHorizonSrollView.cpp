@@ -191,13 +191,24 @@ bool CareerHorizonSrollView::inArea(float x, float y, const GameObject* area) {
     return r.xMin() < x && x < r.xMax() && r.yMin() < y && y < r.yMax();
 }
 
+void CareerHorizonSrollView::PressLost() {
+    if (previsousIndex != -1) {
+        Tint(1, previsousIndex, normalColor);
+        Tint(2, previsousIndex, normalColor);
+    }
+    previsousIndex = -1;
+}
+
 void CareerHorizonSrollView::Press(bool isPress) {
     index = Mathf::TruncToInt(currentValue);
     const bool unlocked = GameData::ReadLevelUnlock(CareerLevel::CurrentTopic()) >= index;
-    if (isPress && inArea(originPos.x, originPos.y, LayerObject(1, index)) && unlocked) {
-        previsousIndex = index;
-        Tint(1, index, activatedColor);
-        Tint(2, index, activatedColor);
+    if (isPress) {
+        PressLost();  // a new press never finishes an earlier one
+        if (inArea(originPos.x, originPos.y, LayerObject(1, index)) && unlocked) {
+            previsousIndex = index;
+            Tint(1, index, activatedColor);
+            Tint(2, index, activatedColor);
+        }
         return;
     }
     if (previsousIndex != -1) {

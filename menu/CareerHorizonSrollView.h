@@ -50,6 +50,7 @@ public:
     static inline const std::string kickName = "CareerItemOnClick";
 
     void Press(bool isPress) override;
+    void PressLost() override;
     void InitItem();
     void ShowItem();
     void ActiveScrollViewItem(int index, engine::GameObject* card, float offset, float scale);

@@ -5,6 +5,7 @@
 #include "core/CONSTS.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/WarnOnce.h"
 #include "core/Messenger.h"
 #include "engine/animation/Animation.h"
 #include "engine/object/GameObject.h"
@@ -23,12 +24,7 @@ int CareerLevel::CurrentTopic() {
     const int topic = GameManager::currentPass;
     if (topic >= 0 && topic < CONSTS::PASS_COUNT) return topic;
     const int kept = topic < 0 ? 0 : CONSTS::PASS_COUNT - 1;
-    // Read every frame while the screen is open: one line per bad value is enough.
-    static int warned = 0;
-    if (topic == warned) return kept;
-    warned = topic;
-    engine::Debug::LogWarning("[menu] career topic " + std::to_string(topic) + " is out of range; using " +
-                              std::to_string(kept));
+    WarnOnce("[menu] career topic " + std::to_string(topic) + " is out of range; using " + std::to_string(kept));
     return kept;
 }
 
@@ -72,13 +68,27 @@ void CareerLevel::CareerItemOnClick(int index) {
         engine::Debug::LogWarning("[menu] no career card " + std::to_string(index) + "; ignored");
         return;
     }
+    if (!Unlocked(index)) return;
     StartCoroutine(CareerItemOnClickRoutine(index));
 }
 
+bool CareerLevel::Unlocked(int index) {
+    // The carousel may have moved on between the press and its message: a locked card never races.
+    if (index <= GameData::ReadLevelUnlock(CurrentTopic())) return true;
+    engine::Debug::Log("[menu] career card " + std::to_string(index) + " is locked; not opened");
+    return false;
+}
+
 engine::Routine CareerLevel::CareerItemOnClickRoutine(int index) {
-    if (BkLoading)
-        if (auto* image = BkLoading->GetComponent<engine::ScreenImage>()) image->color = {0.5f, 0.5f, 0.5f, 0.5f};
+    engine::ScreenImage* loading = BkLoading ? BkLoading->GetComponent<engine::ScreenImage>() : nullptr;
+    const engine::Color before = loading ? loading->color : engine::Color{};
+    if (loading) loading->color = {0.5f, 0.5f, 0.5f, 0.5f};
     co_await engine::NextFrame{};
+    if (!Unlocked(index)) {
+        if (BkLoading)
+            if (auto* image = BkLoading->GetComponent<engine::ScreenImage>()) image->color = before;
+        co_return;
+    }
     GameManager::CareerGenerateRaceInfo(index + CurrentTopic() * CONSTS::EVERY_PASS_LEVEL_COUNT);
     Messenger::EnterState(STATE::CAREER_LAST_SHOW_STATE);
 }

@@ -42,6 +42,8 @@ public:
     // The topic of the cross-scene record, kept to 0..3 (an out-of-range value is logged): a quick
     // race can leave a larger one behind.
     static int CurrentTopic();
+    // Whether card `index` of the current topic may be raced.
+    static bool Unlocked(int index);
 
 protected:
     void OnEnable() override;

@@ -4,6 +4,7 @@
 
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/WarnOnce.h"
 #include "core/Messenger.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Debug.h"
@@ -69,8 +70,7 @@ int CareerUI::UnlockedTopic() {
     const int u = GameData::ReadTopicUnlock();
     if (u < 0 || u >= TOPICS) {
         const int kept = u < 0 ? 0 : TOPICS - 1;
-        engine::Debug::LogWarning("[menu] stored topic unlock " + std::to_string(u) + " is out of range; using " +
-                                  std::to_string(kept));
+        WarnOnce("[menu] stored topic unlock " + std::to_string(u) + " is out of range; using " + std::to_string(kept));
         return kept;
     }
     return u;

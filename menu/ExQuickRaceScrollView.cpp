@@ -5,6 +5,7 @@
 
 #include "core/CONSTS.h"
 #include "core/GameData.h"
+#include "core/WarnOnce.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/runtime/Application.h"
@@ -41,8 +42,7 @@ int ExQuickRaceScrollView::UnlockCount() {
         // Both directions of every unlocked topic's track; the last track needs the whole career.
         const int topic = GameData::ReadTopicUnlock();
         if (topic < 0 || topic >= CONSTS::PASS_COUNT)
-            engine::Debug::LogWarning("[quickrace] stored topic unlock " + std::to_string(topic) +
-                                      " is out of range 0..3, keeping to it");
+            WarnOnce("[quickrace] stored topic unlock " + std::to_string(topic) + " is out of range 0..3, keeping to it");
         return 2 * std::clamp(topic, 0, CONSTS::PASS_COUNT - 1) + 1;
     }
     return ITEM_COUNT - 1;
@@ -78,6 +78,8 @@ void ExQuickRaceScrollView::RandomRollItem(float time) {
     rollTime = time;
     startRollTime = Time::time();
     DisablePress();
+    // A hold or a run-on in progress would carry the list off the rolled track afterwards.
+    StopMotion();
 }
 
 void ExQuickRaceScrollView::DisablePress() {
@@ -123,6 +125,7 @@ void ExQuickRaceScrollView::RollStep() {
     smoothValue = currentValue = static_cast<float>(r);
     const int p = WrapIndex(static_cast<float>(r), itemsLen);
     isRollState = false;
+    StopMotion();
     // Selected as a rest selects, so the next grab of the list deselects it again.
     pressIndex = p;
     isSelect = true;

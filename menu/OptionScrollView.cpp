@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
+#include "menu/OptionsControl.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
@@ -42,12 +43,26 @@ void OptionScrollView::Slide(int step, bool left) {
     isRoll = true;
     isLeft = left;
     prevsControlID = currentControlID;
-    currentControlID = ((currentControlID + step) % kSchemes + kSchemes) % kSchemes;
+    int next = currentControlID;
+    do {
+        next = ((next + step) % kSchemes + kSchemes) % kSchemes;
+    } while (GameManager::isGalaxyY() && next >= 2 && next != currentControlID);  // no wheel on low-end
+    currentControlID = next;
     if (Valid(currentControlID)) {
         Items[currentControlID]->SetActiveRecursively(true);
         SetX(currentControlID, left ? -SLIDE_OFFSET : SLIDE_OFFSET);
     }
     GameManager::currentType = static_cast<GameManager::ControlType>(currentControlID);
+    // The rest of the screen follows, and the race reads the scheme from the store.
+    if (auto* options = gameObject().GetComponentInParent<OptionsControl>()) options->ChangeControl();
+}
+
+void OptionScrollView::ShowScheme(int id) {
+    if (id == currentControlID || id < 0 || id >= kSchemes) return;
+    isRoll = false;
+    elapsedTime = 0.0f;
+    currentControlID = id;
+    ShowOnly(id, 0.0f);
 }
 
 void OptionScrollView::Update() {

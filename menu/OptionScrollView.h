@@ -7,8 +7,9 @@
 #include "engine/object/Object.h"
 
 // The carousel of the four control-scheme pictures on the options screen: left and right buttons
-// and swipes slide the next picture in. It writes GameManager::currentType without storing it;
-// the options screen stores it at its next scheme change.
+// and swipes slide the next picture in. A scheme chosen here goes through the options screen
+// (OptionsControl on a parent), which shows and stores it; the screen's own scheme buttons show
+// their choice here. A low-end device is offered the tilt schemes only.
 class OptionScrollView : public engine::Behaviour {
 public:
     static constexpr float SLIDE_OFFSET = 1.1f;  // screen widths a picture starts or ends away
@@ -35,6 +36,8 @@ public:
     OptionScrollView();
     void LeftButtonUIOnClick();
     void RightButtonUIOnClick();
+    // Shows scheme `id` at once (no slide) unless it is already the one shown or sliding in.
+    void ShowScheme(int id);
     // Strict containment in the screen rectangle of the image on `area`.
     static bool inArea(const engine::Vector2& position, const engine::GameObject* area);
 

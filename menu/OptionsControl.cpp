@@ -10,6 +10,7 @@
 #include "engine/render/ScreenImage.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
+#include "menu/OptionScrollView.h"
 #include "ui/AudioController.h"
 
 using engine::GameObject;
@@ -42,6 +43,7 @@ float OptionsControl::KnobX(int value, int len) {
 
 void OptionsControl::Start() { Open(); }
 void OptionsControl::OnEnable() { Open(); }
+void OptionsControl::OnDisable() { DropHold(); }
 
 void OptionsControl::InitScale() {
     screenScaleRec = {800.0f / static_cast<float>(engine::Screen::width()),
@@ -93,6 +95,10 @@ void OptionsControl::ChangeControl() {
     SetTexture(TurtorialAccFlagUI, nullptr);
     ShowItem(TUTORIAL_BUTTON, false);
 
+    if (GameManager::isGalaxyY() && static_cast<int>(GameManager::currentType) >= 2) {
+        // No wheel on a low-end device, whoever asked for it: the same throttle on tilt.
+        GameManager::currentType = static_cast<Type>(static_cast<int>(GameManager::currentType) - 2);
+    }
     const Type type = GameManager::currentType;
     const bool wheel = type == Type::STEER_AUTO_ACC || type == Type::STEER_MAN_ACC;
     const bool autoAcc = type == Type::G_SENSOR_AUTO_ACC || type == Type::STEER_AUTO_ACC;
@@ -112,6 +118,9 @@ void OptionsControl::ChangeControl() {
     }
     PlaceKnob(SENSITIVE_KNOB, KnobX(GameData::ReadSenstive(sensitiveType), largestLen));
     GameData::SaveControlType(static_cast<int>(type));
+    // The scheme carousel shows the same scheme as the rest of the screen.
+    if (auto* carousel = gameObject().GetComponentInChildren<OptionScrollView>(true))
+        carousel->ShowScheme(static_cast<int>(type));
 }
 
 // ---- actions ----
@@ -137,8 +146,21 @@ void OptionsControl::OnClickUIBtton(int id) {
     ChangeControl();
 }
 
+int OptionsControl::StoredValue(int id) const {
+    switch (id) {
+        case SOUND_KNOB: return GameData::ReadMusic(0);
+        case MUSIC_KNOB: return GameData::ReadMusic(1);
+        case SENSITIVE_KNOB: return GameData::ReadSenstive(sensitiveType);
+        case QUALITY_KNOB: return std::clamp(GameData::ReadQualitySet(), 0, 255);
+        default: return -1;
+    }
+}
+
 void OptionsControl::SaveAdjust(int id) {
-    const int v = KnobValue(KnobXOf(id), largestLen);
+    // A knob back where it was pressed keeps the stored value: the pixel mapping does not give every
+    // value back, and a tap must not lower it.
+    const bool unmoved = id == sliderID && pressValue_ >= 0 && KnobXOf(id) == rect.x;
+    const int v = unmoved ? pressValue_ : KnobValue(KnobXOf(id), largestLen);
     switch (id) {
         case SOUND_KNOB:
             GameData::SaveMusic(v, 0);
@@ -168,7 +190,28 @@ bool OptionsControl::inArea(const Touch& touch, const GameObject* area) {
     return image && inArea(touch.position, image->GetScreenRect());
 }
 
+void OptionsControl::DropHold() {
+    if (fingerId == -1) return;
+    Tint(touchObject, normalColor);
+    fingerId = -1;
+    sliderID = NO_SLIDER;
+    touchObject = {};
+    pressValue_ = -1;
+}
+
 void OptionsControl::Update() {
+    if (fingerId != -1) {
+        bool down = false, again = false;
+        for (int k = 0; k < Input::touchCount(); ++k) {
+            const Touch t = Input::GetTouch(k);
+            if (t.fingerId != fingerId) continue;
+            down = true;
+            again = t.phase == TouchPhase::Began;
+            // Lifted among other fingers: a two-finger gesture is no press.
+            if (Input::touchCount() != 1 && (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)) again = true;
+        }
+        if (!down || again) DropHold();
+    }
     if (Input::touchCount() != 1) return;
     const Touch touch = Input::GetTouch(0);
     if (touch.phase == TouchPhase::Began && fingerId == -1) {
@@ -180,6 +223,7 @@ void OptionsControl::Update() {
             sliderID = k;
             startPosition = touch.position;
             rect = tempRect = ImageOf(UIbtton[k])->pixelInset;
+            pressValue_ = k <= QUALITY_KNOB ? StoredValue(k) : -1;
             return;
         }
         return;
@@ -202,6 +246,7 @@ void OptionsControl::Update() {
         fingerId = -1;
         sliderID = NO_SLIDER;
         touchObject = {};
+        pressValue_ = -1;
     }
 }
 

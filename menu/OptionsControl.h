@@ -75,9 +75,15 @@ public:
 protected:
     void Start() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
+    // Ends a hold whose release the screen will not see (its finger is gone, another finger took
+    // part, or the screen was hidden): the knob keeps what was stored, a button is not pressed.
+    void DropHold();
+    int StoredValue(int id) const;
+    int pressValue_ = -1;  // the held slider's stored value at the press
     void Open();
     void PlaceKnob(int item, float x);
     float KnobXOf(int item) const;

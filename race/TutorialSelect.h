@@ -22,12 +22,13 @@ public:
     engine::Ref<UI3D> ui3d;
     engine::Ref<engine::ScreenText> uiText;
     int index = 0;  // which of strTips the low-end text shows
-    // The texts: the tutorial's tips 0..4, then the race's elimination and wrong-way tips.
+    // The texts: the tutorial's tips 0..4, then the race's elimination and wrong-way tips. The
+    // tutorial runs in the tilt scheme, which the desktop drives with the keys, so its tips name them.
     static constexpr std::array<const char*, TIPS_COUNT> kTipTexts{
-        "Titl your device to steer",
-        "Touch left side \n  to brake",
-        "Touch right side to \n nitro accelerate",
-        "Hold left side to brake, \n while you turn to drift!",
+        "Press LEFT or RIGHT to steer",
+        "Hold DOWN or SHIFT \n  to brake",
+        "Press SPACE for a \n nitro boost",
+        "Hold DOWN to brake, \n while you steer to drift!",
         "Change controls in options",
         "LAST PLACE ELIMINATION",
         "WRONG DIRECTION!",

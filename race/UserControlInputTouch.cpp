@@ -165,17 +165,18 @@ void UserControlInput::UpdateSensorTexture() {
 void UserControlInput::SensorManAcc() {
     isNitrol1 = false;
     isNitrol = false;
-    if (desktopKeys) {
-        carSteer = Input::GetAxis("Horizontal");
-        accelKey = ThrottleKeys();
-        brakeKey = BrakeKeys();
-        carNitro = NitroKeys();
-        return;
-    }
     brakeKey = false;
     accelKey = false;
     carNitro = false;
+    // The four pedal buttons answer the mouse on the desktop as they answer fingers.
     ReadPedalTouches(true, true);
+    if (desktopKeys) {
+        carSteer = Input::GetAxis("Horizontal");
+        accelKey = accelKey || ThrottleKeys();
+        brakeKey = brakeKey || BrakeKeys();
+        carNitro = carNitro || NitroKeys();
+        return;
+    }
     TiltSteer();
 }
 

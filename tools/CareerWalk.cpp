@@ -117,11 +117,14 @@ struct Purchase {
 
 int MaxTopSpeed(int car) { return static_cast<int>(GM::carTypeUpdateLevel[car][0][Shop::UPDATE_GRADE_COUNT]); }
 
-// The car worth saving for: the cheapest one whose stock top speed is a real step (20 km/h) above
-// what the selected car reaches fully upgraded; cars in between are skipped.
+// The step in top speed that makes a car worth saving for (km/h).
+int carStep = 20;
+
+// The car worth saving for: the cheapest one whose stock top speed is a real step above what the
+// selected car reaches fully upgraded; cars in between are skipped.
 int CarToSaveFor(int selected) {
     for (int car = selected + 1; car < CONSTS::PLAYER_CAR_COUNT; ++car)
-        if (!Shop::IsOwned(car) && static_cast<int>(GM::carTypeUpdateLevel[car][0][0]) >= MaxTopSpeed(selected) + 20)
+        if (!Shop::IsOwned(car) && static_cast<int>(GM::carTypeUpdateLevel[car][0][0]) >= MaxTopSpeed(selected) + carStep)
             return car;
     return -1;
 }
@@ -151,16 +154,17 @@ void ShopCarAndUpgrades(Shop& shop, Purchase& out) {
     Press(&shop.gameObject(), "ShopCarButtonUIOnClick", kFps / 2);
 }
 
-// Cards that help the mode, for a retry: torque and grip (both drive the car harder) and top
-// speed for races, more time first for survival; within half the coins, so the savings for the
-// next car stay.
-void ShopCards(CardUI& cards, GameMode::Mode mode, Purchase& out) {
+// Cards that help the mode, for a retry: top speed, torque and a better grid place for races,
+// more time first for survival; within half the coins, so the savings for the next car stay,
+// unless this is the last try.
+void ShopCards(CardUI& cards, GameMode::Mode mode, bool allCoins, Purchase& out) {
     std::vector<int> wanted;
     switch (mode) {
-        case GameMode::Mode::SURVIVAL_MATCH: wanted = {6, 4, 0}; break;
-        default: wanted = {4, 0, 3}; break;
+        case GameMode::Mode::SURVIVAL_MATCH: wanted = {6, 3, 4}; break;
+        case GameMode::Mode::TIME_TRIAL: wanted = {3, 4, 0}; break;
+        default: wanted = {3, 4, 2}; break;
     }
-    int budget = GM::playerConis / 2;
+    int budget = allCoins ? GM::playerConis : GM::playerConis / 2;
     for (int id : wanted) {
         const int price = CardTable::kCoins[static_cast<size_t>(id)];
         if (GM::isHaveCard(id) || price > budget) continue;
@@ -229,7 +233,7 @@ int main(int argc, char** argv) {
     int tries = 3;
     int seed = 1;
     std::string dataDir;
-    bool keepGoing = false, playLocked = false, noShop = false;
+    bool keepGoing = false, playLocked = false, noShop = false, alwaysCards = false;
     std::string garage;
     CLI::App cli{"torvane career walk: the career from a fresh store with the autopilot"};
     cli.add_option("--levels", levels, "First and last level, A-B (default 0-47)");
@@ -240,6 +244,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--play-locked", playLocked, "With --keep-going, also play levels the store has not unlocked");
     cli.add_option("--garage", garage, "Diagnosis: start owning car C with every upgrade at level U (C:U)");
     cli.add_flag("--no-shop", noShop, "Diagnosis: buy nothing; race the car the store holds");
+    cli.add_option("--car-step", carStep, "Top speed a new car must add over the selected one, km/h (default 20)");
+    cli.add_flag("--cards", alwaysCards, "Diagnosis: cards on every try, with any coins");
     CLI11_PARSE(cli, argc, argv);
 
     int first = 0, last = 47;
@@ -308,8 +314,9 @@ int main(int argc, char** argv) {
             Purchase p;
             if (!noShop) ShopCarAndUpgrades(*shop, p);
             Press(&shop->gameObject(), "ShopContinueButtonUIOnClick", kFps / 2);  // to the card page
-            if (t > 1 && !noShop)
-                if (auto* cards = GameObject::FindObjectOfType<CardUI>()) ShopCards(*cards, GameMode::GetGameMode(), p);
+            if ((t > 1 && !noShop) || alwaysCards)
+                if (auto* cards = GameObject::FindObjectOfType<CardUI>())
+                    ShopCards(*cards, GameMode::GetGameMode(), alwaysCards || t == tries, p);
             for (auto& b : p.bought) bought.push_back(b);
             // On the card page the continue button starts the race.
             Press(&shop->gameObject(), "ShopContinueButtonUIOnClick", 1);

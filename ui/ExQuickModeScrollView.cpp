@@ -60,6 +60,8 @@ void ExQuickModeScrollView::RandomRollItem(float time) {
     rollTime = time;
     startRollTime = engine::Time::time();
     DisablePress();
+    // A hold or a run-on in progress would carry the list off the rolled item afterwards.
+    StopMotion();
 }
 
 void ExQuickModeScrollView::DisablePress() {
@@ -79,8 +81,10 @@ void ExQuickModeScrollView::RollStep() {
         return;
     }
     const int k = engine::Random::Range(0, itemsLen);
+    StopMotion();
     smoothValue = currentValue = static_cast<float>(k);
     pressIndex = k;
+    isSelect = true;  // selected as a rest selects: the next release deselects it
     Press(Column(k), k, true);
 }
 

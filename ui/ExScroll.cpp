@@ -33,6 +33,28 @@ void ExScroll::Init() {
                                   " items; nothing will be selected");
     currentValue = startValue;
     smoothValue = Mathf::Round(startValue);
+    realtimeStamp = engine::Time::realtimeSinceStartup();
+}
+
+void ExScroll::LoseHold() {
+    if (mouseStartArea == -1) return;
+    mouseStartArea = -1;
+    touched = false;
+    // Settles where the finger left it, and selects that item again as any release does.
+    velocity = 0.0f;
+    currentValue = Mathf::Round(smoothValue);
+    if (pressIndex != -1) {
+        Press(ColumnItem(pressIndex), pressIndex, false);
+        pressIndex = -1;
+    }
+    isSelect = false;
+}
+
+void ExScroll::StopMotion() {
+    mouseStartArea = -1;
+    touched = false;
+    velocity = 0.0f;
+    tempVelocity = 0.0f;
 }
 
 engine::Vector2 ExScroll::ConverPosition(const engine::Touch& touch) {
@@ -41,6 +63,7 @@ engine::Vector2 ExScroll::ConverPosition(const engine::Touch& touch) {
 
 void ExScroll::MyUpdate() {
     touched = false;
+    if (ScrollHoldLost(mouseStartArea)) LoseHold();
     if (engine::Input::touchCount() > 0) {
         const engine::Touch t = engine::Input::GetTouch(0);
         const bool began = t.phase == engine::TouchPhase::Began;
@@ -68,8 +91,8 @@ void ExScroll::MyUpdate() {
         AddTheTouchPoint(t.position.y);
     }
     if (!touched) {
-        const float dt = engine::Time::deltaTime();
         if (std::fabs(velocity) <= kGlideSpeed) {
+            const float dt = engine::Time::deltaTime();
             smoothValue = CriticalDamp(smoothValue, currentValue, tempVelocity, kSmoothTime, maxSpeed, dt);
             if (!isSelect) {
                 // Selected in the first frame of the glide, before the list arrives.
@@ -82,8 +105,8 @@ void ExScroll::MyUpdate() {
             }
         } else {
             // Run-on: slows harder the faster it goes (16 items/s^2 at the estimate's 10 items/s cap).
-            const float slow = dt * Mathf::Clamp(std::fabs(velocity) / 50.0f, 0.2f, 0.8f) * 80.0f;
-            velocity += velocity > 0.0f ? -slow : slow;
+            const float dt = ScrollRunOnStep();
+            velocity = ScrollSlowDown(velocity, dt * Mathf::Clamp(std::fabs(velocity) / 50.0f, 0.2f, 0.8f) * 80.0f);
             smoothValue += velocity * dt;
             currentValue = Mathf::Round(smoothValue);
         }
@@ -140,6 +163,7 @@ void ExScroll::FillArrayWithValue(std::span<float> arr, float val) { std::fill(a
 void ExScroll::AddTheTouchPoint(float position) { ScrollAddSample(prePosition, preTime, mLastTouch, position); }
 
 float ExScroll::GetCurrentVeloity() const {
+    if (ScrollClockStopped()) return 0.0f;
     const int oldest = ScrollOldestSample(preTime.data(), NUM_PAST, mLastTouch, LONGEST_PAST_TIME);
     if (oldest == mLastTouch) return 0.0f;
     const float d = Mathf::Clamp((prePosition[mLastTouch] - prePosition[oldest]) * 0.5f, -20.0f, 20.0f);

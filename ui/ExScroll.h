@@ -87,9 +87,14 @@ public:
     void AddTheTouchPoint(float position);
     // Items per second from the recent touch samples; finger up is positive, at most 10 either way.
     float GetCurrentVeloity() const;
+    // Ends any hold, run-on and glide speed at once, so the list stays where it is put (a roll).
+    void StopMotion();
 
 protected:
     void Awake() override { Init(); }
+    void OnDisable() override { LoseHold(); }
+    // A hold whose release the list never saw ends where the finger left the list.
+    void LoseHold();
 
 private:
     // A position wrapped into an item index 0 .. itemsLen - 1; 0 for a list without items.

@@ -49,6 +49,7 @@ void ExScrollView::Init() {
     currentValue = startValue;
     FillArrayWithValue(prevSmoothValueX, 0.0f);
     FillArrayWithValue(prevSmoothValueY, 0.0f);
+    realtimeStamp = engine::Time::realtimeSinceStartup();  // the first glide step is one frame long
     const engine::ScreenImage* first = !ScrollViewItemColum.empty() && ScrollViewItemColum[0]
                                            ? ScrollViewItemColum[0]->GetComponent<engine::ScreenImage>()
                                            : nullptr;
@@ -65,8 +66,18 @@ void ExScrollView::PushHistory() {
     prevSmoothValueY[0] = smoothValue.y;
 }
 
+void ExScrollView::LoseHold() {
+    if (mouseStartArea == -1) return;
+    mouseStartArea = -1;
+    touched = false;
+    const float last = std::max(maxValue.y, 0.0f);
+    currentValue.y = Mathf::Clamp(Mathf::Round(smoothValue.y), 0.0f, last);
+    yVelocity = 0.0f;
+}
+
 void ExScrollView::Step() {
     touched = false;
+    if (ScrollHoldLost(mouseStartArea)) LoseHold();
     const Vector2 last{std::max(maxValue.x, 0.0f), std::max(maxValue.y, 0.0f)};
     if (engine::Input::touchCount() > 0) {
         isSelect = false;  // any touch, holding or not, asks for a new selection
@@ -111,7 +122,7 @@ void ExScrollView::Step() {
             }
         } else {
             yVelocity *= kRunOnKeep;
-            smoothValue.y += yVelocity * engine::Time::deltaTime();
+            smoothValue.y += yVelocity * ScrollRunOnStep();
             const float low = -kDragGive, high = last.y + kDragGive;
             if (smoothValue.y < low || smoothValue.y > high) {
                 // Bounces off the end; the new speed (at most 4) ends the run-on.
@@ -172,6 +183,7 @@ float ExScrollView::GetVelotiy(std::span<const float> arrP, std::span<const floa
 void ExScrollView::AddTheTouchPoint(float position) { ScrollAddSample(prePosition, preTime, mLastTouch, position); }
 
 float ExScrollView::GetCurrentVeloity() const {
+    if (ScrollClockStopped()) return 0.0f;
     const int oldest = ScrollOldestSample(preTime.data(), NUM_PAST, mLastTouch, LONGEST_PAST_TIME);
     if (oldest == mLastTouch) return 0.0f;
     const float dt = preTime[mLastTouch] - preTime[oldest];

@@ -87,6 +87,9 @@ public:
 
 protected:
     void Start() override { Init(); }
+    void OnDisable() override { LoseHold(); }
+    // A hold whose release the list never saw ends where the finger left the list.
+    void LoseHold();
     void Update() override;
 
 private:

@@ -39,11 +39,20 @@ void Scroll::Init() {
     }
     currentValue = smoothValue = static_cast<float>(start);
     FillArrayWithValue(prevSmoothValue, 0.0f);
+    realtimeStamp = engine::Time::realtimeSinceStartup();  // the first glide step is one frame long
+}
+
+void Scroll::LoseHold() {
+    if (mouseStartArea == -1) return;
+    mouseStartArea = -1;
+    touched = false;
+    PressLost();
 }
 
 void Scroll::MyUpdate() {
     touched = false;
     const float last = static_cast<float>(ItemCount() - 1);
+    if (ScrollHoldLost(mouseStartArea)) LoseHold();
     if (engine::Input::touchCount() > 0) {
         // Only the first touch of the frame is ever looked at.
         const engine::Touch t = engine::Input::GetTouch(0);

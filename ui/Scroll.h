@@ -68,6 +68,9 @@ public:
     // recomputed) - so many times in a row. A tap is a Press(false) with |currentValue - smoothValue|
     // under 0.14.
     virtual void Press(bool isPress) {}
+    // Called when a hold ends without the list seeing its finger's release (the finger is gone, or
+    // the list was switched off while held): whatever the press began is dropped, never a tap.
+    virtual void PressLost() {}
 
     void InitScreenScale();
     static float GetAvgValue(std::span<const float> arr);
@@ -78,6 +81,8 @@ public:
 
 protected:
     void Awake() override { Init(); }
+    void OnDisable() override { LoseHold(); }
+    void LoseHold();
 
 private:
     // maxValue, or 1 for a list declared without items.

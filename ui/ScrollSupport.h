@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/input/Input.h"
 #include "engine/math/Math.h"
 #include "engine/math/Rect.h"
 #include "engine/runtime/Application.h"
@@ -48,12 +49,45 @@ inline float ScrollAverage(std::span<const float> values) {
     return sum / static_cast<float>(values.size());
 }
 
-// Records a touch position at the present game time as the ring's newest sample.
+// Records a touch position as the ring's newest sample. Stamped with unscaled time: a flick made
+// while the game runs slowed (a pause) measures the finger's real speed.
 template <class T, size_t N>
 void ScrollAddSample(std::array<T, N>& positions, std::array<float, N>& times, int& newest, const T& position) {
     newest = (newest + 1) % static_cast<int>(N);
     positions[static_cast<size_t>(newest)] = position;
-    times[static_cast<size_t>(newest)] = engine::Time::time();
+    times[static_cast<size_t>(newest)] = engine::Time::unscaledTime();
+}
+
+// While the game's clock stands still a release carries no speed: the list stays where it is let go.
+inline bool ScrollClockStopped() { return !(engine::Time::timeScale() > 0.0f); }
+
+// The frame time of the run-ons: unscaled, so a list thrown while the game is slowed still settles.
+inline float ScrollRunOnStep() { return engine::Time::unscaledDeltaTime(); }
+
+// A run-on speed slowed by `by` toward 0 and stopping there: crossing it would swing the list back
+// and forth for ever once a frame's slowing outweighs the speed (low frame rates).
+inline float ScrollSlowDown(float speed, float by) {
+    return speed > 0.0f ? std::max(0.0f, speed - by) : std::min(0.0f, speed + by);
+}
+
+// Whether finger `id` is among this frame's touches (in any phase).
+inline bool ScrollFingerDown(int id) {
+    if (id < 0) return false;
+    for (int k = 0; k < engine::Input::touchCount(); ++k)
+        if (engine::Input::GetTouch(k).fingerId == id) return true;
+    return false;
+}
+
+// Whether a list's hold on finger `holder` has ended without the list seeing its release: the finger
+// is gone, or the same finger id has just begun a new touch. Such a hold is dropped, never a tap.
+inline bool ScrollHoldLost(int holder) {
+    if (holder < 0) return false;
+    if (!ScrollFingerDown(holder)) return true;
+    for (int k = 0; k < engine::Input::touchCount(); ++k) {
+        const engine::Touch t = engine::Input::GetTouch(k);
+        if (t.fingerId == holder && t.phase == engine::TouchPhase::Began) return true;
+    }
+    return false;
 }
 
 // The release speed of the snapping and spring lists, in items per second, from the samples of the
@@ -61,6 +95,7 @@ void ScrollAddSample(std::array<T, N>& positions, std::array<float, N>& times, i
 template <size_t N>
 float ScrollSampleVelocity(const std::array<float, N>& positions, const std::array<float, N>& times, int newest,
                            float maxAge) {
+    if (ScrollClockStopped()) return 0.0f;
     const int oldest = ScrollOldestSample(times.data(), static_cast<int>(N), newest, maxAge);
     if (oldest == newest) return 0.0f;
     const float dt = times[static_cast<size_t>(newest)] - times[static_cast<size_t>(oldest)];

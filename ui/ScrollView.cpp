@@ -50,6 +50,7 @@ void ScrollView::Init() {
     smoothValue = {Mathf::Round(currentValue.x), Mathf::Round(currentValue.y)};
     FillArrayWithValue(prevSmoothValueX, 0.0f);
     FillArrayWithValue(prevSmoothValueY, 0.0f);
+    realtimeStamp = engine::Time::realtimeSinceStartup();  // the first glide step is one frame long
 }
 
 void ScrollView::Update() {
@@ -57,8 +58,17 @@ void ScrollView::Update() {
     Draw();
 }
 
+void ScrollView::LoseHold() {
+    if (mouseStartArea == -1) return;
+    mouseStartArea = -1;
+    touched = false;
+    const float last = std::max(maxValue.x, 0.0f);
+    currentValue.x = Mathf::Clamp(Mathf::Round(smoothValue.x), 0.0f, last);
+}
+
 void ScrollView::Step() {
     touched = false;
+    if (ScrollHoldLost(mouseStartArea)) LoseHold();
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
     if (engine::Input::touchCount() > 0) {

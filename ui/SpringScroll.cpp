@@ -32,6 +32,15 @@ void SpringScroll::Init() {
     currentValue = startValue;
     smoothValue = Mathf::Round(startValue);
     FillArrayWithValue(prevSmoothValue, 0.0f);
+    realtimeStamp = engine::Time::realtimeSinceStartup();  // the first glide step is one frame long
+}
+
+void SpringScroll::LoseHold() {
+    if (mouseStartArea == -1) return;
+    mouseStartArea = -1;
+    touched = false;
+    velocity = 0.0f;  // no release was seen: nothing to run on with
+    PressLost();
 }
 
 float SpringScroll::EndLimit() {
@@ -50,6 +59,7 @@ void SpringScroll::MyUpdate() {
     touched = false;
     const float lower = startSpringPosition;
     const float upper = EndLimit();
+    if (ScrollHoldLost(mouseStartArea)) LoseHold();
     if (engine::Input::touchCount() > 0) {
         const engine::Touch t = engine::Input::GetTouch(0);
         const bool began = t.phase == engine::TouchPhase::Began;
@@ -84,9 +94,8 @@ void SpringScroll::MyUpdate() {
     const float now = engine::Time::realtimeSinceStartup();
     if (!touched) {
         if (std::fabs(velocity) > kRunOnSpeed) {
-            // The run-on goes by frame time and may cross zero in its last frame.
-            const float dt = engine::Time::deltaTime();
-            velocity += velocity > 0.0f ? -kRunOnSlowing * dt : kRunOnSlowing * dt;
+            const float dt = ScrollRunOnStep();
+            velocity = ScrollSlowDown(velocity, kRunOnSlowing * dt);
             smoothValue += velocity * dt;
             currentValue = smoothValue;
             if (smoothValue < lower - kStretch) {

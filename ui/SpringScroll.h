@@ -70,6 +70,9 @@ public:
     // 0.14 items from currentValue and when the touch ends (before currentValue moves to the release
     // position). A tap is a Press(false) with |currentValue - smoothValue| under 0.14.
     virtual void Press(bool isPress) {}
+    // Called when a hold ends without the list seeing its finger's release (the finger is gone, or
+    // the list was switched off while held): whatever the press began is dropped, never a tap.
+    virtual void PressLost() {}
 
     void InitScreenScale();
     static float GetAvgValue(std::span<const float> arr);
@@ -80,6 +83,8 @@ public:
 
 protected:
     void Awake() override { Init(); }
+    void OnDisable() override { LoseHold(); }
+    void LoseHold();
 
 private:
     // The upper limit as used: never below the lower one.

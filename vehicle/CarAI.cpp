@@ -165,13 +165,15 @@ void CarControl::CarAutoNitro() {
         n = std::max(0.0f, n - burn);
         OpenTrailRender();
         SetTrailFire(true);
-    } else if (nitroAffectNoOver && n <= 0.0f) {
+    } else if (nitroAffectNoOver && (n <= 0.0f || n - burn <= 0.0f)) {
+        // The pool never goes below 0, for the computer cars as for the player's; the burst ends
+        // with the burn that empties it, before the frame's gain can keep it going.
+        n = 0.0f;
         nitroAffectNoOver = carNitro = carRealNitro = false;
         CloseTrailRender();
         SetTrailFire(false);
     } else if (nitroAffectNoOver) {
-        // The pool never goes below 0, for the computer cars as for the player's.
-        n = std::max(0.0f, n - burn);
+        n -= burn;
     }
 }
 

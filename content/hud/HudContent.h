@@ -25,6 +25,8 @@ inline constexpr int kHudTimeRow = 0;
 inline constexpr int kHudCountRow = 1;
 // The glyph the atlas holds at (row, cell); '?' outside it.
 char HudGlyph(int row, int cell);
+// The glyph painted at a point of the atlas texture (u, v from the bottom-left, as meshes sample).
+char HudGlyphAt(engine::Vector2 uv);
 
 // The whole-track map: the racing line drawn as a light road on a clear square of `size` pixels,
 // x from the top-left corner object to the bottom-right one, and y = 1 - z share (as the

@@ -95,9 +95,13 @@ Vector3 Transform::InverseTransformVector(const Vector3& v) const {
 }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
+    const unsigned long long stamp = changeStamp();
+    if (stamp == worldStamp_) return world_;
     Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                       glm::scale(Matrix4x4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldStamp_ = stamp;
+    return world_;
 }
 
 Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -136,6 +140,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    stamp_ = ++clock_;  // the world pose may change with the parent gone
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

@@ -90,6 +90,9 @@ private:
     std::vector<Transform*> children_;
     unsigned poseVersion_ = 0;
     unsigned long long stamp_ = 0;
+    // The world matrix as of the change stamp it was made at; a newer stamp remakes it.
+    mutable Matrix4x4 world_{1.0f};
+    mutable unsigned long long worldStamp_ = ~0ull;
     static inline unsigned long long clock_ = 0;  // one clock for all, so a newer write has a bigger stamp
 };
 

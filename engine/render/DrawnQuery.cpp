@@ -5,6 +5,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -92,7 +93,18 @@ void DrawnQuery::Record(const RenderFrame& frame) {
             item.screenRect = ProjectedRect(*cam, b);
             item.material = r->material();
             if (item.material) item.texture = item.material->mainTexture();
-            if (auto* f = r->GetComponent<MeshFilter>(); f && f->mesh) item.uvRect = UvBounds(*f->mesh);
+            if (auto* f = r->GetComponent<MeshFilter>(); f && f->mesh) {
+                const Mesh& mesh = *f->mesh;
+                item.uvRect = UvBounds(mesh);
+                if (mesh.vertices().size() <= 16 && mesh.uv().size() == mesh.vertices().size()) {
+                    const Matrix4x4 model = r->transform().localToWorldMatrix();
+                    for (const Vector3& v : mesh.vertices()) {
+                        const Vector3 p = cam->WorldToScreenPoint(Vector3(model * Vector4(v, 1.0f)));
+                        item.screenVertices.emplace_back(p.x, p.y);
+                    }
+                    item.vertexUvs = mesh.uv();
+                }
+            }
             s.items.push_back(std::move(item));
         }
     }

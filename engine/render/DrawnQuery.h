@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Math.h"
 #include "engine/math/Rect.h"
 #include "engine/object/Object.h"
 
@@ -27,6 +28,10 @@ struct DrawnItem {
     std::shared_ptr<Texture> texture;
     /// The part of the texture drawn (u, v from the bottom-left): a mesh's uv bounds, 0..1 for images.
     Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
+    /// Small meshes (up to 16 vertices, the HUD's quads): each vertex on the screen in pixels, with
+    /// its texture coordinate, so a test can tell which way the picture is turned.
+    std::vector<Vector2> screenVertices;
+    std::vector<Vector2> vertexUvs;
     /// A screen text's string.
     std::string text;
     bool screenLayer() const { return !camera; }

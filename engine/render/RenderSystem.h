@@ -25,8 +25,8 @@ public:
     /// Recomputes every MeshRenderer's isVisible from the enabled cameras.
     static void UpdateVisibility(const RenderFrame& frame);
     /// False when nothing this run looks at a whole frame (the null backend, no screenshot asked
-    /// for, no DrawnQuery recording): the render step then skips gathering and culling, and only the renderers whose
-    /// isVisible has been read are kept up to date.
+    /// for, no record of what is drawn): the render step then skips gathering and culling, and
+    /// only the renderers whose isVisible has been read are kept up to date.
     static bool PreparesFrames();
     /// Whether some enabled camera sees the renderer now (what UpdateVisibility would say).
     static bool SeenNow(const MeshRenderer& renderer);

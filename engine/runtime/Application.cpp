@@ -45,6 +45,8 @@ Clock* Application::clock() { return S().clock.get(); }
 
 void Application::Start(std::unique_ptr<Clock> clock) {
     World::Get().Clear();
+    // A scene change asked for by an earlier run must not land in this one.
+    SceneManager::CancelPendingLoad();
     S().clock = clock ? std::move(clock) : std::make_unique<ManualClock>();
     S().fixedClock = 0.0;
     S().quit = false;

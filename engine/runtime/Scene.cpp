@@ -65,6 +65,8 @@ const std::string& SceneManager::activeSceneName() { return S().active; }
 const std::string& SceneManager::pendingScene() { return S().pending; }
 int SceneManager::loadCount() { return S().loads; }
 
+void SceneManager::CancelPendingLoad() { S().pending.clear(); }
+
 void SceneManager::ClearRegistry() {
     S().scenes.clear();
     S().active.clear();

@@ -27,6 +27,8 @@ public:
     static const std::string& pendingScene();
     /// How many scenes have been built since start-up.
     static int loadCount();
+    /// Drops a request that has not taken effect yet.
+    static void CancelPendingLoad();
     static void ClearRegistry();
 };
 

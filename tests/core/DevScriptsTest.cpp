@@ -17,7 +17,7 @@ TEST(DevScripts, TapInTheDeveloperSceneStartsTheRecordedRace) {
     GM::GameManagerScript.reset();
     GM::carBox = {-1, -1, -1};
     SceneManager::ClearRegistry();
-    RegisterCoreScenes();
+    RegisterCoreScenes(true);  // with the developer scene, as developer builds have it
     std::string error;
     auto script = engine::ScriptedInput::FromString("3 touch 0 100 100\n5 lift 0\n", &error);
     ASSERT_TRUE(script) << error;
@@ -38,7 +38,7 @@ TEST(DevScripts, TapInTheDeveloperSceneStartsTheRecordedRace) {
 TEST(DevScripts, ThirdDTestPinsItsObjectToTheInterfaceCamerasViewport) {
     testsupport::HeadlessWorld world;
     SceneManager::ClearRegistry();
-    RegisterCoreScenes();
+    RegisterCoreScenes(true);  // with the developer scene, as developer builds have it
     ASSERT_TRUE(SceneManager::LoadSceneNow(kDevSceneName));
     engine::GameObject* pinned = engine::GameObject::Find("ThirdDTest");
     engine::GameObject* ui = engine::GameObject::Find("Camera_UI");

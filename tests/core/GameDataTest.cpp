@@ -176,9 +176,12 @@ TEST_F(GameDataTest, MusicAndSoundSwitchThreshold) {
 TEST_F(GameDataTest, StoredIndexesAreBroughtIntoRange) {
     struct Case { const char* key; int stored; int expected; int (*read)(); };
     const Case cases[] = {
-        {"player_select_car", 12, 9, [] { return GameData::ReadSelectCar(); }},
+        // A car the shop does not offer (8, 9) is the default car, as for every other bad value.
+        {"player_select_car", 12, 0, [] { return GameData::ReadSelectCar(); }},
         {"player_select_car", -4, 0, [] { return GameData::ReadSelectCar(); }},
-        {"player_select_car", 8, 8, [] { return GameData::ReadSelectCar(); }},
+        {"player_select_car", 8, 0, [] { return GameData::ReadSelectCar(); }},
+        {"player_select_car", 9, 0, [] { return GameData::ReadSelectCar(); }},
+        {"player_select_car", 7, 7, [] { return GameData::ReadSelectCar(); }},
         {"control_type", 4, 0, [] { return GameData::ReadControlType(); }},
         {"control_type", -1, 0, [] { return GameData::ReadControlType(); }},
         {"control_type", 3, 3, [] { return GameData::ReadControlType(); }},

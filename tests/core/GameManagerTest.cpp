@@ -1,7 +1,14 @@
 // The game manager on the real loop: boot, singleton, loader scene changes, screen and device modes.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "core/CoreScenes.h"
 #include "core/GameData.h"
@@ -76,6 +83,7 @@ TEST_F(GameManagerTest, SecondManagerDestroysItselfAndLeavesTheRecord) {
 }
 
 TEST_F(GameManagerTest, DeveloperSceneGivesCoinsAndKeepsTheFirstManager) {
+    RegisterCoreScenes(true);  // a developer build's scenes
     Boot();
     GameManager* first = GM::GameManagerScript.get();
     SceneManager::LoadScene(kDevSceneName);
@@ -100,8 +108,12 @@ TEST_F(GameManagerTest, ManagerSurvivesSceneLoads) {
 TEST_F(GameManagerTest, LoaderLoadsItsTargetOrFallsBackToTheMenu) {
     struct Case { std::string target, expected; };
     const Case cases[] = {
-        {"TrackFive", "TrackFive"}, {"Shop", "Shop"}, {"", "MainMenu"}, {"Nowhere", "MainMenu"},
+        {"TrackFive", "TrackFive"}, {"Shop", "Shop"}, {"MainMenu", "MainMenu"}, {"", "MainMenu"},
+        {"Nowhere", "MainMenu"},
+        // Registered scenes that no scene change may target: the loader itself, the boot, the developer scene.
+        {"LoadScence", "MainMenu"}, {"Boot", "MainMenu"}, {"DevTest", "MainMenu"},
     };
+    RegisterCoreScenes(true);
     Boot();
     for (const auto& c : cases) {
         SceneManager::LoadScene("Shop");
@@ -117,8 +129,34 @@ TEST_F(GameManagerTest, LoaderLoadsItsTargetOrFallsBackToTheMenu) {
 
 TEST_F(GameManagerTest, EverySceneNameLoads) {
     for (const char* name : {"Boot", "MainMenu", "Shop", "LoadScence", "TrackOne", "TrackTwo", "TrackThird",
-                             "TrackFour", "TrackFive", "DevTest"})
+                             "TrackFour", "TrackFive"})
         EXPECT_TRUE(SceneManager::IsRegistered(name)) << name;
+    EXPECT_EQ(SceneManager::IsRegistered(kDevSceneName), kDeveloperBuild);
+}
+
+// The developer scene grants coins into the player's real progress: only a developer build has it.
+TEST_F(GameManagerTest, OnlyADeveloperBuildHasTheDeveloperScene) {
+    for (bool developer : {false, true}) {
+        SceneManager::ClearRegistry();
+        RegisterCoreScenes(developer);
+        EXPECT_EQ(SceneManager::IsRegistered(kDevSceneName), developer);
+        EXPECT_EQ(SceneManager::LoadSceneNow(kDevSceneName), developer);
+    }
+}
+
+// The program itself: a release build refuses the developer scene and leaves the coins alone.
+TEST(GameProgram, AReleaseBuildRefusesTheDeveloperScene) {
+    if (kDeveloperBuild) GTEST_SKIP() << "a developer build has the developer scene";
+    const auto data = std::filesystem::temp_directory_path() / ("torvane-devscene-" + std::to_string(::getpid()));
+    const std::string cmd = std::string(TORVANE_TORVANE_EXE) + " --headless --frames 30 --scene DevTest --data-dir " +
+                            data.string() + " > /dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    std::ifstream prefs(data / "prefs.json");
+    std::string text((std::istreambuf_iterator<char>(prefs)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("10000000"), std::string::npos);
+    std::filesystem::remove_all(data);
 }
 
 TEST_F(GameManagerTest, PlaceholdersNeverReplaceARealScene) {

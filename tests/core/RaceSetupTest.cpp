@@ -193,7 +193,7 @@ TEST_F(RaceSetupTest, QuickDifficultyFromTopSpeed) {
         {0, 0, 0, 0},  // 200 km/h
         {0, 5, 0, 0},  // 190 km/h would give -1
         {3, 2, 9, 2},  // 290 km/h
-        {8, 4, 17, 4}, // 372 km/h
+        {7, 4, 16, 4}, // 362 km/h, the fastest car the shop sells at its top upgrade
     };
     for (const auto& c : cases) {
         GameData::SaveSelectCar(c.car);

@@ -173,3 +173,52 @@ TEST_F(CameraFixture, RendererVisibilityFollowsTheCamerasEachFrame) {
 }
 
 }  // namespace
+
+namespace {
+// Counts what it is given, like a drawing backend would use it.
+struct CountingBackend : RenderBackend {
+    int frames = 0;
+    size_t meshes = 0;
+    void Draw(const RenderFrame& f) override {
+        ++frames;
+        meshes = f.meshes.size();
+    }
+};
+}  // namespace
+
+// Nothing to draw, nothing gathered: a run on the null backend skips the frame unless a picture is
+// asked for, while a drawing backend gets every frame.
+TEST_F(CameraFixture, OnlyARunThatDrawsGathersItsFrames) {
+    MakeCamera({0, 0, 0}, {0, 0, 0});
+    Primitives::CreateCube("Cube").transform().SetPosition({0, 0, 10});
+    EXPECT_FALSE(RenderSystem::PreparesFrames()) << "null backend";
+    RenderSystem::RequestScreenshot("/nonexistent-dir/shot.png");
+    EXPECT_TRUE(RenderSystem::PreparesFrames()) << "a screenshot was asked for";
+    RenderSystem::Reset();
+    auto counting = std::make_unique<CountingBackend>();
+    CountingBackend* seen = counting.get();
+    RenderSystem::Install(std::move(counting));
+    EXPECT_TRUE(RenderSystem::PreparesFrames());
+    world.Step(2);
+    EXPECT_EQ(seen->frames, 2);
+    EXPECT_EQ(seen->meshes, 1u);
+}
+
+// A renderer first read after frames were skipped answers for the cameras as they stand, and from
+// then on follows them frame by frame.
+TEST_F(CameraFixture, ARendererReadLateInASkippingRunStillFollowsTheCameras) {
+    Camera& cam = MakeCamera({0, 0, 0}, {0, 0, 0});
+    GameObject& cube = Primitives::CreateCube("Cube");
+    cube.transform().SetPosition({0, 0, 10});
+    world.Step(3);
+    auto* r = cube.GetComponent<MeshRenderer>();
+    EXPECT_TRUE(r->isVisible());
+    cam.transform().SetEulerAngles({0, 180, 0});
+    EXPECT_TRUE(r->isVisible()) << "still the last frame's answer";
+    world.Step();
+    EXPECT_FALSE(r->isVisible());
+    cube.SetActive(false);
+    cam.transform().SetEulerAngles({0, 0, 0});
+    world.Step();
+    EXPECT_FALSE(r->isVisible()) << "inactive";
+}

@@ -223,4 +223,37 @@ TEST_F(TransformTest, TheChangeStampSeesEveryWriteAboveAndNothingElse) {
     EXPECT_EQ(t.changeStamp(), settled);
 }
 
+// The world matrix is kept between reads; every write that can move the object remakes it, so it
+// always matches the pose read point by point.
+TEST_F(TransformTest, TheKeptWorldMatrixFollowsEveryWriteAbove) {
+    auto& top = GameObject::Create("Top");
+    auto& middle = GameObject::Create("Middle", &top);
+    auto& child = GameObject::Create("Child", &middle);
+    auto& other = GameObject::Create("Other");
+    other.transform().SetPosition({4, 0, 0});
+    Transform& t = child.transform();
+    t.SetLocalPosition({1, 2, 3});
+    const std::vector<std::pair<const char*, std::function<void()>>> writes = {
+        {"nothing", [] {}},
+        {"own rotation", [&] { t.SetLocalRotation(Quat::Euler(10, 0, 0)); }},
+        {"parent position", [&] { middle.transform().SetLocalPosition({0, 5, 0}); }},
+        {"grandparent rotation", [&] { top.transform().SetRotation(Quat::Euler(0, 90, 0)); }},
+        {"grandparent scale", [&] { top.transform().SetLocalScale({2, 1, 1}); }},
+        {"silent write above", [&] { middle.transform().SetWorldPoseSilently({-3, 0, 1}, Quat::Euler(0, 0, 45)); }},
+        {"re-parenting, world pose kept", [&] { t.SetParent(&other.transform()); }},
+        {"re-parenting, local pose kept", [&] { t.SetParent(&middle.transform(), false); }},
+        {"to the top", [&] { t.SetParent(nullptr, false); }},
+    };
+    const Vector3 probe(0.5f, -1.0f, 2.0f);
+    for (const auto& [name, write] : writes) {
+        SCOPED_TRACE(name);
+        (void)t.localToWorldMatrix();  // kept from before the write
+        write();
+        const Vector3 viaMatrix(t.localToWorldMatrix() * Vector4(probe, 1.0f));
+        ExpectNear(viaMatrix, t.TransformPoint(probe), 1e-3f);
+        const Vector3 inverse(t.worldToLocalMatrix() * Vector4(viaMatrix, 1.0f));
+        ExpectNear(inverse, probe, 1e-3f);
+    }
+}
+
 }  // namespace

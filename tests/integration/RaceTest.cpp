@@ -29,6 +29,7 @@
 #include "race/GameScenceState.h"
 #include "race/RaceReport.h"
 #include "tests/support/HeadlessWorld.h"
+#include "vehicle/CarControl.h"
 #include "tests/support/PlayScript.h"
 
 using Mode = GameMode::Mode;
@@ -215,6 +216,54 @@ TEST(CareerProgress, SecondRaceStartsFromTheFirstRacesCoins) {
     engine::Prefs::UseFile(engine::Prefs::DefaultFile(dir));
     EXPECT_EQ(GameData::ReadCoins(), Int(b.race, "coins"));
     EXPECT_EQ(GameData::ReadLevelGetGrade(0), Int(a.race, "grade")) << "a quick race leaves the career alone";
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Autopilot, DrivesThePlayersOwnUpgradedRowWithTheComputerDriver) {
+    testsupport::HeadlessWorld world;
+    const auto dir = FreshDataDir("autopilot");
+    engine::Prefs::UseFile(engine::Prefs::DefaultFile(dir));
+    // Upgrades the shop sold: the autopilot must race them, neither the plain car nor a computer row.
+    GameData::SaveCarUpdateLevel(0, 0, 3);
+    GameData::SaveCarUpdateLevel(0, 1, 2);
+    GameData::SaveCarUpdateLevel(0, 2, 4);
+    GameData::SaveCarUpdateLevel(0, 4, 1);
+    CarGameLogic::autopilot = true;
+    RegisterContent();
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+    world.Step(2);
+    RaceSpec spec;
+    spec.level = 4;
+    PrepareRace(spec);
+    // The race state is static: a race an earlier test left must not count as this one's.
+    using State = GameScenceState::GameState;
+    GameScenceState::currentState = GameScenceState::prevousState = State::GAME_START_ANIMATION_STATE;
+    engine::SceneManager::LoadScene("LoadScence");
+    for (int f = 0; f < 60 * 60 && engine::SceneManager::activeSceneName() != GameManager::raceScence; ++f) world.Step(1);
+    for (int f = 0; f < 60 * 60 && GameScenceState::GetCurrentState() != State::GAME_PLAY_STATE; ++f) world.Step(1);
+    ASSERT_EQ(GameScenceState::GetCurrentState(), State::GAME_PLAY_STATE);
+    world.StepSeconds(3);
+    CarControl* me = GameManager::AllPlayer[0].carControlScripts.get();
+    ASSERT_NE(me, nullptr);
+    EXPECT_TRUE(me->isAI) << "the computer driver has the wheel";
+    const auto& row = GameManager::currentCarPerformaceParameter[0];
+    EXPECT_FLOAT_EQ(me->topSpeed, 230.0f);
+    EXPECT_FLOAT_EQ(me->topSpeed, row[GameManager::ROW_TOP_SPEED]);
+    EXPECT_FLOAT_EQ(me->maxTorque, row[GameManager::ROW_MAX_TORQUE]);
+    EXPECT_FLOAT_EQ(me->tyreGrip, row[GameManager::ROW_TYRE_GRIP]);
+    EXPECT_FLOAT_EQ(me->maximumTurn, row[GameManager::ROW_MAXIMUM_TURN]);
+    EXPECT_FLOAT_EQ(me->minimumTurn, row[GameManager::ROW_MINIMUM_TURN]);
+    EXPECT_FLOAT_EQ(me->nitroSpeed, 90.0f);
+    // The computer cars keep their own rows beside it.
+    for (int slot = 1; slot < GameManager::numPlayers; ++slot) {
+        const CarControl* other = GameManager::AllPlayer[slot].carControlScripts.get();
+        ASSERT_NE(other, nullptr);
+        const auto& ai = GameManager::aiCarPerformanceParameter[GameManager::AllPlayer[slot].carPerformanceID];
+        EXPECT_FLOAT_EQ(other->topSpeed, ai[GameManager::ROW_TOP_SPEED]) << slot;
+    }
+    EXPECT_GT(me->carSpeed, 30.0f) << "it drives off the grid";
+    // Leaves no race in play behind for the tests that follow in one process.
+    GameScenceState::currentState = GameScenceState::prevousState = State::GAME_START_ANIMATION_STATE;
     std::filesystem::remove_all(dir);
 }
 

@@ -208,3 +208,38 @@ TEST_F(CareerCarouselTest, ASelectionOutsideTheTopicOpensOnTheNearestCard) {
         EXPECT_TRUE(screen->CareerGoGameBtn->isEnable);
     }
 }
+
+// Go is pressed on an open card and the carousel is dragged onto a locked card before Go's click
+// arrives (0.2 s after the release): the locked level is never briefed.
+TEST_F(CareerCarouselTest, GoFollowedByADragOntoALockedCardRacesNothing) {
+    Boot();
+    Open(0, 0);
+    GameObject* go = GameObject::Find("CareerLevel/GoButtonUI");
+    ASSERT_NE(go, nullptr);
+    const engine::Vector2 g = go->GetComponent<engine::ScreenImage>()->GetScreenRect().center();
+    GameManager::currentSelectLevel = -1;
+    Play("1 touch 0 " + std::to_string(g.x) + " " + std::to_string(g.y) +
+         "\n3 lift 0\n5 touch 0 400 240\n7 touch 0 300 240\n9 touch 0 200 240\n11 touch 0 100 240\n12 lift 0\n");
+    world.Step(60);
+    EXPECT_GE(GameManager::selectLevel, 1) << "the drag reached a locked card";
+    EXPECT_EQ(State(), STATE::CAREER_LEVEL_PASS_STATE);
+    EXPECT_EQ(GameManager::currentSelectLevel, -1) << "a locked level was set up";
+}
+
+// The back key while a card is held hides the screen; the finger lifts meanwhile. When the screen
+// opens again, a touch beside the card is no tap on the card held before.
+TEST_F(CareerCarouselTest, AHoldCutShortByTheBackKeyIsNoTapLater) {
+    Boot();
+    Open(0, 0);
+    Play("1 touch 0 400 240\n3 key Escape down\n5 key Escape up\n8 lift 0\n");
+    world.Step(20);
+    ASSERT_NE(State(), STATE::CAREER_LEVEL_PASS_STATE) << "the back key left the level screen";
+    Messenger::EnterState(STATE::CAREER_LEVEL_PASS_STATE);
+    world.StepSeconds(1.1);
+    for (int i = 0; i < 12; ++i) EXPECT_FALSE(Dark(Image(2, i))) << "press tint left on card " << i;
+    GameManager::currentSelectLevel = -1;
+    Play("1 touch 0 40 240\n4 lift 0\n");
+    world.Step(60);
+    EXPECT_EQ(State(), STATE::CAREER_LEVEL_PASS_STATE);
+    EXPECT_EQ(GameManager::currentSelectLevel, -1);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -388,7 +389,7 @@ protected:
     OptionScrollView* carousel = nullptr;
 };
 
-TEST_F(OptionsCarouselTest, ButtonsSlideTheNextSchemeInWithoutStoringIt) {
+TEST_F(OptionsCarouselTest, ButtonsSlideTheNextSchemeInAndStoreIt) {
     GameData::SaveControlType(3);
     OpenCarousel();
     EXPECT_EQ(carousel->currentControlID, 3);
@@ -396,7 +397,7 @@ TEST_F(OptionsCarouselTest, ButtonsSlideTheNextSchemeInWithoutStoringIt) {
     carousel->RightButtonUIOnClick();
     EXPECT_EQ(carousel->currentControlID, 0) << "3 wraps to 0";
     EXPECT_EQ(GameManager::currentType, Type::G_SENSOR_AUTO_ACC);
-    EXPECT_EQ(Prefs::GetInt(GameData::CONTROL_TYPE, -1), 3) << "stored only at the next scheme change";
+    EXPECT_EQ(Prefs::GetInt(GameData::CONTROL_TYPE, -1), 0) << "the race reads the scheme from the store";
     carousel->LeftButtonUIOnClick();  // ignored during the slide
     EXPECT_EQ(carousel->currentControlID, 0);
     world.Step(30);
@@ -434,3 +435,137 @@ TEST_F(OptionsCarouselTest, SwipesOfMoreThanFivePixelsTurnTheCarousel) {
 }
 
 }  // namespace
+
+// One scheme on the whole screen: what the carousel turns to is what the ticks, tips, frame and
+// the store say, and what the scheme buttons choose is the picture the carousel shows.
+TEST_F(OptionsCarouselTest, TheCarouselAndTheSchemeButtonsShowAndStoreOneScheme) {
+    OpenCarousel();
+    struct Step {
+        const char* what;
+        int button;  // carousel: -1 left, +1 right; 0: the item below
+        int item;
+        int scheme;
+    };
+    const Step steps[] = {
+        {"right", +1, 0, 1},       {"right", +1, 0, 2},        {"toggle", 0, OC::AUTO_ACC_BUTTON, 3},
+        {"left", -1, 0, 2},        {"tilt", 0, OC::TILT_BUTTON, 1}, {"left", -1, 0, 0},
+        {"wheel", 0, OC::WHEEL_BUTTON, 3},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.button == 0) {
+            TapItem(s.item);
+        } else {
+            // The carousel's own arrow buttons, tapped; their message follows 0.2 s after the lift.
+            engine::Transform* arrow = carousel->transform().Find(s.button < 0 ? "LeftButtonUI" : "RightButtonUI");
+            ASSERT_NE(arrow, nullptr);
+            Tap(arrow->gameObject().GetComponent<ScreenImage>()->GetScreenRect().center());
+        }
+        world.Step(90);  // the message comes 0.2 s after the tap; the slide takes 60 frames
+        const int type = s.scheme;
+        const bool wheel = type >= 2, autoAcc = type == 0 || type == 2;
+        EXPECT_EQ(static_cast<int>(GameManager::currentType), type);
+        EXPECT_EQ(Prefs::GetInt(GameData::CONTROL_TYPE, -1), type) << "the race reads the store";
+        EXPECT_EQ(carousel->currentControlID, type);
+        EXPECT_EQ(VisibleItems(), 1);
+        EXPECT_TRUE(carousel->Items[type]->activeInHierarchy());
+        EXPECT_EQ(Shown(options->AutoAccFlagUI), autoAcc);
+        EXPECT_EQ(options->sensitiveType, wheel ? 1 : 0);
+        EXPECT_EQ(options->SelectUI->transform().localPosition(), options->SelectPosition[wheel ? 1 : 0]);
+        EXPECT_EQ(options->TipsSteerUI->GetComponent<ScreenImage>()->texture, options->TipsSteerTexture[wheel ? 1 : 0]);
+        EXPECT_EQ(options->optionItemCount, type == 0 ? 8 : 7) << "the tutorials go with tilt and auto throttle";
+    }
+}
+
+// A low-end device never gets a wheel scheme: the carousel steps over them and the throttle
+// toggle stays on tilt.
+TEST_F(OptionsCarouselTest, ALowEndDeviceIsOfferedTiltSchemesOnly) {
+    GameManager::isgalaxyY = true;
+    OpenCarousel();
+    const int expected[] = {1, 0, 1, 0};
+    for (int step = 0; step < 4; ++step) {
+        engine::SendMessage(&carousel->gameObject(), step < 2 ? "RightButtonUIOnClick" : "LeftButtonUIOnClick");
+        world.Step(70);
+        EXPECT_EQ(carousel->currentControlID, expected[step]) << step;
+        EXPECT_EQ(Prefs::GetInt(GameData::CONTROL_TYPE, -1), expected[step]) << step;
+        TapItem(OC::AUTO_ACC_BUTTON);
+        world.Step(2);
+        EXPECT_EQ(Prefs::GetInt(GameData::CONTROL_TYPE, -1), expected[step] ^ 1) << step;
+        EXPECT_LT(static_cast<int>(GameManager::currentType), 2);
+        TapItem(OC::AUTO_ACC_BUTTON);
+        world.Step(2);
+    }
+}
+
+// A hold the screen never sees end (the finger lifts among others, or the panel is hidden while a
+// knob is held) is over: the next tap works and stores nothing wrong.
+TEST_F(OptionsTest, AHoldWhoseReleaseWasNeverSeenDoesNotStickToTheNextTap) {
+    struct Case {
+        const char* name;
+        bool hide;
+    };
+    for (const Case c : {Case{"two fingers", false}, Case{"panel hidden while held", true}}) {
+        SCOPED_TRACE(c.name);
+        Open();
+        GameData::SaveMusic(200, 0);
+        options->InitMusic();
+        const Vector2 knob = Centre(OC::SOUND_KNOB);
+        fingers->Down(0, knob);
+        world.Step();
+        EXPECT_EQ(options->sliderID, OC::SOUND_KNOB);
+        if (c.hide) {
+            screen->SetActiveRecursively(false);
+            fingers->Lift(0, knob);
+            world.Step(2);
+            screen->SetActiveRecursively(true);
+            world.Step();
+        } else {
+            fingers->Down(1, {700.0f, 20.0f});
+            world.Step();
+            fingers->Lift(0, knob);
+            world.Step();
+            fingers->Lift(1, {700.0f, 20.0f});
+            world.Step();
+        }
+        const int scheme = Prefs::GetInt(GameData::CONTROL_TYPE, 0);
+        TapItem(OC::AUTO_ACC_BUTTON);
+        EXPECT_EQ(Prefs::GetInt(GameData::CONTROL_TYPE, -1), scheme ^ 1) << "the tap was lost";
+        EXPECT_EQ(StoredByte(GameData::MUSIC_VALUE, GameData::DEFAULT_MUSIC, 0), 200) << "the sound level changed";
+        EXPECT_EQ(Item(OC::SOUND_KNOB)->color, options->normalColor);
+        EXPECT_EQ(options->fingerId, -1);
+        engine::Destroy(screen);
+        world.Step();
+    }
+}
+
+// Tapping a knob without moving it keeps the stored level, however often.
+TEST_F(OptionsTest, TappingAKnobKeepsItsStoredLevel) {
+    Open();
+    struct Case {
+        int knob;
+        int stored;
+        std::function<int()> read;
+    };
+    GameData::SaveMusic(255, 0);
+    GameData::SaveMusic(237, 1);
+    GameData::SaveSenstive(200, 0);
+    GameData::SaveQualitySet(255);
+    options->InitMusic();
+    options->InitQulitySet();
+    options->ChangeControl();
+    const Case cases[] = {
+        {OC::SOUND_KNOB, 255, [this] { return StoredByte(GameData::MUSIC_VALUE, GameData::DEFAULT_MUSIC, 0); }},
+        {OC::MUSIC_KNOB, 237, [this] { return StoredByte(GameData::MUSIC_VALUE, GameData::DEFAULT_MUSIC, 1); }},
+        {OC::SENSITIVE_KNOB, 200, [this] { return StoredByte(GameData::CONTROL_SENSTIVE, GameData::DEFAULT_SENSTIVE, 0); }},
+        {OC::QUALITY_KNOB, 255, [] { return Prefs::GetInt(GameData::QUALITY_VALUE, -1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.knob);
+        const float x = KnobX(c.knob);
+        for (int tap = 0; tap < 5; ++tap) {
+            TapItem(c.knob);
+            EXPECT_EQ(c.read(), c.stored) << "tap " << tap;
+            EXPECT_EQ(KnobX(c.knob), x);
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -413,3 +414,61 @@ TEST_F(QuickRaceTest, TheDirectRaceSkipsTheShop) {
 }
 
 }  // namespace
+
+// A random roll started while the list runs on after a flick, or while a finger still holds it,
+// ends on the track it rolled and stays there; Go goes to that track.
+class QuickRaceRollTest : public QuickRaceTest {
+protected:
+    void RollDuring(bool keepHolding) {
+        SetProgress(2, 2);  // items 0..5
+        Open();
+        const Vector2 start{560, 120};
+        fingers->Down(0, start);
+        world.Step();
+        for (int k = 1; k <= 5; ++k) {
+            fingers->Move(0, start + Vector2(0, 40.0f * k));
+            world.Step();
+        }
+        const Vector2 finger = start + Vector2(0, 200);
+        if (!keepHolding) {
+            fingers->Lift(0, finger);
+            world.Step();
+            ASSERT_GT(std::fabs(view->velocity), 2.0f) << "the list runs on";
+        }
+        ui->QuickRaceRandomButtonUIOnClick();
+        for (int f = 0; f < 60 * 4 && view->isRollState; ++f) world.Step();
+        ASSERT_FALSE(view->isRollState);
+        const int rolled = view->pressIndex;
+        EXPECT_LE(rolled, 5);
+        if (keepHolding) {
+            fingers->Move(0, finger + Vector2(0, -150));
+            world.Step();
+            fingers->Lift(0, finger + Vector2(0, -150));
+        }
+        world.Step(120);
+        EXPECT_EQ(view->GetSelectIndex(), rolled);
+        EXPECT_EQ(View::WrapIndex(view->smoothValue, 10), rolled);
+        EXPECT_TRUE(go->getEnable());
+        GameManager::nextLoadScence.clear();
+        ui->QuickRaceGoButtonUIOnClick();
+        EXPECT_EQ(GameManager::nextLoadScence, "Shop");
+        EXPECT_EQ(GameManager::trackNum * 2 + GameManager::isReversalTrack, rolled);
+    }
+};
+
+TEST_F(QuickRaceRollTest, ARollStartedDuringAFlickKeepsItsPick) { RollDuring(false); }
+TEST_F(QuickRaceRollTest, ARollStartedDuringAHoldKeepsItsPick) { RollDuring(true); }
+
+// A bad stored value is read for every drawn item in every frame; it is reported once.
+TEST_F(QuickRaceTest, ABadStoredTopicIsReportedOnce) {
+    GameData::SaveTopicUnlok(12);
+    testing::internal::CaptureStderr();
+    Open();
+    world.Step(100);
+    const std::string log = testing::internal::GetCapturedStderr();
+    size_t count = 0;
+    for (size_t at = log.find("stored topic unlock 12"); at != std::string::npos;
+         at = log.find("stored topic unlock 12", at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u) << log.substr(0, 400);
+}

@@ -31,6 +31,48 @@ bool DrawnBy(const GameInUIShowNum* widget, const engine::Camera* cam) {
     return false;
 }
 
+// Ink of the picture a glyph quad draws, by quarter: upper-left, upper-right, lower-left, lower-right.
+struct Ink {
+    float ul = 0, ur = 0, ll = 0, lr = 0;
+};
+Ink InkOf(const engine::DrawnItem& item) {
+    Ink ink;
+    const engine::Texture& t = *item.texture;
+    const int x0 = static_cast<int>(std::lround(item.uvRect.xMin() * t.width()));
+    const int x1 = static_cast<int>(std::lround(item.uvRect.xMax() * t.width()));
+    const int y0 = static_cast<int>(std::lround(item.uvRect.yMin() * t.height()));
+    const int y1 = static_cast<int>(std::lround(item.uvRect.yMax() * t.height()));
+    const float mx = (x0 + x1) * 0.5f, my = (y0 + y1) * 0.5f;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const float a = t.GetPixel(x, y).a;
+            const bool right = x + 0.5f > mx, up = y + 0.5f > my;  // texture rows run bottom-up
+            (up ? (right ? ink.ur : ink.ul) : (right ? ink.lr : ink.ll)) += a;
+        }
+    return ink;
+}
+
+// The separator glyphs as painted where the widget's quads sample: a slash leans, a colon
+// stands straight.
+void ExpectSeparators(const GameInUIShowNum* widget, bool slash) {
+    ASSERT_TRUE(widget);
+    int seen = 0;
+    for (const auto& item : engine::DrawnQuery::Under(&widget->gameObject())) {
+        const char glyph = HudGlyphAt(item.uvRect.center());
+        if (glyph != '/' && glyph != ':') continue;
+        ++seen;
+        const Ink ink = InkOf(item);
+        const float total = ink.ul + ink.ur + ink.ll + ink.lr;
+        ASSERT_GT(total, 1.0f) << "an empty cell";
+        // Lean: ink on the rising diagonal minus ink on the falling one; a sideways shift of the
+        // glyph in its cell leaves it unchanged.
+        const float lean = (ink.ur + ink.ll - ink.ul - ink.lr) / total;
+        if (slash) EXPECT_GT(lean, 0.25f) << "no slash drawn";
+        else EXPECT_LT(std::fabs(lean), 0.1f) << "no colon drawn";
+    }
+    EXPECT_GT(seen, 0);
+}
+
 }  // namespace
 
 TEST(HudDrawnTest, LapAndPlaceCountWithASlashAndTheClockWithColons) {
@@ -46,6 +88,9 @@ TEST(HudDrawnTest, LapAndPlaceCountWithASlashAndTheClockWithColons) {
             << DrawnGlyphs(logic->PositionShow.get());
         EXPECT_TRUE(std::regex_match(DrawnGlyphs(logic->TimeShow.get()), std::regex("00:0[12]:[0-9]{2}")))
             << DrawnGlyphs(logic->TimeShow.get());
+        ExpectSeparators(logic->LapShow.get(), true);
+        ExpectSeparators(logic->PositionShow.get(), true);
+        ExpectSeparators(logic->TimeShow.get(), false);
     }
 }
 
@@ -71,7 +116,7 @@ TEST(HudDrawnTest, GlyphCellsKeepClearEdgesSoNoNeighbourBleedsIn) {
                     if (x < 0 || x >= atlas.width()) continue;
                     EXPECT_LT(atlas.GetPixel(x, y).a, 0.02f) << "texel " << x << "," << y << " at a cell edge";
                 }
-            if (HudGlyph(kHudTimeRow, static_cast<int>(x0 / kHudCellW)) == ':') ++colons;
+            if (HudGlyphAt(item.uvRect.center()) == ':') ++colons;
         }
         EXPECT_EQ(colons, 2);
     }

@@ -74,17 +74,14 @@ private:
     bool loaded_ = false;
 };
 
-// The text a HUD number shows on screen: the glyphs of the atlas cells its quads draw through its
-// camera, read left to right.
+// The text a HUD number shows on screen: the glyphs painted where its quads sample the atlas,
+// through its camera, read left to right.
 inline std::string DrawnGlyphs(const GameInUIShowNum* widget) {
     if (!widget) return "<none>";
     std::string text;
-    const float cellW = widget->UIImageRect.width, cellH = widget->UIImageRect.height;
     for (const engine::DrawnItem& item : testsupport::LeftToRight(engine::DrawnQuery::Under(&widget->gameObject()))) {
         if (item.camera.get() != widget->LookCamera.get()) continue;
-        const int cell = static_cast<int>(item.uvRect.x * widget->PanelSize.x / cellW + 0.5f);
-        const int row = static_cast<int>((1.0f - item.uvRect.yMax()) * widget->PanelSize.y / cellH + 0.5f);
-        text += HudGlyph(row, cell);
+        text += HudGlyphAt(item.uvRect.center());
     }
     return text;
 }

@@ -44,12 +44,9 @@ inline engine::Texture* TextureOf(const engine::Ref<GameObject>& object) {
 class RaceFixture : public ::testing::Test {
 protected:
     RaceFixture() {
-        static bool registered = false;
-        if (!registered) {
-            RegisterAudioContent();
-            RegisterCoreScenes();
-            registered = true;
-        }
+        // Every test registers what it uses: the registries are emptied between suites.
+        RegisterAudioContent();
+        RegisterCoreScenes();
         dir_ = std::filesystem::temp_directory_path() /
                ("torvane-race-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir_);

@@ -282,7 +282,7 @@ struct LowEndCase {
 }  // namespace
 
 TEST(TutorialSelectTest, LowEndBannersShowTheirTextAtTheirPositionAndIgnoreUnknownIndices) {
-    const LowEndCase cases[] = {{0, "Titl your device to steer"}, {6, "WRONG DIRECTION!"}, {7, ""}, {-1, ""}};
+    const LowEndCase cases[] = {{0, "Press LEFT or RIGHT to steer"}, {6, "WRONG DIRECTION!"}, {7, ""}, {-1, ""}};
     for (const LowEndCase& c : cases) {
         SCOPED_TRACE(c.index);
         testsupport::HeadlessWorld world;

@@ -31,9 +31,7 @@ std::string ClipName(const Ref<GameObject>& object) {
 struct AudioPlayersTest : ::testing::Test {
     testsupport::HeadlessWorld world;
     AudioPlayersTest() {
-        static bool registered = false;
-        if (!registered) RegisterAudioContent();
-        registered = true;
+        RegisterAudioContent();  // the registries are emptied between suites
         GameData::isMusicing = GameData::isSounding = true;
         GameData::musicVolume = GameData::soundVolume = 1.0f;
     }

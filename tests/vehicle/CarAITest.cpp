@@ -252,14 +252,18 @@ TEST(CarAITest, ComputerNitroPoolNeverGoesBelowZero) {
         pool = start;
         GameScenceState::currentState = State::GAME_PLAY_STATE;
         w.world.Step();
+        car->carSpeed = car->topSpeed;  // driving fills the pool a little every frame, as in a race
         float lowest = pool;
-        for (int frames = 0; frames < 1000; ++frames) {
+        int frames = 0;
+        for (; frames < 1000; ++frames) {
             car->CarAutoNitro();
             lowest = std::min(lowest, pool);
             if (frames > 0 && !car->nitroAffectNoOver) break;
+            car->AutoAddNitrol();
             w.world.Step();
         }
-        EXPECT_FALSE(car->nitroAffectNoOver);
+        EXPECT_FALSE(car->nitroAffectNoOver) << "the burst ends when the pool is empty";
+        EXPECT_LT(frames, 60 * 2);
         EXPECT_GE(lowest, 0.0f);
         EXPECT_EQ(pool, 0.0f);
     }

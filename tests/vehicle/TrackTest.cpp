@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -180,6 +181,18 @@ TEST_P(TrackScene, PropsZonesGateAndCornersAreOnTheirLayers) {
             EXPECT_LT(p.z, a.z);
             EXPECT_GT(p.z, b.z);
         }
+}
+
+TEST_P(TrackScene, EveryCoinCanCount) {
+    // A second coin counts only once the car's progress value has moved 15 units since the last,
+    // 7.5 m along a segment: coins any closer are worth one coin between them.
+    const auto coins = ChildrenOf("Coins");
+    ASSERT_GE(coins.size(), 2u);
+    float nearest = 1.0e9f;
+    for (size_t i = 0; i < coins.size(); ++i)
+        for (size_t j = i + 1; j < coins.size(); ++j)
+            nearest = std::min(nearest, Vec3::Magnitude(coins[i]->transform().position() - coins[j]->transform().position()));
+    EXPECT_GT(nearest, 7.5f);
 }
 
 TEST_P(TrackScene, WallsStandBesideTheRoad) {

@@ -2,13 +2,17 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <memory>
+#include <thread>
 
 #include "engine/input/Input.h"
 #include "engine/input/sdl/SdlInput.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GLRenderBackend.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/FramePacer.h"
 
 namespace engine {
 
@@ -44,7 +48,17 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, std::uniq
     auto backend = std::make_unique<GLRenderBackend>();
     if (!backend->ok()) return fail("the GL programs did not build");
     RenderSystem::Install(std::move(backend));
-    RenderSystem::afterDraw = [win] { SDL_GL_SwapWindow(win); };
+    SDL_DisplayMode mode{};
+    const int refresh = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(win), &mode) == 0 ? mode.refresh_rate : 0;
+    auto pacer = std::make_shared<FramePacer>(refresh);
+    RenderSystem::afterDraw = [win, pacer] {
+        SDL_GL_SwapWindow(win);
+        // Without a display that holds the swap, a free-running loop would burn a core.
+        using Clock = std::chrono::steady_clock;
+        const double now = std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+        const double sleep = pacer->SleepAfterPresent(now);
+        if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
+    };
     Input::SetBackend(std::make_unique<SdlInputBackend>(std::move(script)));
     return w;
 }

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/UiContent.h"
+#include "content/ui/UiCanvas.h"
+#include "engine/render/Texture.h"
+
+using namespace engine;
+
+// A canvas texture comes out as it was drawn when ToTexture ran, however late it is first read.
+TEST(UiCanvasTest, ATextureShowsTheDrawingAsItStoodAtToTexture) {
+    uicanvas::Canvas canvas(16, 8);
+    canvas.FillRoundedRect({0, 0, 16, 8}, 0.0f, {1, 0, 0, 1}, {1, 0, 0, 1});
+    canvas.Blend(3, 3, {0, 0, 1, 1}, 1.0f);
+    auto first = canvas.ToTexture();
+    canvas.FillRoundedRect({0, 0, 16, 8}, 0.0f, {0, 1, 0, 1}, {0, 1, 0, 1});
+    auto second = canvas.ToTexture();
+    EXPECT_FALSE(first->realised());
+    EXPECT_EQ(first->width(), 16);
+    EXPECT_EQ(first->height(), 8);
+    EXPECT_EQ(first->wrapMode, TextureWrapMode::Clamp);
+    const Color red = first->GetPixel(8, 4), blue = first->GetPixel(3, 3), green = second->GetPixel(3, 3);
+    EXPECT_EQ(red.r, 1.0f);
+    EXPECT_EQ(red.g, 0.0f);
+    EXPECT_EQ(blue.b, 1.0f);
+    EXPECT_EQ(blue.r, 0.0f);
+    EXPECT_EQ(green.g, 1.0f);
+    EXPECT_EQ(green.b, 0.0f);
+}
+
+TEST(UiCanvasTest, AMaskIsStampedWithItsCoverageAndGradient) {
+    uicanvas::Mask m;
+    m.width = 2;
+    m.height = 2;
+    m.alpha = {1.0f, 0.5f, 0.0f, 1.0f};  // bottom row, then top row
+    m.ink = {0, 0, 2, 2};
+    uicanvas::Canvas canvas(4, 4);
+    canvas.DrawMask(m, 1, 1, {1, 1, 1, 1}, {0, 0, 0, 1});
+    auto t = canvas.ToTexture();
+    EXPECT_NEAR(t->GetPixel(1, 1).a, 1.0f, 0.003f);
+    EXPECT_NEAR(t->GetPixel(2, 1).a, 0.5f, 0.003f);
+    EXPECT_EQ(t->GetPixel(1, 2).a, 0.0f);
+    EXPECT_GT(t->GetPixel(2, 2).r, t->GetPixel(1, 1).r) << "the top colour is at the top";
+    EXPECT_EQ(t->GetPixel(0, 0).a, 0.0f);
+}
+
+TEST(UiCanvasTest, ADeferredTextureIsDrawnOnlyWhenRead) {
+    int made = 0;
+    auto t = uicanvas::Deferred(4, 2, [&made] {
+        ++made;
+        return std::make_shared<Texture>(4, 2, Color::white);
+    });
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(t->width(), 4);
+    EXPECT_EQ(t->GetPixel(3, 1).a, 1.0f);
+    (void)t->pixels();
+    EXPECT_EQ(made, 1);
+    auto wrong = uicanvas::Deferred(4, 2, [] { return std::make_shared<Texture>(8, 8, Color::white); });
+    EXPECT_EQ(wrong->GetPixel(0, 0).a, 0.0f) << "a picture of another size is not stretched in";
+}
+
+// Registering the interface makes no pixels; a texture drawn later is the full picture.
+TEST(UiCanvasTest, RegisteringTheInterfaceDrawsNothingYet) {
+    RegisterUiContent();  // fresh textures under every name
+    for (const char* name : {"ui_button_ok", "ui_button_ok_pressed", "ui_button_quickrace"}) {
+        auto t = Textures::TryFind(name);
+        ASSERT_TRUE(t) << name;
+        EXPECT_FALSE(t->realised()) << name;
+        EXPECT_GT(t->GetPixel(t->width() / 2, t->height() / 8).a, 0.99f) << name;
+        EXPECT_TRUE(t->realised()) << name;
+    }
+}
