@@ -277,9 +277,10 @@ void BuildRaceHud(CarGameLogic& logic, GameObject& uiCamera, const std::vector<V
                  : std::make_shared<engine::Texture>(4, 4, Color::clear);
     plane.AddComponent<engine::MeshRenderer>().SetMaterial(MaterialOf("Unlit/MiniMap", map));
     if (cam) {
+        // On the left, between the lap and place texts and the controls of every scheme.
         plane.transform().SetLocalScale(Vector3(0.5f));
         auto& pin = plane.AddComponent<ScalMap>();
-        pin.screenPoint = screenimages::Fraction(700.0f, 110.0f);
+        pin.screenPoint = screenimages::Fraction(88.0f, 292.0f);
         pin.distance = 2.0f;
         pin.UICamera = engine::Ref<engine::Camera>(cam);
     }

@@ -130,10 +130,11 @@ GameObject& AddTouchRing(GameObject& tip, int k, float x, float y) {
     image.color = Color(0.5f, 0.5f, 0.5f, 0.0f);  // unseen until its animation plays
 
     engine::AnimationClip clip("TouchRing");
-    const float scale = std::min(engine::Screen::width() / 800.0f, engine::Screen::height() / 480.0f);
-    clip.SetCurve("ripple", engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f), [scale](GameObject& o, float u) {
+    clip.SetCurve("ripple", engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f), [](GameObject& o, float u) {
         auto* img = o.GetComponent<engine::ScreenImage>();
         if (!img) return;
+        // Read each time, so the ring follows a resize of the window.
+        const float scale = std::min(engine::Screen::width() / 800.0f, engine::Screen::height() / 480.0f);
         const float size = (24.0f + 96.0f * u) * scale;
         img->pixelInset = Rect{-size * 0.5f, -size * 0.5f, size, size};
         img->color.a = 0.5f * (1.0f - u);

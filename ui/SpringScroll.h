@@ -7,6 +7,7 @@
 #include "engine/math/Rect.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Object.h"
+#include "ui/ScrollSupport.h"
 
 // Engine of a one-axis touch list that rests anywhere, without snapping, between
 // startSpringPosition and endSpringPosition (items). The finger may pull it up to 1.4 items past
@@ -91,6 +92,7 @@ protected:
 private:
     engine::Rect referenceArea_;  // activeArea as the scene gave it, reference pixels
     int layoutGeneration_ = 0;
+    ScrollWheel wheel_;
     // The upper limit as used: never below the lower one.
     float EndLimit();
     bool warnedLimits_ = false;
