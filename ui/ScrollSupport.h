@@ -23,6 +23,27 @@ inline float CriticalDamp(float current, float target, float& velocity, float sm
     return engine::Mathf::SmoothDamp(current, target, velocity, smoothTime, deltaTime, maxSpeed);
 }
 
+// Screen-pixel rectangles a list took from its images on one screen size, kept in step with a
+// resize of the window (stretched by the ratio of the sizes).
+class ScreenPixels {
+public:
+    void Take() { size_ = Now(); }
+    template <class Range>
+    void Follow(Range& rects) {
+        const engine::Vector2 now = Now();
+        if (size_.x <= 0.0f || size_.y <= 0.0f || now == size_) return;
+        const float fx = now.x / size_.x, fy = now.y / size_.y;
+        for (engine::Rect& r : rects) r = {r.x * fx, r.y * fy, r.width * fx, r.height * fy};
+        size_ = now;
+    }
+
+private:
+    static engine::Vector2 Now() {
+        return {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    }
+    engine::Vector2 size_{0.0f, 0.0f};
+};
+
 // (screen width / 800, screen height / 480).
 inline engine::Vector2 ScrollScreenScale() {
     return {static_cast<float>(engine::Screen::width()) / 800.0f, static_cast<float>(engine::Screen::height()) / 480.0f};

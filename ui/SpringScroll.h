@@ -65,6 +65,8 @@ public:
 
     // Set-up; runs at creation.
     void Init();
+    // Pitch, pixels and touch area from the screen size (again after a resize).
+    void LayOut();
     // The per-frame step: follow the finger within the elastic limits, run on, spring back.
     void MyUpdate();
     // Called with true when the holding touch begins, with false in every frame of a drag more than
@@ -88,6 +90,8 @@ protected:
     void LoseHold();
 
 private:
+    engine::Rect referenceArea_;  // activeArea as the scene gave it, reference pixels
+    int layoutGeneration_ = 0;
     ScrollWheel wheel_;
     // The upper limit as used: never below the lower one.
     float EndLimit();

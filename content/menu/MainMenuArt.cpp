@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/UiContent.h"
+#include "content/ui/ScreenImages.h"
 #include "content/ui/UiCanvas.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
@@ -11,7 +12,6 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/render/Texture.h"
-#include "ui/ImageScale.h"
 #include "ui/MySingleTouchPointButton.h"
 #include "ui/ShowNum.h"
 
@@ -95,14 +95,8 @@ std::shared_ptr<Texture> BackdropTexture(const Color& skyTop, const Color& skyBo
 
 GameObject& Image(const std::string& name, GameObject* parent, float x, float y, float z, const std::string& texture,
                   float w, float h) {
-    GameObject& g = GameObject::Create(name, parent);
-    g.transform().SetLocalPosition({x, y, z});
-    g.transform().SetLocalScale({0.0f, 0.0f, 1.0f});  // the pixel rectangle alone
-    auto& image = g.AddComponent<engine::ScreenImage>();
-    if (!texture.empty()) image.texture = engine::Textures::Find(texture);
-    image.pixelInset = Rect{-w * 0.5f, -h * 0.5f, w, h};
-    g.AddComponent<ImageScale>();
-    return g;
+    return screenimages::Centred(name, parent, {x, y, z}, texture.empty() ? nullptr : engine::Textures::Find(texture), w,
+                                 h);
 }
 
 MySingleTouchPointButton& Button(const std::string& name, GameObject* parent, float x, float y, float z,
