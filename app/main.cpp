@@ -286,6 +286,7 @@ int main(int argc, char** argv) {
     if (!opt.screenshot.empty() && !opt.headless && opt.frames < 0) engine::RenderSystem::RequestScreenshot(opt.screenshot, true);
 
     RegisterContent();
+    PrepareAudioInBackground();
     auto wallStart = std::chrono::steady_clock::now();
     if (opt.headless && (onlineRace || opt.hostRooms || !opt.online.empty()))
         engine::Application::Start(std::make_unique<PacedClock>(opt.clockRate));
@@ -320,7 +321,16 @@ int main(int argc, char** argv) {
         if (inMenu) times.menuFrameSeconds = std::chrono::duration<double>(frameEnd - mainStart).count();
         if (!opt.report.empty()) times.seconds.push_back(std::chrono::duration<float>(frameEnd - frameStart).count());
         ++frames;
-        if (opt.headless && (race || onlineRace) && RaceReport::RunFinished(engine::Time::time())) break;
+        // A window race the autopilot drives for a picture ends on its result too, with that picture.
+        const bool scriptedShot = opt.autopilot && !opt.screenshot.empty() && opt.frames < 0;
+        if ((opt.headless || scriptedShot) && (race || onlineRace) && RaceReport::RunFinished(engine::Time::time())) {
+            if (!opt.headless) {
+                engine::RenderSystem::RequestScreenshot(opt.screenshot);
+                engine::Application::RunFrame();
+                ++frames;
+            }
+            break;
+        }
         // An online race that lost its room is back in the menu: nothing more will come.
         if (onlineRace && RaceReport::HasRace()) raced = true;
         if (opt.headless && onlineRace && raced && engine::SceneManager::activeSceneName() == "MainMenu") break;

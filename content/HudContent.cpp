@@ -286,8 +286,9 @@ void BuildRaceHud(CarGameLogic& logic, GameObject& uiCamera, const std::vector<V
                  : std::make_shared<engine::Texture>(4, 4, Color::clear);
     plane.AddComponent<engine::MeshRenderer>().SetMaterial(MaterialOf("Unlit/MiniMap", map));
     if (cam) {
-        plane.transform().SetPosition(cam->ScreenToWorldPoint(Vector3(700.0f / 800.0f * engine::Screen::width(),
-                                                                      110.0f / 480.0f * engine::Screen::height(), 2.0f)));
+        // On the left, between the lap and place texts and the controls of every scheme.
+        plane.transform().SetPosition(cam->ScreenToWorldPoint(Vector3(88.0f / 800.0f * engine::Screen::width(),
+                                                                      292.0f / 480.0f * engine::Screen::height(), 2.0f)));
         plane.transform().SetLocalScale(Vector3(0.5f));
     }
     logic.MiniMapGameObject = &plane;

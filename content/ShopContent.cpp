@@ -8,6 +8,7 @@
 
 #include "bridge/VideoAdsControl.h"
 #include "content/CarModels.h"
+#include "content/ProcMesh.h"
 #include "content/UiContent.h"
 #include "content/audio/AudioPlayers.h"
 #include "content/ui/UiCanvas.h"
@@ -225,7 +226,10 @@ void BuildStage(ShopScreenManger& shop) {
     GameObject& cam = GameObject::Create("ShopCamera");
     cam.SetTag("MainCamera");
     auto& camera = cam.AddComponent<engine::Camera>();
-    camera.backgroundColor = {0.09f, 0.1f, 0.14f, 1.0f};
+    // A studio: a pale horizon under a dark vault, the same sun as on the tracks.
+    camera.clearFlags = engine::CameraClearFlags::Skybox;
+    camera.backgroundColor = {0.34f, 0.37f, 0.44f, 1.0f};
+    camera.skyTopColor = {0.05f, 0.06f, 0.09f, 1.0f};
     camera.fieldOfView = 50.0f;
     cam.transform().SetPosition({0.0f, 1.9f, -7.2f});
     cam.transform().LookAt(Vector3(0.0f));
@@ -236,10 +240,12 @@ void BuildStage(ShopScreenManger& shop) {
     // A turntable under the car (not on the car layer, so the orbit only grabs the car).
     GameObject& floor = GameObject::Create("Turntable");
     floor.transform().SetPosition({0.0f, -0.66f, 0.0f});
-    floor.transform().SetLocalScale({7.0f, 1.0f, 7.0f});
-    floor.AddComponent<engine::MeshFilter>().mesh = engine::Primitives::QuadMesh();
+    ProcMesh table;
+    table.Cylinder(Vector3(0.0f, -0.06f, 0.0f), 3.6f, 3.6f, 0.06f, 40, Color(0.2f, 0.22f, 0.27f, 1));
+    table.Cylinder(Vector3(0.0f, -0.05f, 0.0f), 3.75f, 3.75f, 0.04f, 40, Color(0.75f, 0.55f, 0.15f, 1));
+    floor.AddComponent<engine::MeshFilter>().mesh = table.ToMesh();
     auto floorMaterial = std::make_shared<engine::Material>("Diffuse");
-    floorMaterial->SetColor(Color(0.22f, 0.24f, 0.3f, 1));
+    floorMaterial->SetFloat("_Gloss", 0.5f);
     floor.AddComponent<engine::MeshRenderer>().SetMaterial(floorMaterial);
     shop.CameraObject = &cam;
     shop.lookCar = &look;

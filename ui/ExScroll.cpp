@@ -90,6 +90,21 @@ void ExScroll::MyUpdate() {
         }
         AddTheTouchPoint(t.position.y);
     }
+    if (mouseStartArea == -1) {
+        // The wheel steps the target by whole items and selects where it will rest, as a release does.
+        engine::Touch pointer;
+        pointer.position = engine::Input::mousePosition();
+        const int items = wheel_.Items(selectDirection == ScrollDirection::VERTICAL, activeArea.Contains(ConverPosition(pointer)));
+        if (items != 0) {
+            if (pressIndex != -1) {
+                Press(ColumnItem(pressIndex), pressIndex, false);
+                pressIndex = -1;
+            }
+            velocity = 0.0f;
+            currentValue = Mathf::Round(currentValue) + static_cast<float>(items);
+            isSelect = false;
+        }
+    }
     if (!touched) {
         if (std::fabs(velocity) <= kGlideSpeed) {
             const float dt = engine::Time::deltaTime();

@@ -8,6 +8,7 @@
 #include "engine/math/Rect.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Object.h"
+#include "ui/ScrollSupport.h"
 
 // Engine of a one-axis touch list whose items repeat endlessly: item k sits at every position
 // k + n x itemsLen. The finger drags the list; a fast release lets it run on and slow down; then it
@@ -97,6 +98,7 @@ protected:
     void LoseHold();
 
 private:
+    ScrollWheel wheel_;
     // A position wrapped into an item index 0 .. itemsLen - 1; 0 for a list without items.
     int WrapIndex(float value) const;
     engine::Ref<engine::GameObject> ColumnItem(int item);

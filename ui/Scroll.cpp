@@ -92,6 +92,12 @@ void Scroll::MyUpdate() {
         prevSmoothValue[0] = smoothValue;
         AddTheTouchPoint(t.position.y);
     }
+    if (mouseStartArea == -1) {
+        // The wheel moves the target as a drag and release would; the glide takes the list there.
+        const int items = wheel_.Items(selectDirection == ScrollDirection::VERTICAL,
+                                       activeArea.Contains(engine::Input::mousePosition()));
+        if (items != 0) currentValue = Mathf::Clamp(Mathf::Round(currentValue) + static_cast<float>(items), 0.0f, last);
+    }
     GameManager::selectLevel = Mathf::TruncToInt(currentValue);
     // The glide runs on real time, so it goes on while the game is paused.
     const float now = engine::Time::realtimeSinceStartup();

@@ -7,6 +7,7 @@
 #include "engine/math/Rect.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Object.h"
+#include "ui/ScrollSupport.h"
 
 // Engine of a one-axis touch list whose items sit at whole positions 0 .. maxValue - 1. The finger
 // drags the list (the ends give by 0.4 of an item); a release snaps the target to the nearest item,
@@ -85,6 +86,7 @@ protected:
     void LoseHold();
 
 private:
+    ScrollWheel wheel_;
     // maxValue, or 1 for a list declared without items.
     int ItemCount() const { return maxValue < 1 ? 1 : maxValue; }
 };

@@ -130,6 +130,29 @@ inline ScrollLayout LayOutScroll(std::string_view kind, std::string_view owner, 
     return l;
 }
 
+// The mouse wheel on a list: one notch is one item, as a drag of one pitch would be. Turning the
+// wheel towards the user (down) goes on to the next item; a horizontal list also takes the wheel's
+// sideways tilt (right: next). Parts of a notch (touchpads) add up until they make an item.
+class ScrollWheel {
+public:
+    // Whole items to move this frame while the pointer is over the list, else 0.
+    int Items(bool vertical, bool overList) {
+        const engine::Vector2 turned = engine::Input::mouseScrollDelta();
+        const float notches = -turned.y + (vertical ? 0.0f : turned.x);
+        if (!overList || notches == 0.0f) {
+            if (!overList) rest_ = 0.0f;
+            return 0;
+        }
+        rest_ += notches;
+        const float whole = std::trunc(rest_);
+        rest_ -= whole;
+        return static_cast<int>(whole);
+    }
+
+private:
+    float rest_ = 0.0f;
+};
+
 // The five places of a wrap-around list's items around the centre r, in the order they are
 // placed: r, r - 1, r - 2, r + 1, r + 2.
 inline constexpr int kScrollPlaces[] = {0, -1, -2, 1, 2};

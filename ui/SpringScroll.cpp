@@ -91,6 +91,15 @@ void SpringScroll::MyUpdate() {
         }
         AddTheTouchPoint(t.position.y);
     }
+    if (mouseStartArea == -1) {
+        // The wheel moves the resting place by whole items; the spring-back glides there.
+        const int items = wheel_.Items(selectDirection == ScrollDirection::VERTICAL,
+                                       activeArea.Contains(engine::Input::mousePosition()));
+        if (items != 0) {
+            velocity = 0.0f;
+            currentValue = Mathf::Clamp(currentValue + static_cast<float>(items), lower, upper);
+        }
+    }
     const float now = engine::Time::realtimeSinceStartup();
     if (!touched) {
         if (std::fabs(velocity) > kRunOnSpeed) {

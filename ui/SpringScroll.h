@@ -7,6 +7,7 @@
 #include "engine/math/Rect.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Object.h"
+#include "ui/ScrollSupport.h"
 
 // Engine of a one-axis touch list that rests anywhere, without snapping, between
 // startSpringPosition and endSpringPosition (items). The finger may pull it up to 1.4 items past
@@ -87,6 +88,7 @@ protected:
     void LoseHold();
 
 private:
+    ScrollWheel wheel_;
     // The upper limit as used: never below the lower one.
     float EndLimit();
     bool warnedLimits_ = false;

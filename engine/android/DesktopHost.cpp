@@ -73,7 +73,8 @@ void DesktopHost::Connect() {
     }
     address.port = static_cast<enet_uint16>(options_.port);
     peer_ = enet_host_connect(client_, &address, proto::kChannels, 0);
-    if (peer_) enet_peer_timeout(peer_, 0, 3000, 6000);
+    // A service that is not there is given up on within two to four seconds.
+    if (peer_) enet_peer_timeout(peer_, 0, 2000, 4000);
 }
 
 void DesktopHost::Disconnect() {
@@ -119,7 +120,14 @@ bool DesktopHost::Vouch(const std::string& from, const std::string& payload) con
     // another participant's car, is dropped before the game sees it.
     const std::optional<Json> data = ParseJson(payload);
     if (!data || !data->is_object()) return true; // the game drops it with its own line
-    if (const auto claimed = ReadString(*data, "MyOnlineId"); claimed && *claimed != from) {
+    // The host's time-sync reply echoes the id of the one who asked: this device's.
+    const bool reply = ReadInt(*data, "MessageId") == 10001 && data->contains("ServerTime");
+    const std::string& speaker = reply ? ownId_ : from;
+    if (reply && from != hostId_) {
+        Debug::LogWarning("[online] dropped a clock reply from " + from + ", who is not the host");
+        return false;
+    }
+    if (const auto claimed = ReadString(*data, "MyOnlineId"); claimed && *claimed != speaker) {
         Debug::LogWarning("[online] dropped a message from " + from + " that speaks for " + *claimed);
         return false;
     }
@@ -166,8 +174,12 @@ void DesktopHost::Call(std::string_view method, const std::vector<Arg>& args) {
     } else if (method == "leaveRoom") {
         LeaveRoom();
     } else if (method == "SignInOut") {
-        if (peer_) Disconnect();
-        else Connect();
+        if (peer_ && connected_) {
+            Disconnect();
+        } else {
+            announce_ = true; // the player asked: a missing service is worth a word
+            Connect();        // nothing new while an attempt is under way
+        }
     } else if (method == "callBilling") {
         Bridge::QueueCallback(kGame, "purchaseFailed", "");
         Notice(kNotAvailable);
@@ -207,7 +219,6 @@ void DesktopHost::Poll() {
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
             connected_ = true;
-            retries_ = 0;
             Send(proto::Writer(proto::HELLO).Text(options_.name, proto::kMaxName).bytes(), true);
             break;
         case ENET_EVENT_TYPE_RECEIVE:
@@ -223,14 +234,8 @@ void DesktopHost::Poll() {
             room_.clear();
             hostId_.clear();
             roomCode_.clear();
-            // A request made while the game was still starting may have outwaited the first try.
-            if (!wasConnected && wanted_ != Want::Nothing && ++retries_ <= kConnectRetries) {
-                Connect();
-                break;
-            }
-            retries_ = 0;
             // Only a player who asked for a room hears of it; a launch without a service stays quiet.
-            if (wanted_ != Want::Nothing || inRoom) {
+            if (wanted_ != Want::Nothing || inRoom || announce_) {
                 Debug::LogWarning("[online] no room service at " + serviceText_);
                 Notice("no room service at " + serviceText_);
             } else {
@@ -238,6 +243,7 @@ void DesktopHost::Poll() {
                                         : "[online] no room service at " + serviceText_ + " (yet)");
             }
             wanted_ = Want::Nothing;
+            announce_ = false;
             Bridge::QueueCallback(kOnline, "onConnected", "");
             if (inRoom) Bridge::QueueCallback(kOnline, "onDisconnectedFromRoom", "");
             break;
@@ -258,6 +264,7 @@ void DesktopHost::Receive(const std::uint8_t* data, std::size_t size) {
         const auto id = read.Text(proto::kMaxId);
         if (!id || id->empty() || !read.AtEnd()) break;
         ownId_ = *id;
+        announce_ = false;
         Debug::Log("[online] signed in as '" + options_.name + "' (" + ownId_ + ") at " + serviceText_);
         Bridge::QueueCallback(kOnline, "onConnected", ownId_);
         SendWanted();

@@ -62,8 +62,7 @@ private:
     std::vector<Participant> room_;
     std::vector<std::string> gone_; // participants who left this room
     Want wanted_ = Want::Nothing;
-    static constexpr int kConnectRetries = 1;
-    int retries_ = 0;
+    bool announce_ = false; // tell the player if this connection attempt fails
 };
 
 }  // namespace engine::android

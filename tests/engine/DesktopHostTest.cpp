@@ -2,6 +2,7 @@
 // service running in this process on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -19,11 +20,12 @@ using engine::android::Callback;
 using engine::android::DesktopHost;
 using namespace std::chrono_literals;
 
-DesktopHost::Options At(int port, int players = 2) {
+DesktopHost::Options At(int port, int minPlayers = 2, int maxPlayers = 2) {
     DesktopHost::Options options;
     options.port = port;
     options.name = "tester";
-    options.minPlayers = options.maxPlayers = players;
+    options.minPlayers = minPlayers;
+    options.maxPlayers = maxPlayers;
     return options;
 }
 
@@ -41,9 +43,10 @@ protected:
         ASSERT_TRUE(service.Open("127.0.0.1", port, &error)) << error;
         thread = std::thread([this] { service.Run(stop); });
     }
-    // Polls the hosts until `count` callbacks of the method have come, or two seconds pass.
-    std::vector<Callback> PollFor(std::vector<DesktopHost*> hosts, const std::string& method, std::size_t count) {
-        const auto until = std::chrono::steady_clock::now() + 3s;
+    // Polls the hosts until `count` callbacks of the method have come, or six seconds pass.
+    std::vector<Callback> PollFor(std::vector<DesktopHost*> hosts, const std::string& method, std::size_t count,
+                                  std::chrono::seconds limit = 6s) {
+        const auto until = std::chrono::steady_clock::now() + limit;
         std::vector<Callback> matching;
         while (matching.size() < count && std::chrono::steady_clock::now() < until) {
             for (DesktopHost* h : hosts) h->Poll();
@@ -88,6 +91,31 @@ TEST_F(DesktopHostTest, WhatADesktopLacksAnswersAsAPhoneWithoutIt) {
     EXPECT_EQ(host.CallString("GetParticipantId", {Arg{0}}), "");
 }
 
+TEST_F(DesktopHostTest, NoRoomServiceIsToldOnlyToAPlayerWhoAsked) {
+    const int nobody = testsupport::FreeUdpPort();
+    const std::string text = "no room service at 127.0.0.1:" + std::to_string(nobody);
+    struct Case {
+        const char* method; // nullptr: only the sign-in of the launch
+        bool told;
+    };
+    for (const Case c : {Case{nullptr, false}, Case{"startQuickGame", true}, Case{"SignInOut", true}}) {
+        SCOPED_TRACE(c.method ? c.method : "launch");
+        DesktopHost host(At(nobody));
+        host.Poll(); // the launch's attempt goes out
+        if (c.method) {
+            // Once the launch's attempt has failed, as a player would find it.
+            ASSERT_EQ(PollFor({&host}, "onConnected", 1, 10s).size(), 1u);
+            host.Call(c.method, {});
+        }
+        const auto notices = PollFor({&host}, "onNotice", 1, 10s);
+        ASSERT_EQ(notices.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_EQ(notices[0].argument, text);
+        }
+        EXPECT_FALSE(host.signedIn());
+    }
+}
+
 TEST_F(DesktopHostTest, AQuickMatchGivesEveryoneTheSameRoom) {
     StartService();
     DesktopHost a(At(port)), b(At(port));
@@ -121,14 +149,44 @@ TEST_F(DesktopHostTest, AMessageThatSpeaksForAnotherIsDroppedBeforeTheGame) {
     send(R"({"MessageId":10009,"ids":)" + std::to_string(1 - aSlot) + R"(,"netId":1})"); // moves b's car
     send(R"({"MessageId":10009,"ids":)" + std::to_string(aSlot) + R"(,"netId":2})");     // its own car
     send(R"({"MessageId":10005,"myId":0,"MyOnlineId":")" + aId + R"("})");            // itself
-    const auto got = PollFor({&a, &b}, "onRealTimeMessageReceived", 2);
+    // A clock reply names the one who asked; only the host may send one.
+    const std::string reply = R"({"MessageId":10001,"MyOnlineId":")" + bId + R"(","ServerTime":1.5})";
+    if (a.CallString("GetHostId", {}) == aId) a.Call("sendUnreliableMessage", {Arg{reply}});
+    else b.Call("sendUnreliableMessage", {Arg{R"({"MessageId":10001,"MyOnlineId":")" + aId + R"(","ServerTime":1.5})"}});
+    const auto got = PollFor({&a, &b}, "onRealTimeMessageReceived", 3);
     PollFor({&a, &b}, "onRealTimeMessageReceived", 1); // and nothing more comes
     std::vector<std::string> payloads;
     for (const Callback& c : taken)
         if (c.method == "onRealTimeMessageReceived") payloads.push_back(c.argument);
-    ASSERT_EQ(payloads.size(), 2u);
-    EXPECT_NE(payloads[0].find(R"("netId":2)"), std::string::npos);
-    EXPECT_NE(payloads[1].find(aId), std::string::npos);
+    ASSERT_EQ(payloads.size(), 3u);
+    // The clock reply travels unreliably, so it may pass the others.
+    for (const char* part : {R"("netId":2)", "10005", "ServerTime"})
+        EXPECT_EQ(std::count_if(payloads.begin(), payloads.end(),
+                                [&](const std::string& p) { return p.find(part) != std::string::npos; }),
+                  1)
+            << part;
+}
+
+TEST_F(DesktopHostTest, AFriendJoinsByTheRoomCode) {
+    StartService();
+    DesktopHost a(At(port, 2, 4));
+    a.Call("invitePlayers", {});
+    const auto notices = PollFor({&a}, "onNotice", 1);
+    ASSERT_FALSE(a.roomCode().empty());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].argument.find(a.roomCode()), std::string::npos) << "the player is shown the code";
+
+    DesktopHost::Options withCode = At(port, 2, 4);
+    withCode.roomCode = a.roomCode();
+    DesktopHost b(withCode), stranger(At(port, 2, 4));
+    b.Call("showInvitations", {});
+    stranger.Call("startQuickGame", {});
+    // Two of at most four: the room starts once nobody more has joined for a moment.
+    const auto starts = PollFor({&a, &b, &stranger}, "StartGame", 2);
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(a.CallInt("GetNumPlayers", {}), 2);
+    EXPECT_EQ(a.CallString("GetParticipantId", {Arg{1}}), b.CallString("GetParticipantId", {Arg{1}}));
+    EXPECT_EQ(stranger.CallInt("GetNumPlayers", {}), 0) << "a quick match never lands in a private room";
 }
 
 TEST_F(DesktopHostTest, AParticipantLeavingIsToldToTheOthers) {

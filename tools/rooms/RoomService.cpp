@@ -169,6 +169,7 @@ void RoomService::OnPacket(ENetPeer* peer, const std::uint8_t* data, std::size_t
             room.minPlayers = lo;
             room.maxPlayers = hi;
             room.members.push_back(peer);
+            room.lastJoin = Clock::now();
             player.room = number;
             SendTo(peer, proto::Writer(proto::CODE).Text(room.code, proto::kMaxId).bytes(), true);
         }
@@ -181,6 +182,7 @@ void RoomService::OnPacket(ENetPeer* peer, const std::uint8_t* data, std::size_t
         for (auto& [number, room] : rooms_) {
             if (room.code.empty() || room.code != *code || room.started) continue;
             room.members.push_back(peer);
+            room.lastJoin = Clock::now();
             player.room = number;
             if (static_cast<int>(room.members.size()) >= room.maxPlayers) StartRoom(number);
             return;
@@ -216,10 +218,12 @@ void RoomService::OnPacket(ENetPeer* peer, const std::uint8_t* data, std::size_t
 
 void RoomService::Match() {
     const Clock::time_point now = Clock::now();
-    // A private room starts once it is full.
-    for (auto& [number, room] : rooms_)
-        if (!room.started && !room.code.empty() && static_cast<int>(room.members.size()) >= room.maxPlayers)
-            StartRoom(number);
+    // A private room starts once it is full, or once it has its minimum and nobody joined for a while.
+    for (auto& [number, room] : rooms_) {
+        if (room.started || room.code.empty()) continue;
+        const int size = static_cast<int>(room.members.size());
+        if (size >= room.maxPlayers || (size >= room.minPlayers && now - room.lastJoin >= kQuickWait)) StartRoom(number);
+    }
 
     // Quick match: from the longest waiting player, gather compatible players in arrival order.
     for (std::size_t first = 0; first < queue_.size();) {

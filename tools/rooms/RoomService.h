@@ -57,6 +57,7 @@ private:
         std::vector<_ENetPeer*> members;
         int minPlayers = 0, maxPlayers = 0;
         bool started = false;
+        Clock::time_point lastJoin;
     };
 
     void OnConnect(_ENetPeer* peer);
