@@ -298,7 +298,8 @@ int main(int argc, char** argv) {
     if (!opt.screenshot.empty() && !opt.headless && opt.frames < 0) engine::RenderSystem::RequestScreenshot(opt.screenshot, true);
 
     RegisterContent();
-    PrepareAudioInBackground();
+    // A short headless run would only wait at exit for clips it never plays.
+    if (!opt.headless || race) PrepareAudioInBackground();
     auto wallStart = std::chrono::steady_clock::now();
     if (opt.headless && (onlineRace || opt.hostRooms || !opt.online.empty()))
         engine::Application::Start(std::make_unique<PacedClock>(opt.clockRate));

@@ -1,5 +1,6 @@
 // Every clip the sound players use, made when first played (nothing is loaded from files), and the
 // stored template "AudioController" that carries the menu's player.
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -57,28 +58,30 @@ void RegisterAudioContent() {
 }
 
 namespace {
-// Makes the registered clips on a second core, so the first sound of a scene finds its samples
-// ready; stops between clips when the program ends.
+// Makes the registered clips on spare cores, so the first sound of a scene finds its samples
+// ready; the workers stop between clips when the program ends.
 struct ClipWarmer {
     std::atomic<bool> stop{false};
-    std::thread worker;
+    std::atomic<size_t> next{0};
+    std::vector<std::shared_ptr<const engine::AudioClip>> clips;
+    std::vector<std::thread> workers;
     ~ClipWarmer() {
         stop = true;
-        if (worker.joinable()) worker.join();
+        for (std::thread& w : workers) w.join();
     }
 };
 }  // namespace
 
 void PrepareAudioInBackground() {
     static ClipWarmer warmer;
-    if (warmer.worker.joinable() || std::thread::hardware_concurrency() < 2) return;
-    std::vector<std::shared_ptr<const engine::AudioClip>> clips;
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (!warmer.workers.empty() || cores < 2) return;
     for (const ClipMaker& c : kClips)
-        if (auto clip = engine::AudioClips::Find(c.name)) clips.push_back(clip);
-    warmer.worker = std::thread([clips = std::move(clips)] {
-        for (const auto& clip : clips) {
-            if (warmer.stop) return;
-            (void)clip->data();
-        }
-    });
+        if (auto clip = engine::AudioClips::Find(c.name)) warmer.clips.push_back(clip);
+    // The three music loops are most of the work and come first, one per worker.
+    const unsigned count = std::min(3u, cores - 1);
+    for (unsigned i = 0; i < count; ++i)
+        warmer.workers.emplace_back([] {
+            for (size_t k; !warmer.stop && (k = warmer.next++) < warmer.clips.size();) (void)warmer.clips[k]->data();
+        });
 }

@@ -259,6 +259,14 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (dataDir.empty()) fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
+    // A store of our own making goes with the walk, whichever way it ends.
+    struct TempStore {
+        fs::path dir;
+        ~TempStore() {
+            std::error_code ignored;
+            if (!dir.empty()) fs::remove_all(dir, ignored);
+        }
+    } temp{dataDir.empty() ? dir : fs::path()};
 
     engine::Debug::minimumLevel = 2;
     engine::Prefs::UseFile(engine::Prefs::DefaultFile(dir));
@@ -351,6 +359,5 @@ int main(int argc, char** argv) {
     std::printf("summary: %d of %d levels passed in %d races%s\n", passed, count, races,
                 stalled < 0 ? "" : (", stalled at level " + std::to_string(stalled)).c_str());
     engine::Application::Shutdown();
-    if (dataDir.empty()) fs::remove_all(dir, ec);
     return stalled < 0 ? 0 : 1;
 }

@@ -360,7 +360,8 @@ std::vector<SceneryChunk> BuildScenery(const TrackGeometry& g, const TrackTheme&
     }
     const Vector3 centre = (lo + hi) * 0.5f;
     const float reach = 0.5f * std::hypot(hi.x - lo.x, hi.z - lo.z);
-    const int counts[4] = {8, 14, 20, 26};
+    // The far ring covers much of the screen: the lowest detail leaves the horizon to the haze.
+    const int counts[4] = {0, 10, 18, 26};
     const int far = counts[detail];
     constexpr int kSectors = 6;
     std::vector<ProcMesh> ring(kSectors);

@@ -14,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Scene.h"
 #include "tests/support/HeadlessWorld.h"
+#include "vehicle/QualitySet.h"
 
 void RegisterTrackContent();
 
@@ -97,6 +98,8 @@ TEST(TrackScenery, LowerDetailDrawsLessAndTheSameInputsGiveTheSameScenery) {
     ASSERT_EQ(one.size(), two.size());
     for (std::size_t i = 0; i < one.size(); ++i) EXPECT_EQ(one[i].mesh.vertices, two[i].mesh.vertices);
     EXPECT_EQ(SceneryDetail(3, true), 0) << "the low-end mode draws the least";
+    for (const auto& chunk : BuildScenery(g, ThemeOf(3), data.gridAt, -1.0f, 0, 4u))
+        EXPECT_NE(std::string(chunk.name), "Horizon") << "the lowest detail leaves the horizon to the haze";
     EXPECT_EQ(SceneryDetail(4, false), 3) << "an unset grade is the full one";
 }
 
@@ -115,6 +118,8 @@ TEST(TrackScenery, EveryTrackHasItsOwnLandAndSky) {
 
 TEST(TrackScenery, TheTrackSceneDrawsSceneryWithoutColliders) {
     testsupport::HeadlessWorld world;
+    const int grade = QualitySet::QualityGrade;
+    QualitySet::SetQulity(QualitySet::QualityGrade_FOUR);
     RegisterTrackContent();
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow(GameManager::trackName[1]));
     world.Step(1);
@@ -127,4 +132,5 @@ TEST(TrackScenery, TheTrackSceneDrawsSceneryWithoutColliders) {
     }
     EXPECT_EQ(root->GetComponentInChildren<engine::Collider>(), nullptr) << "a car can't reach the scenery";
     for (const char* kind : {"StartArea", "Trackside", "Horizon"}) EXPECT_TRUE(kinds.count(kind)) << kind;
+    QualitySet::SetQulity(grade);
 }

@@ -78,7 +78,7 @@ Snapshot& Taken() {
         k.Keep(GM::timeDiff); k.Keep(GM::gameStartTime); k.Keep(GM::isTimeSyn); k.Keep(GM::ltime);
         k.Keep(GM::maxPeerTimes); k.Keep(GM::currentTimes); k.Keep(GM::map1); k.Keep(GM::map2); k.Keep(GM::map3);
         k.Keep(GM::data1); k.Keep(GM::data2); k.Keep(GM::data3); k.Keep(GM::data4); k.Keep(GM::netid1);
-        k.Keep(GM::netid2); k.Keep(GM::netid3); k.Keep(GM::netid4);
+        k.Keep(GM::netid2); k.Keep(GM::netid3); k.Keep(GM::netid4); k.Keep(GM::earlyCarInfos);
         k.Keep(GM::currentCarPerformaceParameter);
         k.Clear(GM::ConsumeFinished); k.Clear(GM::onVideoCompletedA); k.Clear(GM::onFetchCompletedA);
         k.Clear(GM::onVideoStartedA);

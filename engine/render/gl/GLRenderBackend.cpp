@@ -91,11 +91,13 @@ void main() {
     vec4 tex = texture(uMainTex, uv);
     if (uKind == 0 || uKind == 1) {
         vec4 base = tex;
+#ifdef PAINTED
         if (uHueShift != 0.0) base.rgb = clamp(hueShift(base.rgb, uHueShift), 0.0, 1.0);
         if (uHasDecal != 0) {
             vec4 d = texture(uSecondTex, vUV);
             base.rgb = mix(base.rgb, d.rgb, d.a);
         }
+#endif
         base *= uColor * uTint * vColor;
         vec3 n = normalize(vNormal);
         vec3 l = -uLightDir;
@@ -217,12 +219,15 @@ struct GLRenderBackend::Impl {
         return loc;
     }
 
-    // Program keys: the kind, plus kGlossy for lit surfaces with a highlight.
+    // Program keys: the kind, plus kGlossy for lit surfaces with a highlight and kPainted for
+    // those with a hue turn or a decal (the cars' paint); the road and the land need neither.
     static constexpr int kGlossy = 1000;
+    static constexpr int kPainted = 2000;
 
     static GLuint Build(int key, std::string& log) {
         std::string define = "#version 330 core\n#define FIXED_KIND " + std::to_string(key % kGlossy) + "\n";
-        if (key >= kGlossy) define += "#define GLOSSY\n";
+        if (key % kPainted >= kGlossy) define += "#define GLOSSY\n";
+        if (key >= kPainted) define += "#define PAINTED\n";
         const std::string fragment = define + kFragmentSource;
         GLuint vs = Compile(GL_VERTEX_SHADER, kVertexSource, log);
         GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str(), log);
@@ -402,7 +407,8 @@ struct GLRenderBackend::Impl {
     void ApplyMaterial(const Material* m, Shader::Kind kind) {
         const float gloss = m ? std::clamp(m->GetFloat("_Gloss"), 0.0f, 1.0f) : 0.0f;
         const bool lit = kind == Shader::Kind::Diffuse || kind == Shader::Kind::SelfIllumDiffuse;
-        Use(static_cast<int>(kind) + (lit && gloss > 0.0f ? kGlossy : 0));
+        const bool painted = lit && m && (m->GetFloat("_HueShift") != 0.0f || m->GetTexture("_DecalTex"));
+        Use(static_cast<int>(kind) + (lit && gloss > 0.0f ? kGlossy : 0) + (painted ? kPainted : 0));
         Color c = m ? m->color() : Color::white;
         glUniform4f(U("uColor"), c.r, c.g, c.b, c.a);
         Color tint = Color::white;
