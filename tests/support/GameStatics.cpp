@@ -15,6 +15,7 @@
 #include "core/ShopMessenger.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
 #include "menu/LastShowUI.h"
@@ -136,6 +137,7 @@ namespace testsupport {
 void ResetGameStatics() {
     Taken().Restore();
     engine::SceneManager::CancelPendingLoad();
+    engine::Screen::SetSize(800, 480);  // the size a process starts with
     ForgetWarnings();
     engine::Time::SetTimeScale(1.0f);
 }
