@@ -35,6 +35,7 @@
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
 #include "engine/store/Prefs.h"
+#include "engine/store/WindowSettings.h"
 #include "tools/rooms/RoomService.h"
 
 namespace {
@@ -181,7 +182,7 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", opt.dataDir, "Folder of the stored progress (prefs.json)");
     cli.add_option("--input-script", opt.inputScript, "Play touches, keys and tilt from a script file")
         ->check(CLI::ExistingFile);
-    cli.add_option("--size", opt.size, "Window size WxH (default 800x480)");
+    CLI::Option* sizeOption = cli.add_option("--size", opt.size, "Window size WxH (default: the last run's, else 800x480)");
     cli.add_option("--report", opt.report, "Write a JSON summary of the run to FILE at exit");
     cli.add_option("--screenshot", opt.screenshot, "Write the last frame as PNG to FILE (window runs)");
     cli.add_option("--race", opt.race,
@@ -215,7 +216,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "torvane: --size wants WxH between 160x120 and 16384x16384, not '%s'\n", opt.size.c_str());
         return 2;
     }
-    engine::Screen::SetSize(width, height);
 
     std::unique_ptr<engine::InputBackend> script;
     if (!opt.inputScript.empty()) {
@@ -253,7 +253,19 @@ int main(int argc, char** argv) {
 
     std::optional<std::filesystem::path> dataDir;
     if (opt.dataDir) dataDir = std::filesystem::path(*opt.dataDir);
-    engine::Prefs::UseFile(engine::Prefs::DefaultFile(dataDir));
+    const std::filesystem::path prefsFile = engine::Prefs::DefaultFile(dataDir);
+    engine::Prefs::UseFile(prefsFile);
+    // A window run without --size opens as the last window run left it.
+    const std::filesystem::path windowFile = engine::WindowSettings::FileBeside(prefsFile);
+    bool fullscreen = false;
+    if (!opt.headless && sizeOption->count() == 0) {
+        if (auto remembered = engine::WindowSettings::Load(windowFile)) {
+            width = remembered->width;
+            height = remembered->height;
+            fullscreen = remembered->fullscreen;
+        }
+    }
+    engine::Screen::SetSize(width, height);
     engine::Random::InitState(opt.seed ? *opt.seed
                                        : static_cast<int>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
@@ -261,7 +273,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::GameWindow> window;
     if (!opt.headless) {
         std::string why;
-        window = engine::GameWindow::Open("torvane", std::move(script), &why);
+        window = engine::GameWindow::Open("torvane", std::move(script), &why, fullscreen);
         if (!window) {
             engine::Debug::Log("[app] cannot open a window (" + why + "): running headless");
             opt.headless = true;
@@ -286,6 +298,8 @@ int main(int argc, char** argv) {
     if (!opt.screenshot.empty() && !opt.headless && opt.frames < 0) engine::RenderSystem::RequestScreenshot(opt.screenshot, true);
 
     RegisterContent();
+    // A short headless run would only wait at exit for clips it never plays.
+    if (!opt.headless || race) PrepareAudioInBackground();
     auto wallStart = std::chrono::steady_clock::now();
     if (opt.headless && (onlineRace || opt.hostRooms || !opt.online.empty()))
         engine::Application::Start(std::make_unique<PacedClock>(opt.clockRate));
@@ -320,7 +334,16 @@ int main(int argc, char** argv) {
         if (inMenu) times.menuFrameSeconds = std::chrono::duration<double>(frameEnd - mainStart).count();
         if (!opt.report.empty()) times.seconds.push_back(std::chrono::duration<float>(frameEnd - frameStart).count());
         ++frames;
-        if (opt.headless && (race || onlineRace) && RaceReport::RunFinished(engine::Time::time())) break;
+        // A window race the autopilot drives for a picture ends on its result too, with that picture.
+        const bool scriptedShot = opt.autopilot && !opt.screenshot.empty() && opt.frames < 0;
+        if ((opt.headless || scriptedShot) && (race || onlineRace) && RaceReport::RunFinished(engine::Time::time())) {
+            if (!opt.headless) {
+                engine::RenderSystem::RequestScreenshot(opt.screenshot);
+                engine::Application::RunFrame();
+                ++frames;
+            }
+            break;
+        }
         // An online race that lost its room is back in the menu: nothing more will come.
         if (onlineRace && RaceReport::HasRace()) raced = true;
         if (opt.headless && onlineRace && raced && engine::SceneManager::activeSceneName() == "MainMenu") break;
@@ -334,6 +357,10 @@ int main(int argc, char** argv) {
     if (roomsThread.joinable()) roomsThread.join();
     engine::Prefs::Save();
 #ifdef TORVANE_WINDOW
+    if (window) {
+        engine::WindowSettings remembered{window->windowedWidth(), window->windowedHeight(), window->fullscreen()};
+        remembered.Save(windowFile);
+    }
     window.reset();
 #endif
     return reported ? 0 : 1;

@@ -1,5 +1,11 @@
 // Every clip the sound players use, made when first played (nothing is loaded from files), and the
 // stored template "AudioController" that carries the menu's player.
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
 #include "content/audio/AudioPlayers.h"
 #include "content/audio/Clips.h"
 #include "engine/audio/AudioClip.h"
@@ -49,4 +55,33 @@ void RegisterAudioContent() {
     for (const ClipMaker& c : kClips)
         engine::AudioClips::Register(c.name, engine::AudioClip::Lazy(c.name, c.make, synth::kRate));
     engine::Templates::Register("AudioController", [] () -> engine::GameObject& { return CreateMenuAudios(); });
+}
+
+namespace {
+// Makes the registered clips on spare cores, so the first sound of a scene finds its samples
+// ready; the workers stop between clips when the program ends.
+struct ClipWarmer {
+    std::atomic<bool> stop{false};
+    std::atomic<size_t> next{0};
+    std::vector<std::shared_ptr<const engine::AudioClip>> clips;
+    std::vector<std::thread> workers;
+    ~ClipWarmer() {
+        stop = true;
+        for (std::thread& w : workers) w.join();
+    }
+};
+}  // namespace
+
+void PrepareAudioInBackground() {
+    static ClipWarmer warmer;
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (!warmer.workers.empty() || cores < 2) return;
+    for (const ClipMaker& c : kClips)
+        if (auto clip = engine::AudioClips::Find(c.name)) warmer.clips.push_back(clip);
+    // The three music loops are most of the work and come first, one per worker.
+    const unsigned count = std::min(3u, cores - 1);
+    for (unsigned i = 0; i < count; ++i)
+        warmer.workers.emplace_back([] {
+            for (size_t k; !warmer.stop && (k = warmer.next++) < warmer.clips.size();) (void)warmer.clips[k]->data();
+        });
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/ui/ScreenImages.h"
 #include "content/ui/UiCanvas.h"
 #include "engine/animation/Animation.h"
 #include "engine/object/GameObject.h"
@@ -20,6 +21,8 @@
 #include "race/CarSmoothFollow.h"
 #include "race/CountDown.h"
 #include "race/GameInUIShowNum.h"
+#include "ui/ScalMap.h"
+#include "ui/UI3D.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -94,35 +97,23 @@ GameInUIShowNum& HudNumber(const std::string& name, GameObject* parent, const Re
 // A screen image at a reference-pixel point (centre), sized in reference pixels.
 GameObject& ScreenPicture(const std::string& name, GameObject* parent, const std::string& texture, Vector2 centre,
                           Vector2 size, float depth) {
-    GameObject& o = GameObject::Create(name, parent);
-    o.transform().SetPosition(Vector3(centre.x / 800.0f, centre.y / 480.0f, depth));
-    o.transform().SetLocalScale(Vector3(0.0f));
-    auto& img = o.AddComponent<engine::ScreenImage>();
-    img.texture = engine::Textures::TryFind(texture);
-    const float sx = static_cast<float>(engine::Screen::width()) / 800.0f;
-    const float sy = static_cast<float>(engine::Screen::height()) / 480.0f;
-    img.pixelInset = Rect{-size.x * sx / 2, -size.y * sy / 2, size.x * sx, size.y * sy};
-    return o;
+    const Vector2 at = screenimages::Fraction(centre.x, centre.y);
+    return screenimages::Centred(name, parent, Vector3(at.x, at.y, depth), engine::Textures::TryFind(texture), size.x,
+                                 size.y);
 }
 
 // A flat quad over a screen rectangle given in reference pixels, built through the interface
 // camera at `depth`; `mirrored` runs u from 1 on the left to 0 on the right.
 GameObject& ScreenQuad(const std::string& name, GameObject& parent, const engine::Camera& cam, Rect ref, float depth,
                        bool mirrored, std::shared_ptr<engine::Material> material) {
+    // A 3D interface quad over a reference rectangle; it lays itself out again after a resize.
     GameObject& o = GameObject::Create(name, &parent);
-    const float sx = static_cast<float>(engine::Screen::width()) / 800.0f;
-    const float sy = static_cast<float>(engine::Screen::height()) / 480.0f;
-    const Rect r{ref.x * sx, ref.y * sy, ref.width * sx, ref.height * sy};
-    auto mesh = std::make_shared<engine::Mesh>();
-    mesh->SetVertices({cam.ScreenToWorldPoint(Vector3(r.xMin(), r.yMin(), depth)), cam.ScreenToWorldPoint(Vector3(r.xMin(), r.yMax(), depth)),
-                       cam.ScreenToWorldPoint(Vector3(r.xMax(), r.yMax(), depth)), cam.ScreenToWorldPoint(Vector3(r.xMax(), r.yMin(), depth))});
-    const Vector3 n = -cam.transform().forward();
-    mesh->SetNormals({n, n, n, n});
-    const float left = mirrored ? 1.0f : 0.0f, right = 1.0f - left;
-    mesh->SetUVs({Vector2(left, 0), Vector2(left, 1), Vector2(right, 1), Vector2(right, 0)});
-    mesh->SetTriangles({0, 1, 2, 0, 2, 3});
-    o.AddComponent<engine::MeshFilter>().mesh = mesh;
-    o.AddComponent<engine::MeshRenderer>().SetMaterial(std::move(material));
+    auto& quad = o.AddComponent<UI3D>();
+    quad.UIScreenRect = ref;
+    quad.depth = depth;
+    quad.isXRever = mirrored;
+    quad.material = std::move(material);
+    quad.LookCamera = engine::Ref<engine::Camera>(const_cast<engine::Camera*>(&cam));
     return o;
 }
 
@@ -287,9 +278,11 @@ void BuildRaceHud(CarGameLogic& logic, GameObject& uiCamera, const std::vector<V
     plane.AddComponent<engine::MeshRenderer>().SetMaterial(MaterialOf("Unlit/MiniMap", map));
     if (cam) {
         // On the left, between the lap and place texts and the controls of every scheme.
-        plane.transform().SetPosition(cam->ScreenToWorldPoint(Vector3(88.0f / 800.0f * engine::Screen::width(),
-                                                                      292.0f / 480.0f * engine::Screen::height(), 2.0f)));
         plane.transform().SetLocalScale(Vector3(0.5f));
+        auto& pin = plane.AddComponent<ScalMap>();
+        pin.screenPoint = screenimages::Fraction(88.0f, 292.0f);
+        pin.distance = 2.0f;
+        pin.UICamera = engine::Ref<engine::Camera>(cam);
     }
     logic.MiniMapGameObject = &plane;
     for (int k = 0; k < CarGameLogic::MAX_CARS; ++k) {

@@ -9,6 +9,7 @@
 
 #include "content/UiContent.h"
 #include "content/track/TrackData.h"
+#include "content/ui/ScreenImages.h"
 #include "content/ui/UiCanvas.h"
 #include "core/GameManager.h"
 #include "engine/math/Color.h"
@@ -266,19 +267,8 @@ void RegisterTextures() {
 
 // ---- object helpers ----
 
-GameObject& Image(const std::string& name, GameObject& parent, float x, float y, float depth,
-                  std::shared_ptr<Texture> texture, Rect rect) {
-    GameObject& o = GameObject::Create(name, &parent);
-    o.transform().SetLocalPosition({x, y, depth});
-    o.transform().SetLocalScale({0, 0, 1});
-    auto& image = o.AddComponent<engine::ScreenImage>();
-    image.texture = std::move(texture);
-    image.pixelInset = rect;
-    return o;
-}
-
-// A centred rectangle of w x h reference pixels.
-Rect Centred(float w, float h) { return {-w / 2.0f, -h / 2.0f, w, h}; }
+using screenimages::Centred;
+using screenimages::Image;
 
 ShowNum& Number(const std::string& name, GameObject& parent, float x, float y, float glyph, char entry11) {
     GameObject& o = GameObject::Create(name, &parent);

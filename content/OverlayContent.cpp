@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/overlay/OverlayArt.h"
+#include "content/ui/ScreenImages.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationCurve.h"
@@ -25,7 +26,6 @@
 #include "race/TutorialsControl.h"
 #include "ui/DailogButton.h"
 #include "ui/FontSelect.h"
-#include "ui/ImageScale.h"
 #include "ui/UI3D.h"
 
 using engine::Color;
@@ -41,21 +41,9 @@ constexpr char kTipsMaterial[] = "TutorialTips";
 constexpr float kDialogDepth = 20.0f;  // in front of the HUD and the pause menu
 constexpr float kTipsTextDepth = 12.0f;
 
-// A screen image of `reference` pixels centred on its point, stretched to the real screen. The
-// object keeps a zero scale: its picture is the pixel rectangle alone.
-engine::ScreenImage& AddImage(GameObject& g, const char* texture, float width, float height) {
-    g.transform().SetLocalScale(Vector3(0.0f, 0.0f, 1.0f));
-    auto& image = g.AddComponent<engine::ScreenImage>();
-    image.texture = engine::Textures::Find(texture);
-    image.pixelInset = Rect{-width * 0.5f, -height * 0.5f, width, height};
-    g.AddComponent<ImageScale>();
-    return image;
-}
-
 void AddDialogButton(GameObject& dialog, const char* name, const char* texture, float x) {
-    GameObject& g = GameObject::Create(name, &dialog);
-    g.transform().SetLocalPosition(Vector3(x, 0.33f, kDialogDepth + 1.0f));
-    AddImage(g, texture, 140.0f, 52.0f);
+    GameObject& g = screenimages::Centred(name, dialog, x, 0.33f, kDialogDepth + 1.0f, engine::Textures::Find(texture),
+                                          140.0f, 52.0f);
     auto& button = g.AddComponent<DailogButton>();
     button.normalTexture = engine::Textures::Find(texture);
     button.activatedTexture = engine::Textures::Find(std::string(texture) + "_pressed");
@@ -69,9 +57,8 @@ GameObject& BuildPerformance() {
     GameObject& root = GameObject::Create("Performance");
     root.AddComponent<PerformanceTips>();
 
-    GameObject& panel = GameObject::Create("PerformancePanel", &root);
-    panel.transform().SetLocalPosition(Vector3(0.5f, 0.5f, kDialogDepth));
-    AddImage(panel, "ui_panel_dialog", 480.0f, 300.0f);
+    screenimages::Centred("PerformancePanel", root, 0.5f, 0.5f, kDialogDepth, engine::Textures::Find("ui_panel_dialog"),
+                          480.0f, 300.0f);
 
     GameObject& text = GameObject::Create("PerformanceText", &root);
     text.transform().SetLocalPosition(Vector3(0.5f, 0.6f, kDialogDepth + 1.0f));
@@ -119,7 +106,8 @@ void AddBanner(GameObject& tip, int index, const std::shared_ptr<engine::Materia
     text.anchor = engine::TextAnchor::MiddleCenter;
     text.alignment = engine::TextAlignment::Center;
     text.color = Color(1.0f, 0.92f, 0.45f, 1.0f);
-    text.fontSize = std::max(12, engine::Screen::height() * 22 / 480);
+    text.fontSize = std::max(12, screenimages::FontSize(22));
+    text.fit = engine::ScreenFit::Stretch;
     text.font = "DejaVuSans-Bold";
     text.enabled = false;  // low-end devices show this instead of the quad
 
@@ -142,10 +130,11 @@ GameObject& AddTouchRing(GameObject& tip, int k, float x, float y) {
     image.color = Color(0.5f, 0.5f, 0.5f, 0.0f);  // unseen until its animation plays
 
     engine::AnimationClip clip("TouchRing");
-    const float scale = std::min(engine::Screen::width() / 800.0f, engine::Screen::height() / 480.0f);
-    clip.SetCurve("ripple", engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f), [scale](GameObject& o, float u) {
+    clip.SetCurve("ripple", engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f), [](GameObject& o, float u) {
         auto* img = o.GetComponent<engine::ScreenImage>();
         if (!img) return;
+        // Read each time, so the ring follows a resize of the window.
+        const float scale = std::min(engine::Screen::width() / 800.0f, engine::Screen::height() / 480.0f);
         const float size = (24.0f + 96.0f * u) * scale;
         img->pixelInset = Rect{-size * 0.5f, -size * 0.5f, size, size};
         img->color.a = 0.5f * (1.0f - u);

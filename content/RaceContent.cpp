@@ -6,6 +6,7 @@
 
 #include "content/CarModels.h"
 #include "content/track/TrackTheme.h"
+#include "content/ui/ScreenImages.h"
 #include "content/UiContent.h"
 #include "content/audio/AudioPlayers.h"
 #include "content/effects/CarEffectsContent.h"
@@ -103,13 +104,7 @@ std::shared_ptr<engine::Texture> ControlTexture(const Color& c) {
 
 GameObject& ControlWidget(const std::string& name, GameObject& parent, float x, float y,
                           const std::shared_ptr<engine::Texture>& texture) {
-    GameObject& w = GameObject::Create(name, &parent);
-    w.transform().SetLocalPosition(Vector3(x, y, 1.0f));
-    w.transform().SetLocalScale(Vector3(0.0f));
-    auto& image = w.AddComponent<engine::ScreenImage>();
-    image.texture = texture;
-    image.pixelInset = engine::Rect(-48, -48, 96, 96);
-    return w;
+    return screenimages::Centred(name, parent, x, y, 1.0f, texture, 96.0f, 96.0f);
 }
 
 // The steering wheel's picture: a rim, three spokes and a mark at the top, so its turn shows.
@@ -183,14 +178,10 @@ void RegisterCarLooks() {
 
 // The HUD's race buttons: a multi-touch button with its picture at a reference-pixel point.
 GameObject& RaceButton(const std::string& name, float x, float y, float w, float h, GameObject& target) {
-    GameObject& o = GameObject::Create(name);
-    o.transform().SetLocalPosition(Vector3(x / 800.0f, y / 480.0f, 5.0f));
-    o.transform().SetLocalScale(Vector3(0.0f));
-    auto& image = o.AddComponent<engine::ScreenImage>();
-    image.texture = engine::Textures::TryFind(name);
-    image.pixelInset = engine::Rect(-w * 0.5f, -h * 0.5f, w, h);
+    const Vector2 at = screenimages::Fraction(x, y);
+    GameObject& o = screenimages::Centred(name, nullptr, Vector3(at.x, at.y, 5.0f), engine::Textures::TryFind(name), w, h);
     auto& button = o.AddComponent<MyButton>();
-    button.normalTexture = image.texture;
+    button.normalTexture = o.GetComponent<engine::ScreenImage>()->texture;
     button.activatedTexture = engine::Textures::TryFind(name + "_pressed");
     button.ReciveMessage = &target;
     return o;

@@ -6,6 +6,7 @@
 
 #include "content/UiContent.h"
 #include "content/raceui/RaceUiContent.h"
+#include "content/ui/ScreenImages.h"
 #include "content/ui/UiCanvas.h"
 #include "engine/math/Color.h"
 #include "engine/object/GameObject.h"
@@ -54,16 +55,7 @@ std::string PlaceName(int place) {
 
 std::shared_ptr<Texture> Find(const std::string& name) { return engine::Textures::TryFind(name); }
 
-GameObject& Image(const std::string& name, GameObject& parent, float x, float y, float depth,
-                  std::shared_ptr<Texture> texture, engine::Rect rect) {
-    GameObject& o = GameObject::Create(name, &parent);
-    o.transform().SetLocalPosition({x, y, depth});
-    o.transform().SetLocalScale({0, 0, 1});
-    auto& image = o.AddComponent<engine::ScreenImage>();
-    image.texture = std::move(texture);
-    image.pixelInset = rect;
-    return o;
-}
+using screenimages::Image;
 
 // Entry 11 is one picture: 'm' for the distances of the results and the pause, '$' for money.
 ShowNum& Number(const std::string& name, GameObject& parent, float x, float y, float glyph, char entry11 = 'm') {

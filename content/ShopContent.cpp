@@ -8,8 +8,10 @@
 
 #include "bridge/VideoAdsControl.h"
 #include "content/CarModels.h"
+#include "content/ProcMesh.h"
 #include "content/UiContent.h"
 #include "content/audio/AudioPlayers.h"
+#include "content/ui/ScreenImages.h"
 #include "content/ui/UiCanvas.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
@@ -134,20 +136,11 @@ void RegisterShopTextures() {
 
 GameObject& Group(const std::string& name, GameObject& parent) { return GameObject::Create(name, &parent); }
 
-GameObject& Image(const std::string& name, GameObject& parent, float x, float y, float depth,
-                  std::shared_ptr<Texture> texture, float w, float h) {
-    GameObject& o = GameObject::Create(name, &parent);
-    o.transform().SetLocalPosition({x, y, depth});
-    o.transform().SetLocalScale({0, 0, 1});
-    auto& image = o.AddComponent<engine::ScreenImage>();
-    image.texture = std::move(texture);
-    image.pixelInset = {-w / 2.0f, -h / 2.0f, w, h};
-    return o;
-}
+using screenimages::Centred;
 
 MySingleTouchPointButton& Button(const std::string& name, GameObject& parent, float x, float y, float w, float h,
                                  GameObject& target) {
-    GameObject& o = Image(name, parent, x, y, 5, Find(name), w, h);
+    GameObject& o = Centred(name, parent, x, y, 5, Find(name), w, h);
     auto& button = o.AddComponent<MySingleTouchPointButton>();
     button.normalTexture = Find(name);
     button.activatedTexture = Find(name + "_pressed");
@@ -171,7 +164,8 @@ engine::ScreenText& Text(const std::string& name, GameObject& parent, float x, f
     o.transform().SetLocalScale({0, 0, 1});
     auto& t = o.AddComponent<engine::ScreenText>();
     t.font = std::string(kFont);
-    t.fontSize = size;
+    t.fontSize = screenimages::FontSize(size);
+    t.fit = engine::ScreenFit::Stretch;
     t.anchor = engine::TextAnchor::MiddleCenter;
     return t;
 }
@@ -209,8 +203,8 @@ GameObject& BuildShopTips() {
     auto& tips = root.AddComponent<ShopTips>();
     auto tip = [&](const char* name, const char* picture, const char* close, float y) -> GameObject& {
         GameObject& g = Group(name, root);
-        Image(std::string(name) + "Panel", g, 0.5f, y, 20, Find("ShopTipsPanel"), 260, 90);
-        Image(std::string(name) + "Text", g, 0.5f, y + 0.03f, 21, Find(picture), 250, 26);
+        Centred(std::string(name) + "Panel", g, 0.5f, y, 20, Find("ShopTipsPanel"), 260, 90);
+        Centred(std::string(name) + "Text", g, 0.5f, y + 0.03f, 21, Find(picture), 250, 26);
         Button(close, g, 0.5f, y - 0.05f, 60, 32, root).transform().SetLocalPosition({0.5f, y - 0.05f, 22});
         return g;
     };
@@ -225,7 +219,10 @@ void BuildStage(ShopScreenManger& shop) {
     GameObject& cam = GameObject::Create("ShopCamera");
     cam.SetTag("MainCamera");
     auto& camera = cam.AddComponent<engine::Camera>();
-    camera.backgroundColor = {0.09f, 0.1f, 0.14f, 1.0f};
+    // A studio: a pale horizon under a dark vault, the same sun as on the tracks.
+    camera.clearFlags = engine::CameraClearFlags::Skybox;
+    camera.backgroundColor = {0.34f, 0.37f, 0.44f, 1.0f};
+    camera.skyTopColor = {0.05f, 0.06f, 0.09f, 1.0f};
     camera.fieldOfView = 50.0f;
     cam.transform().SetPosition({0.0f, 1.9f, -7.2f});
     cam.transform().LookAt(Vector3(0.0f));
@@ -236,10 +233,12 @@ void BuildStage(ShopScreenManger& shop) {
     // A turntable under the car (not on the car layer, so the orbit only grabs the car).
     GameObject& floor = GameObject::Create("Turntable");
     floor.transform().SetPosition({0.0f, -0.66f, 0.0f});
-    floor.transform().SetLocalScale({7.0f, 1.0f, 7.0f});
-    floor.AddComponent<engine::MeshFilter>().mesh = engine::Primitives::QuadMesh();
+    ProcMesh table;
+    table.Cylinder(Vector3(0.0f, -0.06f, 0.0f), 3.6f, 3.6f, 0.06f, 40, Color(0.2f, 0.22f, 0.27f, 1));
+    table.Cylinder(Vector3(0.0f, -0.05f, 0.0f), 3.75f, 3.75f, 0.04f, 40, Color(0.75f, 0.55f, 0.15f, 1));
+    floor.AddComponent<engine::MeshFilter>().mesh = table.ToMesh();
     auto floorMaterial = std::make_shared<engine::Material>("Diffuse");
-    floorMaterial->SetColor(Color(0.22f, 0.24f, 0.3f, 1));
+    floorMaterial->SetFloat("_Gloss", 0.5f);
     floor.AddComponent<engine::MeshRenderer>().SetMaterial(floorMaterial);
     shop.CameraObject = &cam;
     shop.lookCar = &look;
@@ -250,10 +249,10 @@ void BuildCarInfo(ShopScreenManger& shop, GameObject& root) {
     GameObject& info = Group("CarInfoUI", root);
     AddSlide(info, "CarInfoUIOut", "x", 0.0f, -0.4f, 0.3f);
     AddSlide(info, "CarInfoUIIn", "x", -0.4f, 0.0f, 0.3f);
-    Image("CarInfoPanel", info, 0.14f, 0.55f, 2, Find("ShopInfoPanel"), 210, 230);
+    Centred("CarInfoPanel", info, 0.14f, 0.55f, 2, Find("ShopInfoPanel"), 210, 230);
     for (int t = 0; t < 5; ++t) {
         const float y = 0.635f - 0.07f * t;
-        Image("CarInfoLabel" + std::to_string(t), info, 0.09f, y, 3, Find("ShopInfoLabel" + std::to_string(t)), 90, 22);
+        Centred("CarInfoLabel" + std::to_string(t), info, 0.09f, y, 3, Find("ShopInfoLabel" + std::to_string(t)), 90, 22);
         ShowNum& num = Number("CarInfoNum" + std::to_string(t), info, 0.165f, y, 12, t == 0 ? 'k' : '%');
         shop.carPerformancePar[t] = &num;
     }
@@ -285,11 +284,11 @@ void BuildUpgradePage(ShopScreenManger& shop, GameObject& main, GameObject& root
     for (int t = 0; t < 5; ++t)
         shop.UpdatePerformanceObject.push_back(
             &Button(kUpgradeTabs[t], page, 0.85f, shop.UpgradeFlagPosition[t].y, 100, 40, root).gameObject());
-    shop.UpgradeFlagButtonUI = &Image("UpgradeFlagButtonUI", page, 0.934f, 0.848f, 2, Find("ShopFlag"), 16, 24);
-    shop.ItemName = &Image("ItemName", page, 0.5f, 0.36f, 3, Find("ShopUpgradeName0"), 240, 32);
+    shop.UpgradeFlagButtonUI = &Centred("UpgradeFlagButtonUI", page, 0.934f, 0.848f, 2, Find("ShopFlag"), 16, 24);
+    shop.ItemName = &Centred("ItemName", page, 0.5f, 0.36f, 3, Find("ShopUpgradeName0"), 240, 32);
     for (int c = 0; c < 4; ++c)
         shop.UpgradeProgress.push_back(
-            &Image("UpgradeProgress" + std::to_string(c), page, 0.41f + 0.06f * c, 0.285f, 3, Find("ShopCellOff"), 40, 14));
+            &Centred("UpgradeProgress" + std::to_string(c), page, 0.41f + 0.06f * c, 0.285f, 3, Find("ShopCellOff"), 40, 14));
     shop.UpgradeProgressTexture = {Find("ShopCellOn"), Find("ShopCellOff")};
     for (int t = 0; t < 5; ++t) shop.UpgradeNameTexture[t] = Find("ShopUpgradeName" + std::to_string(t));
     engine::ScreenText& desc = Text("UpdateDesc", page, 0.5f, 0.21f, 16);
@@ -307,12 +306,12 @@ void BuildCustomizePage(ShopScreenManger& shop, GameObject& main, GameObject& ro
     for (int t = 0; t < 3; ++t)
         shop.UpdateCustomObject.push_back(
             &Button(kCustomTabs[t], page, 0.85f, shop.CustomizeFlagPosition[t].y, 100, 40, root).gameObject());
-    shop.CustomizeFlagButtonUI = &Image("CustomizeFlagButtonUI", page, 0.935f, 0.689f, 2, Find("ShopFlag"), 16, 24);
+    shop.CustomizeFlagButtonUI = &Centred("CustomizeFlagButtonUI", page, 0.935f, 0.689f, 2, Find("ShopFlag"), 16, 24);
     for (int i = 0; i < 5; ++i) {
         const float x = 0.3f + 0.1f * i;
         shop.UpdateCustomize.push_back(
             &Button("UpdateCustomize" + std::to_string(i + 1), page, x, 0.12f, 56, 56, root).gameObject());
-        shop.UpCustomFlag.push_back(&Image("UpCustomFlag" + std::to_string(i), page, x, 0.21f, 7, Find("ShopTick"), 40, 24));
+        shop.UpCustomFlag.push_back(&Centred("UpCustomFlag" + std::to_string(i), page, x, 0.21f, 7, Find("ShopTick"), 40, 24));
         shop.PaintsTexture[i] = Find("ShopPaint" + std::to_string(i));
         shop.WindowsTexture[i] = Find("ShopWindow" + std::to_string(i));
         shop.CustomizeDecalTexture[i] = i == 0 ? Find("ShopDecal0") : Find("tiehua" + std::to_string(i));
@@ -331,10 +330,10 @@ void BuildSelector(ShopScreenManger& shop, GameObject& main, GameObject& root) {
     for (int i = 0; i < 2; ++i) {
         const float x = i == 0 ? 0.05f : 0.95f, y = 0.24f;
         // The touch area stays put while the arrow pictures pulse.
-        select.acceptEventObject.push_back(&Image(std::string(names[i]) + "Area", group, x, y, 4, nullptr, 70, 110));
+        select.acceptEventObject.push_back(&Centred(std::string(names[i]) + "Area", group, x, y, 4, nullptr, 70, 110));
         for (int k = 0; k < 2; ++k) {
             const float size = k == 0 ? 1.0f : 0.6f;
-            GameObject& arrow = Image(std::string(names[i]) + "Arrow" + std::to_string(k), group,
+            GameObject& arrow = Centred(std::string(names[i]) + "Arrow" + std::to_string(k), group,
                                       x + (i == 0 ? 1 : -1) * 0.03f * k, y, 5.0f + k, Find(pictures[i]), 48 * size,
                                       72 * size);
             auto& anim = arrow.AddComponent<engine::Animation>();
@@ -367,7 +366,7 @@ void BuildShopScene() {
 
     // The lock sign and the price go on and off together.
     GameObject& lock = Group("LockCarFlag", root);
-    Image("LockSign", lock, 0.5f, 0.68f, 6, Find("ShopLock"), 180, 44);
+    Centred("LockSign", lock, 0.5f, 0.68f, 6, Find("ShopLock"), 180, 44);
     shop.BuyCarNeedMoneyNum = &Number("BuyCarNeedMoneyNum", lock, 0.43f, 0.59f, 18, '$');
     shop.LockCarFlag = &lock;
     lock.SetActive(false);
@@ -380,7 +379,7 @@ void BuildShopScene() {
     shop.MoneyShowObject = &money;
 
     // The rewarded-video button: its name makes its message, and it shows whether a video is ready.
-    GameObject& video = Image("VideoAdsControl", root, 0.88f, 0.92f, 5, Find("VideoAdsWaiting"), 80, 36);
+    GameObject& video = Centred("VideoAdsControl", root, 0.88f, 0.92f, 5, Find("VideoAdsWaiting"), 80, 36);
     video.AddComponent<MySingleTouchPointButton>().ReciveMessage = &video;
     auto& ads = video.AddComponent<VideoAdsControl>();
     ads.IconTexture = &video;

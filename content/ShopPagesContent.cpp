@@ -10,6 +10,7 @@
 #include "bridge/VideoOnTheWayDialog.h"
 #include "bridge/VideoRewardDialog.h"
 #include "content/UiContent.h"
+#include "content/ui/ScreenImages.h"
 #include "content/ui/UiCanvas.h"
 #include "engine/math/Color.h"
 #include "engine/object/GameObject.h"
@@ -107,25 +108,8 @@ std::shared_ptr<Texture> PackPicture(int pack) {
 
 std::shared_ptr<Texture> Find(const std::string& name) { return engine::Textures::TryFind(name); }
 
-// A screen image at (x, y) of its parent's screen point; `rect` in reference pixels, adapted to the
-// screen when the object is created.
-GameObject& Image(const std::string& name, GameObject& parent, float x, float y, float depth,
-                  std::shared_ptr<Texture> texture, Rect rect) {
-    GameObject& o = GameObject::Create(name, &parent);
-    o.transform().SetLocalPosition({x, y, depth});
-    o.transform().SetLocalScale({0, 0, 1});
-    auto& image = o.AddComponent<engine::ScreenImage>();
-    image.texture = std::move(texture);
-    image.pixelInset = rect;
-    o.AddComponent<ImageScale>();
-    return o;
-}
-
-// A centred image of `w` x `h` reference pixels.
-GameObject& Centred(const std::string& name, GameObject& parent, float x, float y, float depth,
-                    std::shared_ptr<Texture> texture, float w, float h) {
-    return Image(name, parent, x, y, depth, std::move(texture), {-w / 2, -h / 2, w, h});
-}
+using screenimages::Centred;
+using screenimages::Image;
 
 GameObject& Text(const std::string& name, GameObject& parent, float x, float y, float depth, std::string text,
                  int size, engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter) {
@@ -135,8 +119,8 @@ GameObject& Text(const std::string& name, GameObject& parent, float x, float y, 
     auto& t = o.AddComponent<engine::ScreenText>();
     t.text = std::move(text);
     t.font = std::string(kFont);
-    const float sy = static_cast<float>(engine::Screen::height()) / 480.0f;
-    t.fontSize = std::max(8, static_cast<int>(size * sy + 0.5f));
+    t.fontSize = screenimages::FontSize(size);
+    t.fit = engine::ScreenFit::Stretch;
     t.color = {0.95f, 0.96f, 1.0f, 1.0f};
     t.anchor = anchor;
     return o;

@@ -90,11 +90,13 @@ void CareerHorizonSrollView::Start() {
     for (int m = 0; m < 4; ++m) GameModeShowTexture[m] = engine::Textures::Find("tu" + std::to_string(m + 1));
     for (int k = 1; k <= LAYERS; ++k)
         if (auto* image = ImageOf(LayerObject(k, 0))) allPixelInSet[k - 1] = image->pixelInset;
+    insetScreen_.Take();
     InitItem();
     ShowItem();
 }
 
 void CareerHorizonSrollView::Update() {
+    insetScreen_.Follow(allPixelInSet);
     MyUpdate();
     if (!isActive) return;
     InitItem();

@@ -10,6 +10,7 @@
 #include "engine/math/Rect.h"
 #include "engine/object/Object.h"
 #include "ui/Scroll.h"
+#include "ui/ScrollSupport.h"
 
 namespace engine {
 class GameObject;
@@ -46,6 +47,7 @@ public:
     engine::Color activatedColor{0.28125f, 0.28125f, 0.28125f, 0.5f};  // locked layers, pressed card
     engine::Color normalColor{0.5f, 0.5f, 0.5f, 0.5f};
     std::array<engine::Rect, 10> allPixelInSet{};  // card 0's layer rectangles at start; entry 9 unused
+    ScreenPixels insetScreen_;                      // the screen allPixelInSet was taken on
     int previsousIndex = -1;                        // the card a press may turn into a tap
     static inline const std::string kickName = "CareerItemOnClick";
 

@@ -106,6 +106,7 @@ void ExQuickRaceScrollView::Start() {
         if (ScreenImage* image = ImageOf(parts[k])) allPixelInSet[k] = image->pixelInset;
         if (parts[k]) ItemPosition[k] = parts[k]->transform().localPosition();
     }
+    insetScreen_.Take();
     isActive.fill(false);
     RollItem();
     SetUnLockTips();
@@ -113,6 +114,7 @@ void ExQuickRaceScrollView::Start() {
 
 // Touches do not move the list while a roll runs.
 void ExQuickRaceScrollView::Update() {
+    insetScreen_.Follow(allPixelInSet);
     if (isRollState) RollStep();
     else MyUpdate();
     RollItem();

@@ -6,6 +6,7 @@
 #include "engine/math/Rect.h"
 #include "engine/object/Object.h"
 #include "ui/ExScroll.h"
+#include "ui/ScrollSupport.h"
 
 class MySingleTouchPointButton;
 
@@ -31,6 +32,7 @@ public:
     float rollTime = 0.0f;       // game seconds
     float startRollTime = 0.0f;  // game time
     std::array<engine::Rect, 5> allPixelInSet{};    // item 0's lock mark, background, picture
+    ScreenPixels insetScreen_;                      // the screen allPixelInSet was taken on
     std::array<engine::Vector3, 5> ItemPosition{};  // the same, local positions
 
     // The highest item index that may be raced.

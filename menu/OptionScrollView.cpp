@@ -80,6 +80,10 @@ void OptionScrollView::Update() {
         }
         return;
     }
+    // The wheel over the carousel turns it one scheme, as a swipe does.
+    const int items = wheel_.Items(false, inArea(Input::mousePosition(), RectObject.get()));
+    if (items > 0) RightButtonUIOnClick();
+    else if (items < 0) LeftButtonUIOnClick();
     if (Input::touchCount() != 1) return;
     const engine::Touch touch = Input::GetTouch(0);
     pos = touch.position;

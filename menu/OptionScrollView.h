@@ -5,6 +5,7 @@
 #include "engine/math/Math.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Object.h"
+#include "ui/ScrollSupport.h"
 
 // The carousel of the four control-scheme pictures on the options screen: left and right buttons
 // and swipes slide the next picture in. A scheme chosen here goes through the options screen
@@ -55,5 +56,6 @@ private:
     void AllOff();
     void ShowOnly(int id, float x);
     void SetX(int id, float x);
+    ScrollWheel wheel_;
     bool Valid(int id) const { return id >= 0 && id < static_cast<int>(Items.size()) && Items[id]; }
 };

@@ -270,6 +270,7 @@ public:
     static int SecondToMinute(int& seconds);
     void InitTexture();
     void GenerateMesh();
+    int speedRangeGeneration_ = 0;  // the window resize count the gauge was laid for
     void SetSpeedRange(int speed);
     void ShowNitrolChange();
     void InitNitrol();

@@ -84,6 +84,11 @@ void CarGameLogic::ShowPlayPara() {
     if (PositionShow) PositionShow->ShowNum(tempString, Align::Left);
 
     ShowTime();
+    // The gauge's quad is laid in screen pixels: lay it again after a resize.
+    if (speedRangeGeneration_ != engine::Screen::generation()) {
+        speedRangeGeneration_ = engine::Screen::generation();
+        GenerateMesh();
+    }
     SetSpeedRange(currentSpeed);
     ShowNitrolChange();
 }

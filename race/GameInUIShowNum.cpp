@@ -30,7 +30,9 @@ int GameInUIShowNum::Offset(int length, NumberAlignment alignment) {
 }
 
 void GameInUIShowNum::Init() {
+    if (isInit && LookCamera && screenGeneration_ != engine::Screen::generation()) Relayout();
     if (isInit || !LookCamera) return;
+    screenGeneration_ = engine::Screen::generation();
     yScale = static_cast<float>(engine::Screen::height()) / 480.0f;
     xScale = static_cast<float>(engine::Screen::width()) / 800.0f;
     UIShowRect = {UIScreenRect.x * xScale, UIScreenRect.y * yScale, UIScreenRect.width * xScale,
@@ -49,6 +51,24 @@ void GameInUIShowNum::Init() {
         rendererPool_[i] = &renderer;
     }
     isInit = true;
+}
+
+void GameInUIShowNum::LateUpdate() {
+    if (!isInit || !LookCamera || screenGeneration_ == engine::Screen::generation()) return;
+    const bool shown = drawn_;
+    Relayout();
+    if (shown) ShowNum(shownText_, shownAlign_);
+}
+
+void GameInUIShowNum::Relayout() {
+    screenGeneration_ = engine::Screen::generation();
+    yScale = static_cast<float>(engine::Screen::height()) / 480.0f;
+    xScale = static_cast<float>(engine::Screen::width()) / 800.0f;
+    UIShowRect = {UIScreenRect.x * xScale, UIScreenRect.y * yScale, UIScreenRect.width * xScale,
+                  UIScreenRect.height * yScale};
+    for (int i = 0; i < POOL_CAPTICY; ++i)
+        if (gameObjectPool[i] && meshPools[i]) GengerateMesh(*meshPools[i], *gameObjectPool[i]);
+    drawn_ = false;  // the glyphs' places and pictures are laid again by the next show
 }
 
 void GameInUIShowNum::GengerateMesh(engine::Mesh& mesh, engine::GameObject&) {

@@ -61,6 +61,8 @@ public:
 
 protected:
     void Awake() override;
+    // Follows a resize even while the number stays the same.
+    void LateUpdate() override;
 
 private:
     // Each quad's renderer, kept from Init: the HUD redraws every frame.
@@ -69,6 +71,9 @@ private:
     // The last text drawn and what it was drawn from: the HUD asks for the same digits most frames.
     bool StillShows(const std::string& text, NumberAlignment alignment);
     bool drawn_ = false;
+    int screenGeneration_ = 0;
+    // After a resize: the screen rectangle and the glyph quads from the new size.
+    void Relayout();
     std::string shownText_;
     NumberAlignment shownAlign_ = NumberAlignment::Left;
     engine::Vector2 shownStart_{0.0f}, shownPanel_{0.0f};

@@ -43,6 +43,7 @@ void CardItemSrollView::Start() {
 
 void CardItemSrollView::MyInit() {
     if (ScreenImage* thumb = ImageOf(Slider)) OrginPixelInset = thumb->pixelInset;
+    sliderScreen_.Take();
     for (size_t i = 0; i < CardCoinsScripts.size() && i < cardcoins.size(); ++i)
         if (ShowNum* price = CardCoinsScripts[i].get()) price->show(cardcoins[i], 3, ShowNum::NumberAlignment::Left);
 }
@@ -65,6 +66,9 @@ void CardItemSrollView::Update() {
     if (isDialogState) return;
     ShowItem();
     MyUpdate();
+    std::array<engine::Rect, 1> slider{OrginPixelInset};
+    sliderScreen_.Follow(slider);
+    OrginPixelInset = slider[0];
     UpdateSlider();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "ui/ScrollSupport.h"
 #include "engine/math/Math.h"
 #include "engine/math/Rect.h"
 #include "engine/object/Object.h"
@@ -51,6 +52,7 @@ public:
     engine::Ref<engine::GameObject> ReciveMessageObject;
     engine::Ref<engine::GameObject> Slider;  // the thumb (a screen image)
     engine::Rect OrginPixelInset;
+    ScreenPixels sliderScreen_;  // the screen OrginPixelInset was taken on
     engine::Ref<engine::Camera> RenderCam;
     int previsousIndex = -1;
     engine::Color activatedColor{0.28125f, 0.28125f, 0.28125f, 0.5f};

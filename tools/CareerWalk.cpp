@@ -1,17 +1,19 @@
 // The career walk: plays the career from a fresh store as a careful player would, on the real
-// loop on the manual clock. Each level in order goes through the shop (its own buttons: the next
-// car when affordable, otherwise the cheapest next upgrade of the selected car, cards on a retry
-// when they help the mode), then the race with the autopilot at the player's wheel, then the
-// results' own continue (or the back key's way out after a failed race). Prints one table row a
-// level and a summary; exits 1 when a level is not passed within the allowed tries.
+// loop on the manual clock. Each level in order goes through the shop (its own buttons: a car that
+// is a real step up once the coins reach it, the cheapest next upgrades of the selected car, cards
+// on a retry when they help the mode; no bets, which pay only a first place and lose the stake
+// otherwise), then the race with the autopilot at the player's wheel, then the results' own
+// continue (or the back key's way out after a failed race). Prints one table row a level and a
+// summary; exits 1 when a level is not passed within the allowed tries.
 //
 //   torvane_career_walk [--levels 0-47] [--tries 3] [--seed 1] [--data-dir DIR] [--keep-going [--play-locked]]
+//   Diagnosis: --garage C:U, --no-shop, --cards, --car-step KMH.
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "content/Content.h"
@@ -19,8 +21,6 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/GameMode.h"
-#include "core/SHOPSTATE.h"
-#include "core/ShopMessenger.h"
 #include "engine/json/Json.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/RenderSystem.h"
@@ -34,7 +34,7 @@
 #include "engine/store/Prefs.h"
 #include "race/CarGameLogic.h"
 #include "race/RaceReport.h"
-#include "shop/CardItemSrollView.h"
+#include "shop/CardItemSrollView.h"  // CardTable
 #include "shop/CardUI.h"
 #include "shop/ShopScreenManger.h"
 #include "ui/AudioController.h"
@@ -259,6 +259,14 @@ int main(int argc, char** argv) {
     std::error_code ec;
     if (dataDir.empty()) fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
+    // A store of our own making goes with the walk, whichever way it ends.
+    struct TempStore {
+        fs::path dir;
+        ~TempStore() {
+            std::error_code ignored;
+            if (!dir.empty()) fs::remove_all(dir, ignored);
+        }
+    } temp{dataDir.empty() ? dir : fs::path()};
 
     engine::Debug::minimumLevel = 2;
     engine::Prefs::UseFile(engine::Prefs::DefaultFile(dir));
@@ -351,6 +359,5 @@ int main(int argc, char** argv) {
     std::printf("summary: %d of %d levels passed in %d races%s\n", passed, count, races,
                 stalled < 0 ? "" : (", stalled at level " + std::to_string(stalled)).c_str());
     engine::Application::Shutdown();
-    if (dataDir.empty()) fs::remove_all(dir, ec);
     return stalled < 0 ? 0 : 1;
 }

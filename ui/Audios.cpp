@@ -30,6 +30,11 @@ void Audios::PlayAgainOn(const SourceObject& object) {
     if (auto* s = Source(object); s && !s->isPlaying()) s->Play();
 }
 
+bool Audios::IsPausedOn(const SourceObject& object) {
+    auto* s = Source(object);
+    return s && s->isPaused();
+}
+
 bool Audios::IsPlayingOn(const SourceObject& object) {
     auto* s = Source(object);
     return s && s->isPlaying();

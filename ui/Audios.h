@@ -38,5 +38,6 @@ protected:
     // Play again: a paused source continues, a stopped one starts over, a playing one goes on.
     static void PlayAgainOn(const SourceObject& object);
     static bool IsPlayingOn(const SourceObject& object);
+    static bool IsPausedOn(const SourceObject& object);
     static void SetVolumeOn(const SourceObject& object, float volume);
 };

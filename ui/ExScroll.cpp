@@ -21,13 +21,8 @@ constexpr float kSmoothTime = 0.3f;
 }  // namespace
 
 void ExScroll::Init() {
-    const ScrollLayout layout = LayOutScroll("ExScroll", gameObject().name(), imgRect, activeArea,
-                                             selectDirection == ScrollDirection::VERTICAL);
-    screenScale = layout.screenScale;
-    pixel = layout.pixel;
-    activeArea = layout.activeArea;
-    pxDistBetweenValues = layout.pxDistBetweenValues;
-    partFactor = layout.partFactor;
+    referenceArea_ = activeArea;
+    LayOut();
     if (itemsLen < 1)
         engine::Debug::LogWarning("[ui] ExScroll on '" + gameObject().name() + "' has " + std::to_string(itemsLen) +
                                   " items; nothing will be selected");
@@ -61,7 +56,20 @@ engine::Vector2 ExScroll::ConverPosition(const engine::Touch& touch) {
     return {touch.position.x, static_cast<float>(engine::Screen::height()) - touch.position.y};
 }
 
+void ExScroll::LayOut() {
+    const ScrollLayout layout = LayOutScroll("ExScroll", gameObject().name(), imgRect, referenceArea_,
+                                             selectDirection == ScrollDirection::VERTICAL);
+    screenScale = layout.screenScale;
+    pixel = layout.pixel;
+    activeArea = layout.activeArea;
+    pxDistBetweenValues = layout.pxDistBetweenValues;
+    partFactor = layout.partFactor;
+    layoutGeneration_ = engine::Screen::generation();
+}
+
 void ExScroll::MyUpdate() {
+    // Positions are counted in items, so a new pitch after a resize keeps the list where it was.
+    if (layoutGeneration_ != engine::Screen::generation()) LayOut();
     touched = false;
     if (ScrollHoldLost(mouseStartArea)) LoseHold();
     if (engine::Input::touchCount() > 0) {
@@ -89,6 +97,21 @@ void ExScroll::MyUpdate() {
             }
         }
         AddTheTouchPoint(t.position.y);
+    }
+    if (mouseStartArea == -1) {
+        // The wheel steps the target by whole items and selects where it will rest, as a release does.
+        engine::Touch pointer;
+        pointer.position = engine::Input::mousePosition();
+        const int items = wheel_.Items(selectDirection == ScrollDirection::VERTICAL, activeArea.Contains(ConverPosition(pointer)));
+        if (items != 0) {
+            if (pressIndex != -1) {
+                Press(ColumnItem(pressIndex), pressIndex, false);
+                pressIndex = -1;
+            }
+            velocity = 0.0f;
+            currentValue = Mathf::Round(currentValue) + static_cast<float>(items);
+            isSelect = false;
+        }
     }
     if (!touched) {
         if (std::fabs(velocity) <= kGlideSpeed) {

@@ -8,6 +8,7 @@
 #include "engine/math/Rect.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Object.h"
+#include "ui/ScrollSupport.h"
 
 // Engine of a one-axis touch list whose items repeat endlessly: item k sits at every position
 // k + n x itemsLen. The finger drags the list; a fast release lets it run on and slow down; then it
@@ -63,6 +64,8 @@ public:
 
     // Set-up; runs at creation.
     void Init();
+    // Pitch, pixels and touch area from the screen size (again after a resize).
+    void LayOut();
     // The per-frame step: drag, run-on after a flick, glide to the nearest whole position.
     void MyUpdate();
     // With (ScrollViewItemColum[i], i, true) when the list starts gliding to rest on item i; with
@@ -97,6 +100,9 @@ protected:
     void LoseHold();
 
 private:
+    engine::Rect referenceArea_;  // activeArea as the scene gave it, reference pixels
+    int layoutGeneration_ = 0;
+    ScrollWheel wheel_;
     // A position wrapped into an item index 0 .. itemsLen - 1; 0 for a list without items.
     int WrapIndex(float value) const;
     engine::Ref<engine::GameObject> ColumnItem(int item);

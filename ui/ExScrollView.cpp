@@ -110,9 +110,23 @@ void ExScrollView::Step() {
         PushHistory();
         AddTheTouchPoint(t.position.y);
     }
+    if (mouseStartArea == -1) {
+        const Vector2 pointer = engine::Input::mousePosition();
+        const int items =
+            wheel_.Items(true, activeArea.Contains({pointer.x, static_cast<float>(engine::Screen::height()) - pointer.y}));
+        if (items != 0) {
+            yVelocity = 0.0f;
+            currentValue.y = Mathf::Clamp(Mathf::Round(currentValue.y) + static_cast<float>(items), 0.0f, last.y);
+            isSelect = false;
+            wheelGlide_ = true;
+        }
+    } else {
+        wheelGlide_ = false;
+    }
     const float now = engine::Time::realtimeSinceStartup();
     if (!touched) {
-        if (std::fabs(yVelocity) <= kRunOnSpeed) {
+        // A glide the wheel started goes to the wheeled item, however fast: it is no flick.
+        if (wheelGlide_ || std::fabs(yVelocity) <= kRunOnSpeed) {
             // The glide runs on real time; its velocity state is yVelocity, so a fast glide runs on.
             smoothValue.y =
                 CriticalDamp(smoothValue.y, currentValue.y, yVelocity, kSmoothTime, maxSpeed.y, now - realtimeStamp);
@@ -120,6 +134,7 @@ void ExScrollView::Step() {
                 pressIndex = Mathf::TruncToInt(currentValue.y);
                 isSelect = true;
             }
+            if (smoothValue.y == currentValue.y) wheelGlide_ = false;
         } else {
             yVelocity *= kRunOnKeep;
             smoothValue.y += yVelocity * ScrollRunOnStep();

@@ -9,6 +9,7 @@
 #include "engine/math/Rect.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Object.h"
+#include "ui/ScrollSupport.h"
 
 namespace engine {
 class Texture;
@@ -93,6 +94,8 @@ protected:
     void Update() override;
 
 private:
+    ScrollWheel wheel_;
+    bool wheelGlide_ = false;  // the glide under way was started by the wheel
     void Step();
     void Draw();
     bool warnedPosition_ = false;

@@ -8,8 +8,9 @@ void GameAudios::Awake() { AudioController::init(this); }
 
 void GameAudios::SetMusicVolume() {
     if (!GameData::isMusicing) return;  // switching music off already stopped it
-    if (!IsPlayingOn(objectScenceMusic)) playSound(AUDIO_NAME::Music_Menu);
-    else SetVolumeOn(objectScenceMusic, GameData::musicVolume);
+    // Music paused with the race keeps its place and stays paused: only its level changes.
+    if (IsPlayingOn(objectScenceMusic) || IsPausedOn(objectScenceMusic)) SetVolumeOn(objectScenceMusic, GameData::musicVolume);
+    else playSound(AUDIO_NAME::Music_Menu);
 }
 
 void GameAudios::SetSoundVolume() {

@@ -13,10 +13,11 @@ void ImageEqualRatioScale::init() {
     float s = std::min(sx, sy);
     screenScale = {s, s};
     isInit = true;
+    initGeneration = engine::Screen::generation();
 }
 
 void ImageEqualRatioScale::Awake() {
-    if (!isInit) init();
+    if (!isInit || initGeneration != engine::Screen::generation()) init();
     auto* image = GetComponent<engine::ScreenImage>();
     if (!image) {
         engine::Debug::LogWarning("[ui] ImageEqualRatioScale on '" + gameObject().name() +
@@ -24,4 +25,5 @@ void ImageEqualRatioScale::Awake() {
         return;
     }
     image->pixelInset = ImageScale::ScaleRect(image->pixelInset, screenScale);
+    image->fit = engine::ScreenFit::EqualRatio;
 }

@@ -11,6 +11,7 @@ public:
     // (s, s) with s = min(W / 800, H / 480); (0, 0) until the first one is created.
     static inline engine::Vector2 screenScale{0.0f, 0.0f};
     static inline bool isInit = false;
+    static inline int initGeneration = 0;
 
     static void init();
 

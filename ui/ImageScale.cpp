@@ -8,6 +8,7 @@ void ImageScale::init() {
     screenScale = {static_cast<float>(engine::Screen::width()) / STANDARD_SCREEN_WIDTH,
                    static_cast<float>(engine::Screen::height()) / STANDARD_SCREEN_HEIGHT};
     isInit = true;
+    initGeneration = engine::Screen::generation();
 }
 
 engine::Rect ImageScale::ScaleRect(const engine::Rect& r, const engine::Vector2& f) {
@@ -15,11 +16,12 @@ engine::Rect ImageScale::ScaleRect(const engine::Rect& r, const engine::Vector2&
 }
 
 void ImageScale::Awake() {
-    if (!isInit) init();
+    if (!isInit || initGeneration != engine::Screen::generation()) init();
     auto* image = GetComponent<engine::ScreenImage>();
     if (!image) {
         engine::Debug::LogWarning("[ui] ImageScale on '" + gameObject().name() + "' has no screen image to scale");
         return;
     }
     image->pixelInset = ScaleRect(image->pixelInset, screenScale);
+    image->fit = engine::ScreenFit::Stretch;
 }

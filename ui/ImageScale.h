@@ -12,6 +12,8 @@ public:
     // (W / 800, H / 480); (0, 0) until the first ImageScale is created.
     static inline engine::Vector2 screenScale{0.0f, 0.0f};
     static inline bool isInit = false;
+    // The window's resize count the factors were computed for.
+    static inline int initGeneration = 0;
 
     static void init();
     // The reference rectangle under the given factors: x and width by f.x, y and height by f.y.

@@ -4,9 +4,16 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
 
-void ScalMap::Awake() {
-    temp = {0.163f * static_cast<float>(engine::Screen::width()),
-            0.62645835f * static_cast<float>(engine::Screen::height()), 1.0f};
+void ScalMap::Awake() { Pin(); }
+
+void ScalMap::LateUpdate() {
+    if (screenGeneration_ != engine::Screen::generation()) Pin();
+}
+
+void ScalMap::Pin() {
+    screenGeneration_ = engine::Screen::generation();
+    temp = {screenPoint.x * static_cast<float>(engine::Screen::width()),
+            screenPoint.y * static_cast<float>(engine::Screen::height()), distance};
     if (!UICamera) {
         engine::Debug::LogWarning("[ui] ScalMap on '" + gameObject().name() + "' has no camera; left in place");
         return;

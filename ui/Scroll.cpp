@@ -21,13 +21,8 @@ constexpr float kSmoothTime = 0.2f;
 }  // namespace
 
 void Scroll::Init() {
-    const ScrollLayout layout = LayOutScroll("Scroll", gameObject().name(), imgRect, activeArea,
-                                             selectDirection == ScrollDirection::VERTICAL);
-    screenScale = layout.screenScale;
-    pixel = layout.pixel;
-    activeArea = layout.activeArea;
-    pxDistBetweenValues = layout.pxDistBetweenValues;
-    partFactor = layout.partFactor;
+    referenceArea_ = activeArea;
+    LayOut();
     if (maxValue < 1)
         engine::Debug::LogWarning("[ui] Scroll on '" + gameObject().name() + "' has " + std::to_string(maxValue) +
                                   " items; it is held at item 0");
@@ -49,7 +44,20 @@ void Scroll::LoseHold() {
     PressLost();
 }
 
+void Scroll::LayOut() {
+    const ScrollLayout layout = LayOutScroll("Scroll", gameObject().name(), imgRect, referenceArea_,
+                                             selectDirection == ScrollDirection::VERTICAL);
+    screenScale = layout.screenScale;
+    pixel = layout.pixel;
+    activeArea = layout.activeArea;
+    pxDistBetweenValues = layout.pxDistBetweenValues;
+    partFactor = layout.partFactor;
+    layoutGeneration_ = engine::Screen::generation();
+}
+
 void Scroll::MyUpdate() {
+    // Positions are counted in items, so a new pitch after a resize keeps the list where it was.
+    if (layoutGeneration_ != engine::Screen::generation()) LayOut();
     touched = false;
     const float last = static_cast<float>(ItemCount() - 1);
     if (ScrollHoldLost(mouseStartArea)) LoseHold();
@@ -91,6 +99,12 @@ void Scroll::MyUpdate() {
         std::copy_backward(prevSmoothValue.begin(), prevSmoothValue.end() - 1, prevSmoothValue.end());
         prevSmoothValue[0] = smoothValue;
         AddTheTouchPoint(t.position.y);
+    }
+    if (mouseStartArea == -1) {
+        // The wheel moves the target as a drag and release would; the glide takes the list there.
+        const int items = wheel_.Items(selectDirection == ScrollDirection::VERTICAL,
+                                       activeArea.Contains(engine::Input::mousePosition()));
+        if (items != 0) currentValue = Mathf::Clamp(Mathf::Round(currentValue) + static_cast<float>(items), 0.0f, last);
     }
     GameManager::selectLevel = Mathf::TruncToInt(currentValue);
     // The glide runs on real time, so it goes on while the game is paused.

@@ -7,6 +7,7 @@
 #include "engine/math/Rect.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Object.h"
+#include "ui/ScrollSupport.h"
 
 // Engine of a one-axis touch list whose items sit at whole positions 0 .. maxValue - 1. The finger
 // drags the list (the ends give by 0.4 of an item); a release snaps the target to the nearest item,
@@ -61,6 +62,8 @@ public:
 
     // Set-up; runs at creation.
     void Init();
+    // Pitch, pixels and touch area from the screen size (again after a resize).
+    void LayOut();
     // The per-frame step: follow the holding finger, snap at its release, glide otherwise.
     void MyUpdate();
     // Called with true when the holding touch begins, with false in every frame of a drag that takes
@@ -85,6 +88,9 @@ protected:
     void LoseHold();
 
 private:
+    engine::Rect referenceArea_;  // activeArea as the scene gave it, reference pixels
+    int layoutGeneration_ = 0;
+    ScrollWheel wheel_;
     // maxValue, or 1 for a list declared without items.
     int ItemCount() const { return maxValue < 1 ? 1 : maxValue; }
 };

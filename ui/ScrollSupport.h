@@ -23,6 +23,27 @@ inline float CriticalDamp(float current, float target, float& velocity, float sm
     return engine::Mathf::SmoothDamp(current, target, velocity, smoothTime, deltaTime, maxSpeed);
 }
 
+// Screen-pixel rectangles a list took from its images on one screen size, kept in step with a
+// resize of the window (stretched by the ratio of the sizes).
+class ScreenPixels {
+public:
+    void Take() { size_ = Now(); }
+    template <class Range>
+    void Follow(Range& rects) {
+        const engine::Vector2 now = Now();
+        if (size_.x <= 0.0f || size_.y <= 0.0f || now == size_) return;
+        const float fx = now.x / size_.x, fy = now.y / size_.y;
+        for (engine::Rect& r : rects) r = {r.x * fx, r.y * fy, r.width * fx, r.height * fy};
+        size_ = now;
+    }
+
+private:
+    static engine::Vector2 Now() {
+        return {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    }
+    engine::Vector2 size_{0.0f, 0.0f};
+};
+
 // (screen width / 800, screen height / 480).
 inline engine::Vector2 ScrollScreenScale() {
     return {static_cast<float>(engine::Screen::width()) / 800.0f, static_cast<float>(engine::Screen::height()) / 480.0f};
@@ -129,6 +150,29 @@ inline ScrollLayout LayOutScroll(std::string_view kind, std::string_view owner, 
                                   "' has no item size; the list will not follow the finger");
     return l;
 }
+
+// The mouse wheel on a list: one notch is one item, as a drag of one pitch would be. Turning the
+// wheel towards the user (down) goes on to the next item; a horizontal list also takes the wheel's
+// sideways tilt (right: next). Parts of a notch (touchpads) add up until they make an item.
+class ScrollWheel {
+public:
+    // Whole items to move this frame while the pointer is over the list, else 0.
+    int Items(bool vertical, bool overList) {
+        const engine::Vector2 turned = engine::Input::mouseScrollDelta();
+        const float notches = -turned.y + (vertical ? 0.0f : turned.x);
+        if (!overList || notches == 0.0f) {
+            if (!overList) rest_ = 0.0f;
+            return 0;
+        }
+        rest_ += notches;
+        const float whole = std::trunc(rest_);
+        rest_ -= whole;
+        return static_cast<int>(whole);
+    }
+
+private:
+    float rest_ = 0.0f;
+};
 
 // The five places of a wrap-around list's items around the centre r, in the order they are
 // placed: r, r - 1, r - 2, r + 1, r + 2.

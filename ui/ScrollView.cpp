@@ -103,6 +103,12 @@ void ScrollView::Step() {
         std::copy_backward(prevSmoothValueX.begin(), prevSmoothValueX.end() - 1, prevSmoothValueX.end());
         prevSmoothValueX[0] = smoothValue.x;
     }
+    if (mouseStartArea == -1) {
+        const int items = wheel_.Items(false, activeArea.Contains({engine::Input::mousePosition().x, h - engine::Input::mousePosition().y}));
+        if (items != 0)
+            currentValue.x = Mathf::Clamp(Mathf::Round(currentValue.x) + static_cast<float>(items), 0.0f,
+                                          std::max(maxValue.x, 0.0f));
+    }
     // The glide runs on real time, so it goes on while the game is paused.
     const float now = engine::Time::realtimeSinceStartup();
     if (!touched)

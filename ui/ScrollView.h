@@ -8,6 +8,7 @@
 #include "engine/math/Rect.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Object.h"
+#include "ui/ScrollSupport.h"
 
 namespace engine {
 class Texture;
@@ -79,6 +80,7 @@ protected:
     void Update() override;
 
 private:
+    ScrollWheel wheel_;
     void Step();
     void Draw();
     bool warnedPosition_ = false;

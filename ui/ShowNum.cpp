@@ -18,6 +18,7 @@ int ShowNum::GlyphEntry(char c) {
 void ShowNum::Awake() {
     globalScale = {static_cast<float>(engine::Screen::width()) / 800.0f,
                    static_cast<float>(engine::Screen::height()) / 480.0f};
+    scaleGeneration = engine::Screen::generation();
     InitPool();
 }
 
@@ -27,7 +28,7 @@ void ShowNum::InitPool() {
         engine::GameObject& g = engine::GameObject::Create("num", &gameObject());
         g.SetLayer(gameObject().layer());
         g.transform().SetLocalScale({0.0f, 0.0f, 1.0f});  // sized by the pixel rect alone
-        g.AddComponent<engine::ScreenImage>();
+        g.AddComponent<engine::ScreenImage>().fit = engine::ScreenFit::Stretch;
         pool_.emplace_back(&g);
     }
 }
@@ -50,6 +51,11 @@ void ShowNum::Hide() {
 void ShowNum::show(const std::string& s, int z_layer, NumberAlignment a) {
     Hide();
     showNum = s;
+    if (scaleGeneration != engine::Screen::generation()) {
+        globalScale = {static_cast<float>(engine::Screen::width()) / 800.0f,
+                       static_cast<float>(engine::Screen::height()) / 480.0f};
+        scaleGeneration = engine::Screen::generation();
+    }
     numConvertToTextureShow(s, z_layer, a);
 }
 

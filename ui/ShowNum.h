@@ -29,6 +29,9 @@ public:
     std::vector<engine::Rect> specialPixelInset;
     std::string SpecialChar;           // character k takes the size of specialPixelInset[k]
     engine::Vector2 globalScale{1.0f, 1.0f};
+    // The window's resize count globalScale was computed for; a later show after a resize
+    // computes it again.
+    int scaleGeneration = 0;
     float space = 0.0f;                // extra gap, Middle only
     bool isAddComma = false;           // not consulted
     NumberAlignment align = NumberAlignment::Left;  // not consulted: each call brings its own

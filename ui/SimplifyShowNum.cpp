@@ -9,12 +9,14 @@
 void SimplifyShowNum::Awake() {
     globalScale = {static_cast<float>(engine::Screen::width()) / 800.0f,
                    static_cast<float>(engine::Screen::height()) / 480.0f};
+    scaleGeneration = engine::Screen::generation();
     for (int i = 0; i < POOL_CAPTICY; ++i) {
         engine::GameObject& g = engine::GameObject::Create("num", &gameObject());
         g.SetLayer(gameObject().layer());
         // Created with zero scale and left so: the glyphs are sized by their pixel rects alone.
         g.transform().SetLocalScale({0.0f, 0.0f, 1.0f});
         auto& img = g.AddComponent<engine::ScreenImage>();
+        img.fit = engine::ScreenFit::Stretch;
         pool_.emplace_back(&g);
         tempTexture.emplace_back(&img);
     }
@@ -36,6 +38,11 @@ void SimplifyShowNum::show(int num, int z_layer, NumberAlignment a) { show(std::
 void SimplifyShowNum::show(const std::string& s, int z_layer, NumberAlignment a) {
     Hide();
     showNum = s;
+    if (scaleGeneration != engine::Screen::generation()) {
+        globalScale = {static_cast<float>(engine::Screen::width()) / 800.0f,
+                       static_cast<float>(engine::Screen::height()) / 480.0f};
+        scaleGeneration = engine::Screen::generation();
+    }
     const int n = static_cast<int>(s.size());
     const int k0 = a == NumberAlignment::Middle ? static_cast<int>(-n * 0.5f) : 0;  // Right draws as Left
     for (int i = 0; i < n && i < POOL_CAPTICY; ++i) {

@@ -24,6 +24,9 @@ public:
     std::string showNum;
     engine::Rect pixelInset;
     engine::Vector2 globalScale{1.0f, 1.0f};
+    // The window's resize count globalScale was computed for; a later show after a resize
+    // computes it again.
+    int scaleGeneration = 0;
     bool isAwakeShow = false;
     std::string awakeShowStr;
     NumberAlignment align = NumberAlignment::Left;  // not consulted

@@ -22,13 +22,8 @@ constexpr float kSmoothTime = 0.2f;
 }  // namespace
 
 void SpringScroll::Init() {
-    const ScrollLayout layout = LayOutScroll("SpringScroll", gameObject().name(), imgRect, activeArea,
-                                             selectDirection == ScrollDirection::VERTICAL);
-    screenScale = layout.screenScale;
-    pixel = layout.pixel;
-    activeArea = layout.activeArea;
-    pxDistBetweenValues = layout.pxDistBetweenValues;
-    partFactor = layout.partFactor;
+    referenceArea_ = activeArea;
+    LayOut();
     currentValue = startValue;
     smoothValue = Mathf::Round(startValue);
     FillArrayWithValue(prevSmoothValue, 0.0f);
@@ -55,7 +50,20 @@ float SpringScroll::EndLimit() {
     return startSpringPosition;
 }
 
+void SpringScroll::LayOut() {
+    const ScrollLayout layout = LayOutScroll("SpringScroll", gameObject().name(), imgRect, referenceArea_,
+                                             selectDirection == ScrollDirection::VERTICAL);
+    screenScale = layout.screenScale;
+    pixel = layout.pixel;
+    activeArea = layout.activeArea;
+    pxDistBetweenValues = layout.pxDistBetweenValues;
+    partFactor = layout.partFactor;
+    layoutGeneration_ = engine::Screen::generation();
+}
+
 void SpringScroll::MyUpdate() {
+    // Positions are counted in items, so a new pitch after a resize keeps the list where it was.
+    if (layoutGeneration_ != engine::Screen::generation()) LayOut();
     touched = false;
     const float lower = startSpringPosition;
     const float upper = EndLimit();
@@ -90,6 +98,15 @@ void SpringScroll::MyUpdate() {
             }
         }
         AddTheTouchPoint(t.position.y);
+    }
+    if (mouseStartArea == -1) {
+        // The wheel moves the resting place by whole items; the spring-back glides there.
+        const int items = wheel_.Items(selectDirection == ScrollDirection::VERTICAL,
+                                       activeArea.Contains(engine::Input::mousePosition()));
+        if (items != 0) {
+            velocity = 0.0f;
+            currentValue = Mathf::Clamp(currentValue + static_cast<float>(items), lower, upper);
+        }
     }
     const float now = engine::Time::realtimeSinceStartup();
     if (!touched) {

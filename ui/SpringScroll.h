@@ -7,6 +7,7 @@
 #include "engine/math/Rect.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Object.h"
+#include "ui/ScrollSupport.h"
 
 // Engine of a one-axis touch list that rests anywhere, without snapping, between
 // startSpringPosition and endSpringPosition (items). The finger may pull it up to 1.4 items past
@@ -64,6 +65,8 @@ public:
 
     // Set-up; runs at creation.
     void Init();
+    // Pitch, pixels and touch area from the screen size (again after a resize).
+    void LayOut();
     // The per-frame step: follow the finger within the elastic limits, run on, spring back.
     void MyUpdate();
     // Called with true when the holding touch begins, with false in every frame of a drag more than
@@ -87,6 +90,9 @@ protected:
     void LoseHold();
 
 private:
+    engine::Rect referenceArea_;  // activeArea as the scene gave it, reference pixels
+    int layoutGeneration_ = 0;
+    ScrollWheel wheel_;
     // The upper limit as used: never below the lower one.
     float EndLimit();
     bool warnedLimits_ = false;

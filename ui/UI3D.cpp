@@ -19,6 +19,16 @@ void UI3D::Start() {
     GenerateMeshPart1();
 }
 
+void UI3D::LateUpdate() {
+    if (screenGeneration_ == engine::Screen::generation() || !mesh) return;
+    yScale = static_cast<float>(engine::Screen::height()) / 480.0f;
+    xScale = static_cast<float>(engine::Screen::width()) / 800.0f;
+    UIShowRect = {UIScreenRect.x * xScale, UIScreenRect.y * yScale, UIScreenRect.width * xScale,
+                  UIScreenRect.height * yScale};
+    screenGeneration_ = engine::Screen::generation();
+    GenerateMeshPart();
+}
+
 void UI3D::Init() {
     engine::GameObject& g = gameObject();
     auto* filter = g.GetComponent<engine::MeshFilter>();
@@ -37,6 +47,7 @@ void UI3D::Init() {
     xScale = static_cast<float>(engine::Screen::width()) / 800.0f;
     UIShowRect = {UIScreenRect.x * xScale, UIScreenRect.y * yScale, UIScreenRect.width * xScale,
                   UIScreenRect.height * yScale};
+    screenGeneration_ = engine::Screen::generation();
 }
 
 std::array<Vector2, 4> UI3D::ImageUVs(const engine::Rect& image, const Vector2& panel, bool xRever, bool yRever) {

@@ -45,7 +45,10 @@ public:
 
 protected:
     void Start() override;
+    // Lays the quad again after a resize of the window.
+    void LateUpdate() override;
 
 private:
+    int screenGeneration_ = 0;
     bool BuildCorners(float distance, std::vector<engine::Vector3>& vertices);
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/UiContent.h"
+#include "content/ui/ScreenImages.h"
 #include "content/ui/UiCanvas.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
@@ -11,7 +12,6 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/render/Texture.h"
-#include "ui/ImageScale.h"
 #include "ui/MySingleTouchPointButton.h"
 #include "ui/ShowNum.h"
 
@@ -27,7 +27,8 @@ constexpr std::string_view kFont = "DejaVuSans-Bold";
 constexpr int kScale = UiContent::kTexelsPerReferencePixel;
 }  // namespace
 
-std::shared_ptr<Texture> TextTexture(std::string_view text, int w, int h, const Color& top, const Color& bottom) {
+namespace {
+std::shared_ptr<Texture> TextTextureNow(const std::string& text, int w, int h, const Color& top, const Color& bottom) {
     uicanvas::Canvas canvas(w * kScale, h * kScale);
     uicanvas::Mask mask = uicanvas::TextMask(kFont, text, static_cast<int>(h * kScale * 0.7f));
     if (mask.ink.width > canvas.width() * 0.94f && mask.ink.width > 0.0f)
@@ -40,8 +41,8 @@ std::shared_ptr<Texture> TextTexture(std::string_view text, int w, int h, const 
     return canvas.ToTexture();
 }
 
-std::shared_ptr<Texture> TileTexture(int w, int h, const Color& top, const Color& bottom, const Color& outline,
-                                     std::string_view title, float titleAt, float titleSize) {
+std::shared_ptr<Texture> TileTextureNow(int w, int h, const Color& top, const Color& bottom, const Color& outline,
+                                        const std::string& title, float titleAt, float titleSize) {
     uicanvas::Canvas canvas(w * kScale, h * kScale);
     const Rect outer{1.0f, 1.0f, canvas.width() - 2.0f, canvas.height() - 2.0f};
     const float radius = std::min(16.0f * kScale, outer.height * 0.3f);
@@ -60,6 +61,20 @@ std::shared_ptr<Texture> TileTexture(int w, int h, const Color& top, const Color
         canvas.DrawMask(text, x, y, {1, 1, 1, 1}, {0.88f, 0.92f, 0.98f, 1});
     }
     return canvas.ToTexture();
+}
+}  // namespace
+
+std::shared_ptr<Texture> TextTexture(std::string_view text, int w, int h, const Color& top, const Color& bottom) {
+    return uicanvas::Deferred(w * kScale, h * kScale, [text = std::string(text), w, h, top, bottom] {
+        return TextTextureNow(text, w, h, top, bottom);
+    });
+}
+
+std::shared_ptr<Texture> TileTexture(int w, int h, const Color& top, const Color& bottom, const Color& outline,
+                                     std::string_view title, float titleAt, float titleSize) {
+    return uicanvas::Deferred(w * kScale, h * kScale, [=, title = std::string(title)] {
+        return TileTextureNow(w, h, top, bottom, outline, title, titleAt, titleSize);
+    });
 }
 
 std::shared_ptr<Texture> BackdropTexture(const Color& skyTop, const Color& skyBottom, const Color& ground) {
@@ -95,14 +110,8 @@ std::shared_ptr<Texture> BackdropTexture(const Color& skyTop, const Color& skyBo
 
 GameObject& Image(const std::string& name, GameObject* parent, float x, float y, float z, const std::string& texture,
                   float w, float h) {
-    GameObject& g = GameObject::Create(name, parent);
-    g.transform().SetLocalPosition({x, y, z});
-    g.transform().SetLocalScale({0.0f, 0.0f, 1.0f});  // the pixel rectangle alone
-    auto& image = g.AddComponent<engine::ScreenImage>();
-    if (!texture.empty()) image.texture = engine::Textures::Find(texture);
-    image.pixelInset = Rect{-w * 0.5f, -h * 0.5f, w, h};
-    g.AddComponent<ImageScale>();
-    return g;
+    return screenimages::Centred(name, parent, {x, y, z}, texture.empty() ? nullptr : engine::Textures::Find(texture), w,
+                                 h);
 }
 
 MySingleTouchPointButton& Button(const std::string& name, GameObject* parent, float x, float y, float z,

@@ -68,11 +68,11 @@ void DrawBanner(uicanvas::Canvas& canvas, int row, int rows, std::string_view te
 
 std::shared_ptr<engine::Texture> DrawTipsAtlas() {
     const int rows = TutorialSelect::TIPS_COUNT;
-    uicanvas::Canvas canvas(kAtlasWidth, rows * kRowHeight);
-    for (int i = 0; i < rows; ++i) DrawBanner(canvas, i, rows, TutorialSelect::kTipTexts[static_cast<std::size_t>(i)]);
-    auto texture = canvas.ToTexture();
-    texture->wrapMode = engine::TextureWrapMode::Clamp;
-    return texture;
+    return uicanvas::Deferred(kAtlasWidth, rows * kRowHeight, [rows] {
+        uicanvas::Canvas canvas(kAtlasWidth, rows * kRowHeight);
+        for (int i = 0; i < rows; ++i) DrawBanner(canvas, i, rows, TutorialSelect::kTipTexts[static_cast<std::size_t>(i)]);
+        return canvas.ToTexture();
+    });
 }
 
 std::shared_ptr<engine::Texture> DrawTouchRing() {

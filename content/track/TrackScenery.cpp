@@ -65,7 +65,7 @@ public:
                 for (int k : it->second) {
                     const Vector3& q = points_[static_cast<std::size_t>(k)];
                     const float d = std::hypot(p.x - q.x, p.z - q.z) - edges_[static_cast<std::size_t>(k)];
-                    if (d < 0.0f && p.y > q.y + overhead) continue;
+                    if (p.y > q.y + overhead) continue;
                     best = std::min(best, d);
                 }
             }
@@ -121,12 +121,14 @@ void Cactus(ProcMesh& m, const Vector3& p, float s, Rng& r) {
     }
 }
 
-void LampPost(ProcMesh& m, const Vector3& p, const Vector3& toRoad) {
+// A post from the ground to 8 m above the road beside it, its lamp hanging over the road's edge.
+void LampPost(ProcMesh& m, const Vector3& p, const Vector3& toRoad, float roadY) {
     const Color steel(0.55f, 0.57f, 0.6f, 1);
-    m.Cylinder(p, 0.16f, 0.11f, 8.0f, 6, steel);
+    const float top = std::max(roadY + 8.0f - p.y, 4.0f);
+    m.Cylinder(p, 0.16f, 0.11f, top, 6, steel);
     const float yaw = YawOf(toRoad);
-    m.Box(p + Vector3(0, 8.0f, 0) + toRoad * 1.1f, Vector3(0.14f, 0.14f, 2.3f), steel, kLit, yaw);
-    m.Box(p + Vector3(0, 7.85f, 0) + toRoad * 2.1f, Vector3(0.45f, 0.16f, 0.8f), Color(1.0f, 0.93f, 0.75f, 1), kGlow, yaw);
+    m.Box(p + Vector3(0, top, 0) + toRoad * 1.1f, Vector3(0.14f, 0.14f, 2.3f), steel, kLit, yaw);
+    m.Box(p + Vector3(0, top - 0.15f, 0) + toRoad * 2.1f, Vector3(0.45f, 0.16f, 0.8f), Color(1.0f, 0.93f, 0.75f, 1), kGlow, yaw);
 }
 
 void Building(ProcMesh& m, const Vector3& p, const Vector3& size, float yaw, const Color& wall, bool litWindows, Rng& r) {
@@ -181,8 +183,8 @@ void Skyline(ProcMesh& m, const Vector3& p, float radius, Rng& r) {
     }
 }
 
-void Gantry(ProcMesh& m, const TrackGeometry::Frame& f, float groundY) {
-    const float half = f.width * 0.5f + kWallThickness + 0.8f;
+void Gantry(ProcMesh& m, const TrackGeometry::Frame& f, float groundY, float clearance) {
+    const float half = f.width * 0.5f + kWallThickness + clearance + 0.45f;
     const float top = f.position.y + 7.4f;
     const float yaw = YawOf(f.tangent);
     const Color frame(0.22f, 0.23f, 0.26f, 1);
@@ -317,7 +319,7 @@ std::vector<SceneryChunk> BuildScenery(const TrackGeometry& g, const TrackTheme&
                 Vector3 p = f.position + f.right * (s * (f.width * 0.5f + kWallThickness + clearance + 0.3f));
                 p.y = groundY;
                 if (road.Clearance(p) < clearance + 0.2f) continue;
-                LampPost(m, p, -f.right * s);
+                LampPost(m, p, -f.right * s, f.position.y);
             }
         }
     }
@@ -343,7 +345,7 @@ std::vector<SceneryChunk> BuildScenery(const TrackGeometry& g, const TrackTheme&
                 break;
             }
         }
-        Gantry(stands, g.At(startAt), groundY);
+        Gantry(stands, g.At(startAt), groundY, clearance);
         out.push_back({"StartArea", std::move(stands)});
     }
 
@@ -358,7 +360,8 @@ std::vector<SceneryChunk> BuildScenery(const TrackGeometry& g, const TrackTheme&
     }
     const Vector3 centre = (lo + hi) * 0.5f;
     const float reach = 0.5f * std::hypot(hi.x - lo.x, hi.z - lo.z);
-    const int counts[4] = {8, 14, 20, 26};
+    // The far ring covers much of the screen: the lowest detail leaves the horizon to the haze.
+    const int counts[4] = {0, 10, 18, 26};
     const int far = counts[detail];
     constexpr int kSectors = 6;
     std::vector<ProcMesh> ring(kSectors);

@@ -24,8 +24,8 @@ std::vector<SceneryChunk> BuildScenery(const TrackGeometry& g, const TrackTheme&
                                        int detail, unsigned seed, float clearance = 1.5f);
 
 // The smallest horizontal distance from any vertex of `mesh` to the road's outer wall face
-// (negative over the road), over the track's samples; vertices more than `overhead` metres above
-// the road there (a gantry's beam) don't count.
+// (negative over the road), over the track's samples; samples the vertex stands more than
+// `overhead` metres above (a gantry's beam, a lamp's arm) don't count: no car reaches that high.
 float SceneryDistanceToRoad(const TrackGeometry& g, const ProcMesh& mesh, float overhead = 5.0f);
 
 // A building of `size` standing on `base`, turned to `forward`, in the theme's colours.

@@ -1,6 +1,8 @@
 #include "content/track/TrackVisuals.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,8 +24,20 @@ float Noise(int x, int y, unsigned salt) {
     return static_cast<float>((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
 }
 
-std::shared_ptr<engine::Texture> WorldTexture(int w, int h) {
-    auto t = std::make_shared<engine::Texture>(w, h, Color::white);
+// A repeating, mip-mapped ground texture whose pixels `colour(x, y)` paints on first use.
+template <class F>
+std::shared_ptr<engine::Texture> WorldTexture(int w, int h, F colour) {
+    auto t = engine::Texture::Lazy(w, h, [w, h, colour](std::vector<std::uint8_t>& px) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Color c = colour(x, y);
+                std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+                p[0] = static_cast<std::uint8_t>(std::clamp(c.r, 0.0f, 1.0f) * 255.0f + 0.5f);
+                p[1] = static_cast<std::uint8_t>(std::clamp(c.g, 0.0f, 1.0f) * 255.0f + 0.5f);
+                p[2] = static_cast<std::uint8_t>(std::clamp(c.b, 0.0f, 1.0f) * 255.0f + 0.5f);
+                p[3] = 255;
+            }
+    });
     t->filterMode = engine::FilterMode::Trilinear;
     t->wrapMode = engine::TextureWrapMode::Repeat;
     return t;
@@ -34,49 +48,36 @@ std::shared_ptr<engine::Texture> WorldTexture(int w, int h) {
 std::shared_ptr<engine::Texture> AsphaltTexture() {
     // Across the road (u) and 10 m along it (v): edge lines and a dashed centre line.
     constexpr int w = 128, h = 128;
-    auto t = WorldTexture(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float grain = 0.6f * Noise(x, y, 1) + 0.4f * Noise(x / 4, y / 4, 2);
-            float g = 0.24f + 0.09f * grain;
-            const float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
-            const bool edge = (u > 0.035f && u < 0.06f) || (u > 0.94f && u < 0.965f);
-            const bool centre = u > 0.49f && u < 0.51f && v < 0.5f;
-            if (edge || centre) g = 0.82f + 0.08f * grain;
-            t->SetPixel(x, y, Color(g, g, g * 1.03f, 1));
-        }
-    t->Apply();
-    return t;
+    return WorldTexture(w, h, [](int x, int y) {
+        const float grain = 0.6f * Noise(x, y, 1) + 0.4f * Noise(x / 4, y / 4, 2);
+        float g = 0.24f + 0.09f * grain;
+        const float u = (x + 0.5f) / w, v = (y + 0.5f) / h;
+        const bool edge = (u > 0.035f && u < 0.06f) || (u > 0.94f && u < 0.965f);
+        const bool centre = u > 0.49f && u < 0.51f && v < 0.5f;
+        if (edge || centre) g = 0.82f + 0.08f * grain;
+        return Color(g, g, g * 1.03f, 1);
+    });
 }
 
 std::shared_ptr<engine::Texture> WallTexture() {
     // One 1.5 m slice of barrier: concrete below, a red or white block above, alternating per half.
     constexpr int w = 32, h = 32;
-    auto t = WorldTexture(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float n = Noise(x, y, 3);
-            Color c(0.70f + 0.1f * n, 0.70f + 0.1f * n, 0.68f + 0.1f * n, 1);
-            if (y >= h * 0.62f) c = x < w / 2 ? Color(0.82f, 0.12f + 0.05f * n, 0.10f, 1) : Color(0.94f, 0.94f, 0.94f, 1);
-            if (x == 0 || y == static_cast<int>(h * 0.62f)) c = c * 0.75f;
-            c.a = 1;
-            t->SetPixel(x, y, c);
-        }
-    t->Apply();
-    return t;
+    return WorldTexture(w, h, [](int x, int y) {
+        const float n = Noise(x, y, 3);
+        Color c(0.70f + 0.1f * n, 0.70f + 0.1f * n, 0.68f + 0.1f * n, 1);
+        if (y >= h * 0.62f) c = x < w / 2 ? Color(0.82f, 0.12f + 0.05f * n, 0.10f, 1) : Color(0.94f, 0.94f, 0.94f, 1);
+        if (x == 0 || y == static_cast<int>(h * 0.62f)) c = c * 0.75f;
+        return c;
+    });
 }
 
 std::shared_ptr<engine::Texture> GrassTexture() {
     constexpr int w = 64, h = 64;
-    auto t = WorldTexture(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float n = 0.5f * Noise(x, y, 4) + 0.5f * Noise(x / 8, y / 8, 5);
-            const float g = 0.82f + 0.3f * n;
-            t->SetPixel(x, y, Color(std::min(g, 1.0f), std::min(g, 1.0f), std::min(g, 1.0f), 1));
-        }
-    t->Apply();
-    return t;
+    return WorldTexture(w, h, [](int x, int y) {
+        const float n = 0.5f * Noise(x, y, 4) + 0.5f * Noise(x / 8, y / 8, 5);
+        const float g = std::min(0.82f + 0.3f * n, 1.0f);
+        return Color(g, g, g, 1);
+    });
 }
 
 namespace {
@@ -100,7 +101,6 @@ std::shared_ptr<engine::Material> TrackMaterial(const std::string& name) {
             cache[n] = m;
         }
         cache["TrackRoad"]->SetMainTexture(AsphaltTexture());
-        cache["TrackRoad"]->SetFloat("_Gloss", 0.12f);
         cache["TrackWall"]->SetMainTexture(WallTexture());
         cache["TrackGrass"]->SetMainTexture(GrassTexture());
         cache["TrackCoin"]->SetFloat("_Gloss", 0.8f);

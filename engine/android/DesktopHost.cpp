@@ -174,11 +174,11 @@ void DesktopHost::Call(std::string_view method, const std::vector<Arg>& args) {
     } else if (method == "leaveRoom") {
         LeaveRoom();
     } else if (method == "SignInOut") {
-        if (peer_) {
+        if (peer_ && connected_) {
             Disconnect();
         } else {
             announce_ = true; // the player asked: a missing service is worth a word
-            Connect();
+            Connect();        // nothing new while an attempt is under way
         }
     } else if (method == "callBilling") {
         Bridge::QueueCallback(kGame, "purchaseFailed", "");

@@ -41,13 +41,17 @@ std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, const std::vec
 std::shared_ptr<AudioClip> AudioClip::Lazy(std::string name, std::function<std::vector<float>()> make, int sampleRate) {
     auto clip = std::shared_ptr<AudioClip>(new AudioClip(std::move(name), {}, sampleRate));
     clip->make_ = std::move(make);
+    clip->made_.store(false, std::memory_order_release);
     return clip;
 }
 
 void AudioClip::Realise() const {
-    auto make = std::move(make_);
-    make_ = nullptr;
-    if (make) data_ = ToPcm(make());
+    std::call_once(once_, [this] {
+        auto make = std::move(make_);
+        make_ = nullptr;
+        if (make) data_ = ToPcm(make());
+        made_.store(true, std::memory_order_release);
+    });
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromPcm16(std::string name, std::vector<std::int16_t> samples, int sampleRate) {

@@ -1,6 +1,8 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,12 +25,13 @@ public:
     int samples() const { return static_cast<int>(data().size()); }
     /// Seconds.
     float length() const { return static_cast<float>(data().size()) / static_cast<float>(frequency_); }
+    /// Safe to call from several threads (a warm-up thread may be making it meanwhile).
     const std::vector<std::int16_t>& data() const {
-        if (make_) Realise();
+        if (!made_.load(std::memory_order_acquire)) Realise();
         return data_;
     }
     /// False while a lazy clip's samples are still unmade.
-    bool realised() const { return !make_; }
+    bool realised() const { return made_.load(std::memory_order_acquire); }
     /// Unique for the run, so a backend can cache per clip without trusting addresses.
     std::uint64_t serial() const { return serial_; }
 
@@ -38,6 +41,8 @@ private:
     std::string name_;
     mutable std::vector<std::int16_t> data_;
     mutable std::function<std::vector<float>()> make_;
+    mutable std::once_flag once_;
+    mutable std::atomic<bool> made_{true};
     int frequency_;
     std::uint64_t serial_;
 };

@@ -73,6 +73,11 @@ void AudioSource::UnPause() {
     paused_ = false;
 }
 
+bool AudioSource::isPaused() const {
+    int v = VoiceIfAny();
+    return v && paused_ && Audio::backend().State(v) == VoiceState::Paused;
+}
+
 bool AudioSource::isPlaying() const {
     int v = VoiceIfAny();
     return v && Audio::backend().State(v) == VoiceState::Playing;

@@ -32,6 +32,8 @@ public:
     void UnPause();
     /// False while paused or stopped, and once a one-shot clip has ended.
     bool isPlaying() const;
+    /// Paused by Pause() and not yet continued or stopped.
+    bool isPaused() const;
     /// Seconds into the clip (0 when stopped).
     float time() const;
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
 
 namespace engine {
@@ -15,6 +16,8 @@ namespace {
 
 constexpr float kAxisSpeed = 3.0f;  // units per second, both towards the keys and back to rest
 constexpr float kMaxWheelNotches = 10.0f;  // per frame
+constexpr float kTriggerPressed = 0.25f;
+constexpr float kStickDeadZone = 0.2f;  // worn sticks rest a little off centre
 
 struct Axis {
     std::string_view name;
@@ -40,6 +43,7 @@ struct State {
     bool warnedTouchIndex = false;
     bool warnedDuplicateFinger = false;
     bool warnedBadPosition = false;
+    bool padConnected = false;
     std::set<std::string, std::less<>> warnedAxes;
 };
 
@@ -201,6 +205,16 @@ void Input::NewFrame(int frame, float unscaledDeltaTime) {
 
     s.previousKeys = s.keys;
     s.keys = raw.keys;
+    // The pad plays the race's keys: right trigger throttle, left trigger brake, south nitro,
+    // east or start the back key.
+    s.padConnected = raw.pad.connected;
+    if (raw.pad.connected) {
+        const auto pressed = [](float v) { return std::isfinite(v) && v > kTriggerPressed; };
+        if (pressed(raw.pad.rightTrigger)) s.keys.set(static_cast<std::size_t>(KeyCode::UpArrow));
+        if (pressed(raw.pad.leftTrigger)) s.keys.set(static_cast<std::size_t>(KeyCode::DownArrow));
+        if (raw.pad.south) s.keys.set(static_cast<std::size_t>(KeyCode::Space));
+        if (raw.pad.east || raw.pad.start) s.keys.set(static_cast<std::size_t>(KeyCode::Escape));
+    }
     s.previousMouse = s.mouse;
     s.mouse = raw.mouseButtons;
     if (std::isfinite(raw.mousePosition.x) && std::isfinite(raw.mousePosition.y)) s.mousePosition = raw.mousePosition;
@@ -218,6 +232,13 @@ void Input::NewFrame(int frame, float unscaledDeltaTime) {
             axis.raw = axis.value = std::clamp(over->second, -1.0f, 1.0f);
             continue;
         }
+        // A stick out of its dead zone steers directly, as far as it is pushed.
+        const float stick = raw.pad.leftX;
+        if (axis.name == "Horizontal" && raw.pad.connected && std::isfinite(stick) && std::abs(stick) > kStickDeadZone) {
+            const float beyond = (std::min(std::abs(stick), 1.0f) - kStickDeadZone) / (1.0f - kStickDeadZone);
+            axis.raw = axis.value = stick < 0.0f ? -beyond : beyond;
+            continue;
+        }
         const bool neg = Held(s.keys, axis.negative) || Held(s.keys, axis.negativeAlt);
         const bool pos = Held(s.keys, axis.positive) || Held(s.keys, axis.positiveAlt);
         axis.raw = static_cast<float>(pos) - static_cast<float>(neg);
@@ -225,7 +246,17 @@ void Input::NewFrame(int frame, float unscaledDeltaTime) {
     }
 
     DeriveTouches(raw, dt);
+
+    if (Held(s.keys, KeyCode::F11) && !Held(s.previousKeys, KeyCode::F11) && onFullscreenKey) onFullscreenKey();
+    if (raw.resizeWidth > 0 && raw.resizeHeight > 0) {
+        if (onResizeRequest)
+            onResizeRequest(raw.resizeWidth, raw.resizeHeight);
+        else
+            Screen::Resize(raw.resizeWidth, raw.resizeHeight);
+    }
 }
+
+bool Input::padConnected() { return S().padConnected; }
 
 void Input::Reset() { S() = State{}; }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,13 @@ public:
     static void NewFrame(int frame, float unscaledDeltaTime);
     /// Drops the backend and clears all state (tests).
     static void Reset();
+
+    /// Whether a game controller is plugged in (as of this frame).
+    static bool padConnected();
+    /// Called on the frame F11 goes down (the window's full-screen switch); none by default.
+    static inline std::function<void()> onFullscreenKey;
+    /// Carries out a scripted resize; without one the screen takes the size directly.
+    static inline std::function<void(int, int)> onResizeRequest;
 };
 
 }  // namespace engine

@@ -19,6 +19,17 @@ struct RawTouch {
     State state = State::Down;
 };
 
+/// A game controller in the standard layout (SDL's game controller), as one frame reads it.
+struct RawPad {
+    bool connected = false;
+    float leftX = 0.0f;         ///< The left stick, -1 (left) to 1 (right).
+    float leftTrigger = 0.0f;   ///< 0 (released) to 1.
+    float rightTrigger = 0.0f;
+    bool south = false;         ///< The bottom face button.
+    bool east = false;          ///< The right face button.
+    bool start = false;
+};
+
 /// The device state of one frame. The left mouse button is touch finger 0 (SDL fingers keep their own ids).
 struct RawInput {
     std::bitset<kKeyCodeCount> keys;        ///< Keys held, indexed by KeyCode.
@@ -30,6 +41,10 @@ struct RawInput {
     /// Axis values that replace the keys' axis while present (scripted runs).
     std::map<std::string, float, std::less<>> axisOverrides;
     bool quitRequested = false;              ///< The window or the script asked the program to end.
+    RawPad pad;
+    /// A new window size asked for on this frame (scripted runs); 0 x 0 for none.
+    int resizeWidth = 0;
+    int resizeHeight = 0;
 
     /// Holds or releases a key.
     void SetKey(KeyCode key, bool held) { keys.set(static_cast<std::size_t>(key), held); }

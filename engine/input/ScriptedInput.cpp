@@ -125,11 +125,47 @@ bool Parse(std::string_view text, std::vector<ScriptedInput::Command>& commands,
             c.kind = Kind::Mouse;
             if (!ParseFloat(w[2], c.position.x) || !ParseFloat(w[3], c.position.y))
                 return fail("expected pixel coordinates X Y, got " + Quoted(w[2]) + " " + Quoted(w[3]));
+        } else if (cmd == "pad") {
+            if (!count(3, 5, "FRAME pad connect|disconnect|button NAME down|up|stick X|trigger left|right VALUE"))
+                return false;
+            const std::string_view what = w[2];
+            if (what == "connect" || what == "disconnect") {
+                if (!count(3, 3, "FRAME pad connect|disconnect")) return false;
+                c.kind = what == "connect" ? Kind::PadConnect : Kind::PadDisconnect;
+            } else if (what == "button") {
+                if (!count(5, 5, "FRAME pad button south|east|start down|up")) return false;
+                if (w[3] != "south" && w[3] != "east" && w[3] != "start") return fail("unknown pad button " + Quoted(w[3]));
+                if (w[4] != "down" && w[4] != "up") return fail("expected 'down' or 'up' after the button, got " + Quoted(w[4]));
+                c.kind = Kind::PadButton;
+                c.axis = std::string(w[3]);
+                c.down = w[4] == "down";
+            } else if (what == "stick") {
+                if (!count(4, 4, "FRAME pad stick X")) return false;
+                if (!ParseFloat(w[3], c.value) || c.value < -1.0f || c.value > 1.0f)
+                    return fail("expected a stick position from -1 to 1, got " + Quoted(w[3]));
+                c.kind = Kind::PadStick;
+            } else if (what == "trigger") {
+                if (!count(5, 5, "FRAME pad trigger left|right VALUE")) return false;
+                if (w[3] != "left" && w[3] != "right") return fail("unknown trigger " + Quoted(w[3]));
+                if (!ParseFloat(w[4], c.value) || c.value < 0.0f || c.value > 1.0f)
+                    return fail("expected a trigger value from 0 to 1, got " + Quoted(w[4]));
+                c.kind = Kind::PadTrigger;
+                c.axis = std::string(w[3]);
+            } else {
+                return fail("unknown pad command " + Quoted(what) + " (connect, disconnect, button, stick, trigger)");
+            }
+        } else if (cmd == "resize") {
+            if (!count(4, 4, "FRAME resize W H")) return false;
+            int rw = 0, rh = 0;
+            if (!ParseInt(w[2], rw) || !ParseInt(w[3], rh) || rw < 160 || rh < 120 || rw > 16384 || rh > 16384)
+                return fail("expected a size W H from 160 x 120 to 16384 x 16384, got " + Quoted(w[2]) + " " + Quoted(w[3]));
+            c.kind = Kind::Resize;
+            c.position = {static_cast<float>(rw), static_cast<float>(rh)};
         } else if (cmd == "quit") {
             if (!count(2, 2, "FRAME quit")) return false;
             c.kind = Kind::Quit;
         } else {
-            return fail("unknown command " + Quoted(cmd) + " (touch, lift, cancel, key, accel, axis, wheel, mouse, quit)");
+            return fail("unknown command " + Quoted(cmd) + " (touch, lift, cancel, key, accel, axis, wheel, mouse, pad, resize, quit)");
         }
         commands.push_back(std::move(c));
     }
@@ -168,6 +204,7 @@ std::unique_ptr<ScriptedInput> ScriptedInput::FromFile(const std::string& path, 
 void ScriptedInput::Poll(int frame, RawInput& raw) {
     std::vector<std::pair<int, Vector2>> canceled;
     Vector2 scroll{0.0f, 0.0f};
+    int resizeW = 0, resizeH = 0;
     for (; next_ < commands_.size() && commands_[next_].frame <= frame; ++next_) {
         const Command& c = commands_[next_];
         const auto finger = std::find_if(fingers_.begin(), fingers_.end(),
@@ -191,6 +228,17 @@ void ScriptedInput::Poll(int frame, RawInput& raw) {
             case Kind::Wheel: scroll += c.position; break;
             case Kind::Mouse: held_.mousePosition = c.position; break;
             case Kind::Quit: held_.quitRequested = true; break;
+            case Kind::PadConnect: held_.pad.connected = true; break;
+            case Kind::PadDisconnect: held_.pad = RawPad{}; break;
+            case Kind::PadButton:
+                (c.axis == "south" ? held_.pad.south : c.axis == "east" ? held_.pad.east : held_.pad.start) = c.down;
+                break;
+            case Kind::PadStick: held_.pad.leftX = c.value; break;
+            case Kind::PadTrigger: (c.axis == "left" ? held_.pad.leftTrigger : held_.pad.rightTrigger) = c.value; break;
+            case Kind::Resize:
+                resizeW = static_cast<int>(c.position.x);
+                resizeH = static_cast<int>(c.position.y);
+                break;
         }
         // The pointer rides on finger 0, as the left button drags it.
         if (c.kind == Kind::Touch && c.finger == 0) held_.mousePosition = c.position;
@@ -201,6 +249,10 @@ void ScriptedInput::Poll(int frame, RawInput& raw) {
     raw.quitRequested = held_.quitRequested;
     raw.mousePosition = held_.mousePosition;
     raw.mouseScroll = scroll;
+    // A pad that is not plugged in reports nothing, whatever was set before.
+    raw.pad = held_.pad.connected ? held_.pad : RawPad{};
+    raw.resizeWidth = resizeW;
+    raw.resizeHeight = resizeH;
     for (const auto& [id, position] : fingers_) raw.touches.push_back({id, position, RawTouch::State::Down});
     // A cancelled finger is reported once, at its last position, so Input ends it as cancelled.
     for (const auto& [id, position] : canceled) raw.touches.push_back({id, position, RawTouch::State::Canceled});

@@ -23,7 +23,10 @@ public:
 
     /// One parsed command; public so the parser in the .cpp can build them.
     struct Command {
-        enum class Kind { Touch, Lift, Cancel, KeyDown, KeyUp, Accel, Axis, AxisRelease, Wheel, Mouse, Quit };
+        enum class Kind {
+            Touch, Lift, Cancel, KeyDown, KeyUp, Accel, Axis, AxisRelease, Wheel, Mouse, Quit,
+            PadConnect, PadDisconnect, PadButton, PadStick, PadTrigger, Resize
+        };
         int frame = 0;
         Kind kind = Kind::Touch;
         int finger = 0;
@@ -32,6 +35,7 @@ public:
         Vector3 acceleration{0.0f, 0.0f, 0.0f};
         std::string axis;
         float value = 0.0f;
+        bool down = false;  // pad buttons
     };
 
 private:

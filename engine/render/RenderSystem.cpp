@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <optional>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBIW_WINDOWS_UTF8
@@ -75,18 +76,44 @@ RenderFrame RenderSystem::Gather() {
 }
 
 namespace {
-bool SeenBy(const MeshRenderer& r, const std::vector<Camera*>& cameras) {
-    const Bounds b = r.worldBounds();
-    const int layer = r.gameObject().layer();
-    for (Camera* c : cameras)
-        if (c->Sees(b, layer)) return true;
-    return false;
-}
+// Camera::Sees for many renderers at once: each camera's frustum is made once per far plane
+// instead of once per renderer.
+class Culler {
+public:
+    explicit Culler(const std::vector<Camera*>& cameras) : cameras_(cameras) {}
+    bool Sees(const MeshRenderer& r) {
+        const Bounds b = r.worldBounds();
+        const int layer = r.gameObject().layer();
+        for (Camera* c : cameras_) {
+            if (!c->DrawsLayer(layer)) continue;
+            const float cull = c->layerCullDistances[static_cast<std::size_t>(layer)];
+            const float far = cull > 0.0f ? std::min(cull, c->farClipPlane) : c->farClipPlane;
+            if (FrustumOf(c, far).Intersects(b)) return true;
+        }
+        return false;
+    }
+
+private:
+    const Frustum& FrustumOf(const Camera* c, float far) {
+        for (const Entry& e : made_)
+            if (e.camera == c && e.far == far) return e.frustum;
+        made_.push_back({c, far, c->GetFrustum(far)});
+        return made_.back().frustum;
+    }
+    struct Entry {
+        const Camera* camera;
+        float far;
+        Frustum frustum;
+    };
+    const std::vector<Camera*>& cameras_;
+    std::vector<Entry> made_;
+};
 }  // namespace
 
 void RenderSystem::UpdateVisibility(const RenderFrame& frame) {
     for (MeshRenderer* r : detail::RenderList<MeshRenderer>()) r->visible_ = false;
-    for (MeshRenderer* r : frame.meshes) r->visible_ = SeenBy(*r, frame.cameras);
+    Culler culler(frame.cameras);
+    for (MeshRenderer* r : frame.meshes) r->visible_ = culler.Sees(*r);
 }
 
 bool RenderSystem::PreparesFrames() {
@@ -94,18 +121,22 @@ bool RenderSystem::PreparesFrames() {
     return (s.backend && s.backend->needsFrames()) || !s.shotPath.empty() || DrawnQuery::recording();
 }
 
-bool RenderSystem::SeenNow(const MeshRenderer& r) { return r.isDrawn() && SeenBy(r, Camera::allCameras()); }
+bool RenderSystem::SeenNow(const MeshRenderer& r) {
+    if (!r.isDrawn()) return false;
+    const std::vector<Camera*> cameras = Camera::allCameras();
+    return Culler(cameras).Sees(r);
+}
 
 void RenderSystem::UpdateWatchedVisibility() {
     std::vector<Camera*> cameras;
-    bool haveCameras = false;
+    std::optional<Culler> culler;
     for (MeshRenderer* r : detail::RenderList<MeshRenderer>()) {
         if (!r->watched_) continue;
-        if (!haveCameras) {
+        if (!culler) {
             cameras = Camera::allCameras();
-            haveCameras = true;
+            culler.emplace(cameras);
         }
-        r->visible_ = r->isDrawn() && SeenBy(*r, cameras);
+        r->visible_ = r->isDrawn() && culler->Sees(*r);
     }
 }
 

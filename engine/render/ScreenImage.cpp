@@ -1,4 +1,9 @@
 #include "engine/render/ScreenImage.h"
+#include "engine/render/ScreenText.h"
+
+#include <cmath>
+
+#include <algorithm>
 
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
@@ -41,6 +46,33 @@ bool ScreenImage::isDrawn() const { return enabled && texture && gameObject().ac
 float ScreenImage::depth() const { return transform().position().z; }
 
 void ScreenImage::OnAttach() { detail::RenderListAdd(this); }
+
+namespace detail {
+
+void RescaleScreenLayer(int oldWidth, int oldHeight, int newWidth, int newHeight) {
+    const float rw = static_cast<float>(newWidth) / static_cast<float>(oldWidth);
+    const float rh = static_cast<float>(newHeight) / static_cast<float>(oldHeight);
+    const auto equal = [](int w, int h) {
+        return std::min(static_cast<float>(w) / kReferenceScreenWidth, static_cast<float>(h) / kReferenceScreenHeight);
+    };
+    const float s = equal(newWidth, newHeight) / equal(oldWidth, oldHeight);
+    for (ScreenImage* image : RenderList<ScreenImage>()) {
+        if (image->fit == ScreenFit::None) continue;
+        const float fx = image->fit == ScreenFit::Stretch ? rw : s;
+        const float fy = image->fit == ScreenFit::Stretch ? rh : s;
+        const Rect& r = image->pixelInset;
+        image->pixelInset = {r.x * fx, r.y * fy, r.width * fx, r.height * fy};
+    }
+    for (ScreenText* text : RenderList<ScreenText>()) {
+        if (text->fit == ScreenFit::None) continue;
+        const float fx = text->fit == ScreenFit::Stretch ? rw : s;
+        const float fy = text->fit == ScreenFit::Stretch ? rh : s;
+        if (text->fontSize > 0) text->fontSize = std::max(1, static_cast<int>(std::lround(text->fontSize * fy)));
+        text->pixelOffset = {text->pixelOffset.x * fx, text->pixelOffset.y * fy};
+    }
+}
+
+}  // namespace detail
 void ScreenImage::OnRemove() { detail::RenderListRemove(this); }
 
 }  // namespace engine

@@ -10,6 +10,16 @@ namespace engine {
 
 class Camera;
 
+/// How a screen item follows a live resize of the window.
+enum class ScreenFit {
+    None,        ///< keeps its pixels
+    Stretch,     ///< x and width by the width ratio, y and height by the height ratio
+    EqualRatio,  ///< all by the change of the smaller of the factors against the reference screen
+};
+/// The screen the layouts are written for.
+inline constexpr float kReferenceScreenWidth = 800.0f;
+inline constexpr float kReferenceScreenHeight = 480.0f;
+
 /// A textured rectangle in screen space, drawn on top of the cameras' pictures.
 /// Its screen point is the object's position (x, y as fractions of the screen from the
 /// bottom-left; a child of a screen widget sits relative to it); its z orders the screen layer,
@@ -24,6 +34,8 @@ public:
     /// x, y, width, height in pixels around the screen point.
     Rect pixelInset;
     bool enabled = true;
+    /// Set by whoever adapted the pixel inset to the screen, so a resize adapts it again.
+    ScreenFit fit = ScreenFit::None;
 
     /// The rectangle in screen pixels (origin bottom-left) that the image covers.
     Rect GetScreenRect() const;
@@ -43,5 +55,10 @@ protected:
     void OnAttach() override;
     void OnRemove() override;
 };
+
+namespace detail {
+/// Rescales every adapted screen image and text (switched on or off) by the ratios of a resize.
+void RescaleScreenLayer(int oldWidth, int oldHeight, int newWidth, int newHeight);
+}  // namespace detail
 
 }  // namespace engine

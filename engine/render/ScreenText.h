@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/ScreenImage.h"
 #include <memory>
 #include <string>
 
@@ -22,6 +23,9 @@ public:
     std::string font{Font::kDefaultName};
     /// Pixel height of a line; 0 or less uses 16.
     int fontSize = 0;
+    /// Set by whoever sized the font and offset for the screen, so a resize sizes them again
+    /// (Stretch: the font by the height ratio).
+    ScreenFit fit = ScreenFit::None;
     /// Drawn as is (no doubling, unlike screen images).
     Color color = Color::white;
     Vector2 pixelOffset{0.0f, 0.0f};

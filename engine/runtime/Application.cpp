@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/ScreenImage.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
@@ -21,6 +22,7 @@ struct AppState {
     bool quit = false;
     int width = 800;
     int height = 480;
+    int screenGeneration = 0;
 };
 AppState& S() {
     static AppState s;
@@ -38,6 +40,14 @@ int Screen::height() { return S().height; }
 void Screen::SetSize(int width, int height) {
     S().width = width > 0 ? width : 1;
     S().height = height > 0 ? height : 1;
+}
+int Screen::generation() { return S().screenGeneration; }
+void Screen::Resize(int width, int height) {
+    const int oldW = S().width, oldH = S().height;
+    SetSize(width, height);
+    if (S().width == oldW && S().height == oldH) return;
+    ++S().screenGeneration;
+    detail::RescaleScreenLayer(oldW, oldH, S().width, S().height);
 }
 
 FrameHooks& Application::hooks() { return S().hooks; }

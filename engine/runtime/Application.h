@@ -25,6 +25,12 @@ public:
     static int width();
     static int height();
     static void SetSize(int width, int height);
+    /// A live change of the window's size: the new size, the screen layer's adapted images and
+    /// texts rescaled by the ratio of the sizes, and one more layout generation for the widgets
+    /// that lay themselves out from the screen size.
+    static void Resize(int width, int height);
+    /// The number of live resizes so far.
+    static int generation();
     static inline int sleepTimeout = 0;
 };
 

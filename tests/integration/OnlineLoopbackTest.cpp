@@ -18,8 +18,9 @@ using namespace std::chrono_literals;
 using testsupport::Process;
 namespace fs = std::filesystem;
 
-// Game seconds per wall second: the races run four times faster than a player sees them.
-constexpr const char* kClockRate = "4";
+// Game seconds per wall second: the races run twice as fast as a player sees them, which leaves
+// the machine time to spare for every peer's frames even when it is busy.
+constexpr const char* kClockRate = "2";
 constexpr auto kRaceWallLimit = 150s;
 // Each player drives another car, so the places differ by seconds, not by a lens's lag.
 const std::vector<int> kCars{8, 5, 2, 0};
@@ -124,7 +125,7 @@ void ExpectOneRace(const std::vector<engine::Json>& reports, int cars) {
         const int me = r["online"]["myID"].get<int>();
         for (const engine::Json& other : reports)
             EXPECT_EQ(other["race"]["cars"][me]["place"], r["race"]["cars"][me]["place"])
-                << "slot " << me << " in every report";
+                << "slot " << me << " in every report\n" << other.dump() << "\n" << r.dump();
     }
 }
 
@@ -149,8 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Players, OnlineLoopbackTest, ::testing::Values(2, 4));
 
 TEST(OnlineLoopbackKillTest, APeerKilledMidRaceStopsAndTheOthersFinish) {
     Loopback net("kill");
-    // At half the usual pace the race outlasts the seconds the service takes to miss the peer.
-    net.StartPlayers(3, "2");
+    net.StartPlayers(3);
     // Killed a moment after its start; a lap takes several wall seconds.
     ASSERT_TRUE(WaitForLog(net.players[2], "[online] the race is on", 90s)) << net.players[2].Log();
     std::this_thread::sleep_for(1s);

@@ -234,12 +234,31 @@ TEST_F(CareerCarouselTest, AHoldCutShortByTheBackKeyIsNoTapLater) {
     Play("1 touch 0 400 240\n3 key Escape down\n5 key Escape up\n8 lift 0\n");
     world.Step(20);
     ASSERT_NE(State(), STATE::CAREER_LEVEL_PASS_STATE) << "the back key left the level screen";
-    Messenger::EnterState(STATE::CAREER_LEVEL_PASS_STATE);
-    world.StepSeconds(1.1);
+    Open(0, 0);  // a low-end device made the screen anew
     for (int i = 0; i < 12; ++i) EXPECT_FALSE(Dark(Image(2, i))) << "press tint left on card " << i;
     GameManager::currentSelectLevel = -1;
     Play("1 touch 0 40 240\n4 lift 0\n");
     world.Step(60);
     EXPECT_EQ(State(), STATE::CAREER_LEVEL_PASS_STATE);
     EXPECT_EQ(GameManager::currentSelectLevel, -1);
+}
+
+// On the desktop the wheel over the carousel steps through the levels; Go follows the lock.
+TEST_F(CareerCarouselTest, TheWheelStepsThroughTheLevels) {
+    Boot();
+    GameData::SaveLevelUnlock(0, 2);
+    Open(0, 0);
+    Play("1 mouse 400 240\n2 wheel -1\n30 wheel -1\n60 wheel -1\n90 mouse 400 20\n91 wheel 1\n");
+    world.Step(20);
+    EXPECT_EQ(GameManager::selectLevel, 1);
+    EXPECT_TRUE(screen->CareerGoGameBtn->isEnable);
+    world.Step(30);
+    EXPECT_EQ(GameManager::selectLevel, 2);
+    world.Step(30);
+    EXPECT_EQ(GameManager::selectLevel, 3);
+    EXPECT_FALSE(screen->CareerGoGameBtn->isEnable) << "level 3 is locked";
+    world.Step(60);
+    EXPECT_EQ(GameManager::selectLevel, 3) << "the pointer left the carousel";
+    EXPECT_NEAR(view->smoothValue, 3.0f, 1e-3f);
+    EXPECT_EQ(State(), STATE::CAREER_LEVEL_PASS_STATE) << "a wheel turn is no tap";
 }

@@ -19,9 +19,11 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/runtime/Scene.h"
+#include "engine/runtime/Time.h"
 #include "engine/store/Prefs.h"
 #include "menu/OptionScrollView.h"
 #include "menu/OptionsControl.h"
+#include "tests/support/PlayScript.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/AudioController.h"
 #include "ui/MainAudios.h"
@@ -568,4 +570,20 @@ TEST_F(OptionsTest, TappingAKnobKeepsItsStoredLevel) {
             EXPECT_EQ(KnobX(c.knob), x);
         }
     }
+}
+
+// The wheel over the scheme carousel turns it as a swipe does, one scheme a notch, and stores it.
+TEST_F(OptionsCarouselTest, TheWheelTurnsTheCarousel) {
+    OpenCarousel();
+    const Vector2 c = carousel->RectObject->GetComponent<ScreenImage>()->GetScreenRect().center();
+    const std::string at = std::to_string(c.x) + " " + std::to_string(c.y);
+    testsupport::PlayScriptFrom(engine::Time::frameCount(), "1 mouse " + at + "\n2 wheel -1\n80 wheel 1\n160 wheel 1\n");
+    world.Step(70);
+    EXPECT_EQ(carousel->currentControlID, 1);
+    EXPECT_EQ(Prefs::GetInt(GameData::CONTROL_TYPE, -1), 1);
+    world.Step(80);
+    EXPECT_EQ(carousel->currentControlID, 0);
+    world.Step(80);
+    EXPECT_EQ(carousel->currentControlID, 3) << "0 wraps to 3";
+    EXPECT_EQ(Prefs::GetInt(GameData::CONTROL_TYPE, -1), 3);
 }

@@ -15,6 +15,7 @@
 #include "core/ShopMessenger.h"
 #include "engine/input/Input.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
 #include "menu/LastShowUI.h"
@@ -77,7 +78,7 @@ Snapshot& Taken() {
         k.Keep(GM::timeDiff); k.Keep(GM::gameStartTime); k.Keep(GM::isTimeSyn); k.Keep(GM::ltime);
         k.Keep(GM::maxPeerTimes); k.Keep(GM::currentTimes); k.Keep(GM::map1); k.Keep(GM::map2); k.Keep(GM::map3);
         k.Keep(GM::data1); k.Keep(GM::data2); k.Keep(GM::data3); k.Keep(GM::data4); k.Keep(GM::netid1);
-        k.Keep(GM::netid2); k.Keep(GM::netid3); k.Keep(GM::netid4);
+        k.Keep(GM::netid2); k.Keep(GM::netid3); k.Keep(GM::netid4); k.Keep(GM::earlyCarInfos);
         k.Keep(GM::currentCarPerformaceParameter);
         k.Clear(GM::ConsumeFinished); k.Clear(GM::onVideoCompletedA); k.Clear(GM::onFetchCompletedA);
         k.Clear(GM::onVideoStartedA);
@@ -136,6 +137,7 @@ namespace testsupport {
 void ResetGameStatics() {
     Taken().Restore();
     engine::SceneManager::CancelPendingLoad();
+    engine::Screen::SetSize(800, 480);  // the size a process starts with
     ForgetWarnings();
     engine::Time::SetTimeScale(1.0f);
 }

@@ -367,6 +367,26 @@ TEST_F(AudioPlayersTest, SetMusicVolumeStartsTheMusicOrOnlyChangesItsVolume) {
     EXPECT_FLOAT_EQ(music.time(), at);
 }
 
+TEST_F(AudioPlayersTest, MusicLevelChangedInThePauseKeepsTheMusicPausedAndInPlace) {
+    GameAudios& race = Race();
+    GameData::SaveMusic(102, 1);
+    AudioController::SetMusicVolume();
+    AudioSource& music = Src(race.objectScenceMusic);
+    world.Step(20);
+    AudioController::pauseSounds();  // the race's pause
+    ASSERT_FALSE(music.isPlaying());
+    const float at = music.time();
+    GameData::SaveMusic(200, 1);
+    AudioController::SetMusicVolume();
+    world.Step(10);
+    EXPECT_FALSE(music.isPlaying()) << "no music under the pause menu";
+    EXPECT_NEAR(music.volume(), 200.0f / 255.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(music.time(), at);
+    AudioController::resumeSounds();
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_FLOAT_EQ(music.time(), at) << "it goes on from where it was";
+}
+
 TEST_F(AudioPlayersTest, MusicOffStopsTheMenuMusic) {
     MainAudios& menu = Menu();
     AudioController::playSound(AUDIO_NAME::Music_Menu);

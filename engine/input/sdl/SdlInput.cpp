@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Debug.h"
 
 namespace engine {
 
@@ -41,7 +42,18 @@ Vector2 WindowToScreen(int x, int y) {
 
 }  // namespace
 
-SdlInputBackend::SdlInputBackend(std::unique_ptr<InputBackend> inner) : inner_(std::move(inner)) {}
+SdlInputBackend::SdlInputBackend(std::unique_ptr<InputBackend> inner) : inner_(std::move(inner)) {
+    // Pads already plugged in arrive as "added" events on the first poll.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Debug::LogWarning(std::string("[input] no game controller support: ") + SDL_GetError());
+    else
+        padSubsystem_ = true;
+}
+
+SdlInputBackend::~SdlInputBackend() {
+    if (pad_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad_));
+    if (padSubsystem_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
 
 int SdlInputBackend::FingerIdFor(long long sdlFinger) {
     if (sdlFinger == kMouseKey) return 0;
@@ -75,6 +87,7 @@ void SdlInputBackend::Poll(int frame, RawInput& raw) {
                     background_ = background;
                     Application::SetPaused(background);
                 }
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && onResized) onResized(e.window.data1, e.window.data2);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -122,6 +135,32 @@ void SdlInputBackend::Poll(int frame, RawInput& raw) {
                 }
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!pad_) {
+                    pad_ = SDL_GameControllerOpen(e.cdevice.which);
+                    if (pad_) {
+                        padId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(pad_)));
+                        const char* name = SDL_GameControllerName(static_cast<SDL_GameController*>(pad_));
+                        Debug::Log(std::string("[input] game controller '") + (name ? name : "?") + "' connected");
+                    }
+                }
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (pad_ && e.cdevice.which == padId_) {
+                    SDL_GameControllerClose(static_cast<SDL_GameController*>(pad_));
+                    pad_ = nullptr;
+                    padId_ = -1;
+                    Debug::Log("[input] game controller disconnected");
+                    // Another pad still plugged in takes over.
+                    for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
+                        if (SDL_IsGameController(i)) {
+                            pad_ = SDL_GameControllerOpen(i);
+                            if (pad_)
+                                padId_ = SDL_JoystickInstanceID(
+                                    SDL_GameControllerGetJoystick(static_cast<SDL_GameController*>(pad_)));
+                        }
+                }
+                break;
             default: break;
         }
     }
@@ -135,6 +174,18 @@ void SdlInputBackend::Poll(int frame, RawInput& raw) {
         raw.mouseButtons = {(buttons & SDL_BUTTON_LMASK) != 0, (buttons & SDL_BUTTON_RMASK) != 0,
                             (buttons & SDL_BUTTON_MMASK) != 0};
         raw.mouseScroll = scroll_;
+        if (auto* pad = static_cast<SDL_GameController*>(pad_)) {
+            const auto axis = [pad](SDL_GameControllerAxis a) {
+                return std::clamp(static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f, -1.0f, 1.0f);
+            };
+            raw.pad.connected = true;
+            raw.pad.leftX = axis(SDL_CONTROLLER_AXIS_LEFTX);
+            raw.pad.leftTrigger = std::max(0.0f, axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT));
+            raw.pad.rightTrigger = std::max(0.0f, axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
+            raw.pad.south = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_A) != 0;
+            raw.pad.east = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B) != 0;
+            raw.pad.start = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_START) != 0;
+        }
         for (auto it = fingers_.begin(); it != fingers_.end();) {
             Finger& f = it->second;
             // A finger that came and went within one frame is seen down first and lifted on the next.

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -8,14 +9,18 @@ namespace engine {
 
 /// Reads the SDL event queue once per frame: keys, the mouse (its left button is touch finger 0),
 /// SDL fingers (ids from 1 up, kept while the finger stays down), the window's close button
-/// (a quit) and focus changes (losing the focus saves the store; losing it or minimising the window sends the
+/// (a quit), size changes, game controllers plugged in and out (the first one plays) and focus
+/// changes (losing the focus saves the store; losing it or minimising the window sends the
 /// application pause, getting both back its end). Escape is an ordinary key: the
 /// Android back key. With an inner backend (an input script), the device state comes from it and
 /// only the window's events are taken from SDL.
 class SdlInputBackend final : public InputBackend {
 public:
     explicit SdlInputBackend(std::unique_ptr<InputBackend> inner = nullptr);
+    ~SdlInputBackend() override;
     void Poll(int frame, RawInput& raw) override;
+    /// The window took a new size in pixels.
+    std::function<void(int, int)> onResized;
 
 private:
     struct Finger {
@@ -32,6 +37,9 @@ private:
     // The window's state for the background pause: sent once per change.
     bool focused_ = true, minimized_ = false, background_ = false;
     Vector2 scroll_{0.0f, 0.0f};  // wheel notches since the last poll
+    void* pad_ = nullptr;         // the game controller in use (SDL_GameController)
+    int padId_ = -1;              // its joystick instance id
+    bool padSubsystem_ = false;
 };
 
 }  // namespace engine

@@ -51,12 +51,13 @@ void main() {
 }
 )";
 
-const char* kFragmentSource = R"(#version 330 core
+const char* kFragmentSource = R"(
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUV;
 in vec3 vWorld;
-uniform int uKind;
+// Each kind is its own program: the software rasteriser runs every branch it cannot rule out.
+const int uKind = FIXED_KIND;
 uniform sampler2D uMainTex;
 uniform sampler2D uSecondTex;
 uniform vec4 uColor;
@@ -90,11 +91,13 @@ void main() {
     vec4 tex = texture(uMainTex, uv);
     if (uKind == 0 || uKind == 1) {
         vec4 base = tex;
+#ifdef PAINTED
         if (uHueShift != 0.0) base.rgb = clamp(hueShift(base.rgb, uHueShift), 0.0, 1.0);
         if (uHasDecal != 0) {
             vec4 d = texture(uSecondTex, vUV);
             base.rgb = mix(base.rgb, d.rgb, d.a);
         }
+#endif
         base *= uColor * uTint * vColor;
         vec3 n = normalize(vNormal);
         vec3 l = -uLightDir;
@@ -104,7 +107,8 @@ void main() {
         vec3 rgb = base.rgb * (ambient + kSun * (0.85 * ndl));
         vec3 toEye = uCamPos - vWorld;
         float dist = length(toEye);
-        if (uGloss > 0.0) {
+#ifdef GLOSSY
+        {
             vec3 v = toEye / max(dist, 1e-4);
             vec3 h = normalize(l + v);
             float spec = pow(max(dot(n, h), 0.0), mix(12.0, 90.0, uGloss)) * uGloss * step(0.0, dot(n, l));
@@ -112,6 +116,7 @@ void main() {
             float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.35 * uGloss;
             rgb += kSun * spec + uFogColor * rim;
         }
+#endif
         if (uKind == 1) rgb += base.rgb * tex.a * 0.6;
         if (uFogDensity > 0.0) rgb = mix(rgb, uFogColor, 1.0 - exp(-dist * uFogDensity));
         fragColor = vec4(rgb, 1.0);
@@ -176,9 +181,21 @@ Vertex MakeVertex(const Vector3& p, const Vector3& n, const Color& c, const Vect
 }  // namespace
 
 struct GLRenderBackend::Impl {
-    GLuint program = 0, vao = 0, streamVbo = 0, streamIbo = 0, whiteTex = 0;
+    GLuint vao = 0, streamVbo = 0, streamIbo = 0, whiteTex = 0;
     bool ok = false;
-    std::map<std::string, GLint> uniforms;
+    struct Program {
+        GLuint id = 0;
+        std::map<std::string, GLint> uniforms;
+    };
+    std::map<int, Program> programs;  // by kind, made on first use
+    Program* current = nullptr;
+    // What every program needs, uploaded again when the program changes.
+    struct Shared {
+        Matrix4x4 mvp{1.0f}, normal{1.0f}, world{1.0f};
+        Vector3 light{0.0f, -1.0f, 0.0f}, camPos{0.0f};
+        Color fog = Color::white, skyTop = Color::white;
+        float fogDensity = 0.0f;
+    } shared;
 
     struct GpuTexture {
         std::weak_ptr<Texture> owner;
@@ -195,11 +212,87 @@ struct GLRenderBackend::Impl {
     std::map<const Mesh*, GpuMesh> meshes;
 
     GLint U(const char* name) {
-        auto it = uniforms.find(name);
-        if (it != uniforms.end()) return it->second;
-        GLint loc = glGetUniformLocation(program, name);
-        uniforms[name] = loc;
+        auto it = current->uniforms.find(name);
+        if (it != current->uniforms.end()) return it->second;
+        GLint loc = glGetUniformLocation(current->id, name);
+        current->uniforms[name] = loc;
         return loc;
+    }
+
+    // Program keys: the kind, plus kGlossy for lit surfaces with a highlight and kPainted for
+    // those with a hue turn or a decal (the cars' paint); the road and the land need neither.
+    static constexpr int kGlossy = 1000;
+    static constexpr int kPainted = 2000;
+
+    static GLuint Build(int key, std::string& log) {
+        std::string define = "#version 330 core\n#define FIXED_KIND " + std::to_string(key % kGlossy) + "\n";
+        if (key % kPainted >= kGlossy) define += "#define GLOSSY\n";
+        if (key >= kPainted) define += "#define PAINTED\n";
+        const std::string fragment = define + kFragmentSource;
+        GLuint vs = Compile(GL_VERTEX_SHADER, kVertexSource, log);
+        GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str(), log);
+        GLuint id = glCreateProgram();
+        glAttachShader(id, vs);
+        glAttachShader(id, fs);
+        glLinkProgram(id);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint linked = 0;
+        glGetProgramiv(id, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            char buf[2048];
+            glGetProgramInfoLog(id, sizeof buf, nullptr, buf);
+            log += buf;
+            glDeleteProgram(id);
+            return 0;
+        }
+        return id;
+    }
+
+    void UploadMatrices() {
+        glUniformMatrix4fv(U("uMVP"), 1, GL_FALSE, glm::value_ptr(shared.mvp));
+        glUniformMatrix4fv(U("uModel"), 1, GL_FALSE, glm::value_ptr(shared.normal));
+        glUniformMatrix4fv(U("uWorld"), 1, GL_FALSE, glm::value_ptr(shared.world));
+    }
+
+    void UploadScene() {
+        glUniform3f(U("uLightDir"), shared.light.x, shared.light.y, shared.light.z);
+        glUniform3f(U("uCamPos"), shared.camPos.x, shared.camPos.y, shared.camPos.z);
+        glUniform3f(U("uFogColor"), shared.fog.r, shared.fog.g, shared.fog.b);
+        glUniform1f(U("uFogDensity"), shared.fogDensity);
+        glUniform3f(U("uSkyTop"), shared.skyTop.r, shared.skyTop.g, shared.skyTop.b);
+    }
+
+    // Makes the program of `kind` current, with this frame's shared values.
+    bool Use(int kind) {
+        Program& p = programs[kind];
+        if (!p.id) {
+            std::string log;
+            p.id = Build(kind, log);
+            if (!p.id) {
+                Debug::LogError("[render] GL program " + std::to_string(kind) + " failed: " + log);
+                return false;
+            }
+            glUseProgram(p.id);
+            current = &p;
+            glUniform1i(U("uMainTex"), 0);
+            glUniform1i(U("uSecondTex"), 1);
+        } else if (current != &p) {
+            glUseProgram(p.id);
+            current = &p;
+        } else {
+            return true;
+        }
+        UploadMatrices();
+        UploadScene();
+        return true;
+    }
+
+    void SetMatrices(const Matrix4x4& mvp, const Matrix4x4& normal, const Matrix4x4& world) {
+        shared.mvp = mvp;
+        shared.normal = normal;
+        shared.world = world;
+        if (current) UploadMatrices();
     }
 
     void SetupAttributes() {
@@ -312,7 +405,10 @@ struct GLRenderBackend::Impl {
     }
 
     void ApplyMaterial(const Material* m, Shader::Kind kind) {
-        glUniform1i(U("uKind"), static_cast<int>(kind));
+        const float gloss = m ? std::clamp(m->GetFloat("_Gloss"), 0.0f, 1.0f) : 0.0f;
+        const bool lit = kind == Shader::Kind::Diffuse || kind == Shader::Kind::SelfIllumDiffuse;
+        const bool painted = lit && m && (m->GetFloat("_HueShift") != 0.0f || m->GetTexture("_DecalTex"));
+        Use(static_cast<int>(kind) + (lit && gloss > 0.0f ? kGlossy : 0) + (painted ? kPainted : 0));
         Color c = m ? m->color() : Color::white;
         glUniform4f(U("uColor"), c.r, c.g, c.b, c.a);
         Color tint = Color::white;
@@ -325,7 +421,7 @@ struct GLRenderBackend::Impl {
         Vector2 s = m ? m->mainTextureScale : Vector2(1.0f), o = m ? m->mainTextureOffset : Vector2(0.0f);
         glUniform4f(U("uST"), s.x, s.y, o.x, o.y);
         glUniform1f(U("uHueShift"), m ? m->GetFloat("_HueShift") : 0.0f);
-        glUniform1f(U("uGloss"), m ? std::clamp(m->GetFloat("_Gloss"), 0.0f, 1.0f) : 0.0f);
+        glUniform1f(U("uGloss"), gloss);
         glUniform1f(U("uProgress"), m ? m->GetFloat("_Progress") : 0.0f);
         if (m && kind == Shader::Kind::MiniMap)
             glUniform4f(U("uMap"), m->GetFloat("_Xcenter"), m->GetFloat("_Ycenter"), m->GetFloat("_XXen"), m->GetFloat("_YYen"));
@@ -365,11 +461,10 @@ struct GLRenderBackend::Impl {
     // One quad over the viewport, each corner carrying its view ray, behind everything.
     void DrawSky(const Camera& cam) {
         const Matrix4x4 identity(1.0f);
-        glUniformMatrix4fv(U("uMVP"), 1, GL_FALSE, glm::value_ptr(identity));
-        glUniformMatrix4fv(U("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
-        glUniformMatrix4fv(U("uWorld"), 1, GL_FALSE, glm::value_ptr(identity));
-        glUniform1i(U("uKind"), kSkyKind);
-        glDisable(GL_DEPTH_TEST);
+        if (!Use(kSkyKind)) return;
+        SetMatrices(identity, identity, identity);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
@@ -377,7 +472,7 @@ struct GLRenderBackend::Impl {
         const Vector2 corners[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
         for (const Vector2& c : corners) {
             const Vector3 ray = cam.ViewportPointToRay(Vector3(c.x, c.y, 0.0f)).direction;
-            v.push_back(MakeVertex(Vector3(c.x * 2 - 1, c.y * 2 - 1, 0.0f), ray, Color::white, c));
+            v.push_back(MakeVertex(Vector3(c.x * 2 - 1, c.y * 2 - 1, 1.0f), ray, Color::white, c));
         }
         BindTexture(0, nullptr);
         DrawStream(v, {0, 1, 2, 0, 2, 3});
@@ -388,23 +483,8 @@ struct GLRenderBackend::Impl {
 
 GLRenderBackend::GLRenderBackend() : impl_(std::make_unique<Impl>()) {
     Impl& im = *impl_;
-    std::string log;
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexSource, log);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentSource, log);
-    im.program = glCreateProgram();
-    glAttachShader(im.program, vs);
-    glAttachShader(im.program, fs);
-    glLinkProgram(im.program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(im.program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char buf[2048];
-        glGetProgramInfoLog(im.program, sizeof buf, nullptr, buf);
-        Debug::LogError("[render] GL program failed: " + log + buf);
-        return;
-    }
+    // The lit program tells whether the driver takes our shaders at all.
+    if (!im.Use(static_cast<int>(Shader::Kind::Diffuse))) return;
     glGenVertexArrays(1, &im.vao);
     glBindVertexArray(im.vao);
     glGenBuffers(1, &im.streamVbo);
@@ -415,9 +495,6 @@ GLRenderBackend::GLRenderBackend() : impl_(std::make_unique<Impl>()) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glUseProgram(im.program);
-    glUniform1i(im.U("uMainTex"), 0);
-    glUniform1i(im.U("uSecondTex"), 1);
     im.ok = true;
 }
 
@@ -433,7 +510,8 @@ GLRenderBackend::~GLRenderBackend() {
     if (im.streamVbo) glDeleteBuffers(1, &im.streamVbo);
     if (im.streamIbo) glDeleteBuffers(1, &im.streamIbo);
     if (im.vao) glDeleteVertexArrays(1, &im.vao);
-    if (im.program) glDeleteProgram(im.program);
+    for (auto& [kind, p] : im.programs)
+        if (p.id) glDeleteProgram(p.id);
 }
 
 bool GLRenderBackend::ok() const { return impl_->ok; }
@@ -455,22 +533,20 @@ void GLRenderBackend::Impl::DrawCamera(const Camera& cam, const RenderFrame& fra
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     glDisable(GL_SCISSOR_TEST);
-    const Color& fog = cam.backgroundColor;
-    glUniform3f(U("uFogColor"), fog.r, fog.g, fog.b);
-    glUniform1f(U("uFogDensity"), std::max(0.0f, cam.fogDensity));
-    glUniform3f(U("uSkyTop"), cam.skyTopColor.r, cam.skyTopColor.g, cam.skyTopColor.b);
     const Matrix4x4 identity(1.0f);
-    if (cam.clearFlags == CameraClearFlags::Skybox && cam.skyTopColor.a > 0.0f) DrawSky(cam);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 
     const Matrix4x4 view = cam.worldToCameraMatrix();
     const Matrix4x4 viewProj = cam.projectionMatrix() * view;
     const Vector3 camPos = cam.transform().position();
-    glUniform3f(U("uCamPos"), camPos.x, camPos.y, camPos.z);
     // Light from above, slightly from behind and to the left, in world axes.
-    const Vector3 light = glm::normalize(Vector3(0.3f, -1.0f, 0.45f));
-    glUniform3f(U("uLightDir"), light.x, light.y, light.z);
+    shared.light = glm::normalize(Vector3(0.3f, -1.0f, 0.45f));
+    shared.camPos = camPos;
+    shared.fog = cam.backgroundColor;
+    shared.fogDensity = std::max(0.0f, cam.fogDensity);
+    shared.skyTop = cam.skyTopColor;
+    if (current) UploadScene();
 
     struct Item {
         MeshRenderer* r;
@@ -502,26 +578,24 @@ void GLRenderBackend::Impl::DrawCamera(const Camera& cam, const RenderFrame& fra
         auto range = g->ranges[static_cast<std::size_t>(it.submesh)];
         if (range.second <= 0) return;
         Matrix4x4 model = it.r->transform().localToWorldMatrix();
-        Matrix4x4 mvp = viewProj * model;
-        glUniformMatrix4fv(U("uMVP"), 1, GL_FALSE, glm::value_ptr(mvp));
         // Normals go through the inverse transpose so that scaled objects stay lit right.
-        Matrix4x4 normalMat = glm::transpose(glm::inverse(model));
-        glUniformMatrix4fv(U("uModel"), 1, GL_FALSE, glm::value_ptr(normalMat));
-        glUniformMatrix4fv(U("uWorld"), 1, GL_FALSE, glm::value_ptr(model));
         ApplyMaterial(it.m, it.kind);
+        SetMatrices(viewProj * model, glm::transpose(glm::inverse(model)), model);
         glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
         SetupAttributes();
         glDrawElements(GL_TRIANGLES, range.second, GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(range.first) * sizeof(unsigned)));
     };
+    // Near things first, so the software rasteriser's depth test skips hidden pixels.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
     for (auto& it : opaque) drawItem(it);
+    // The sky goes on the far plane after the opaque things: only pixels nothing covers are shaded.
+    if (cam.clearFlags == CameraClearFlags::Skybox && cam.skyTopColor.a > 0.0f) DrawSky(cam);
     for (auto& it : blended) drawItem(it);
 
     // Trails and particles are built in world axes each frame.
-    glUniformMatrix4fv(U("uMVP"), 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(U("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix4fv(U("uWorld"), 1, GL_FALSE, glm::value_ptr(identity));
+    SetMatrices(viewProj, identity, identity);
     const Vector3 camRight = cam.transform().right(), camUp = cam.transform().up();
     const float now = Time::time();
     for (TrailRenderer* t : frame.trails) {
@@ -584,10 +658,8 @@ void GLRenderBackend::Impl::DrawScreen(const RenderFrame& frame) {
     glDepthMask(GL_FALSE);
     Matrix4x4 ortho = glm::ortho(0.0f, W, 0.0f, H, -1.0f, 1.0f);
     const Matrix4x4 identity(1.0f);
-    glUniformMatrix4fv(U("uMVP"), 1, GL_FALSE, glm::value_ptr(ortho));
-    glUniformMatrix4fv(U("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
-    glUniformMatrix4fv(U("uWorld"), 1, GL_FALSE, glm::value_ptr(identity));
-    glUniform1i(U("uKind"), kScreenKind);
+    if (!Use(kScreenKind)) return;
+    SetMatrices(ortho, identity, identity);
     glUniform4f(U("uST"), 1, 1, 0, 0);
     const Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     for (const auto& item : frame.screen) {
@@ -619,7 +691,6 @@ void GLRenderBackend::Impl::DrawScreen(const RenderFrame& frame) {
 void GLRenderBackend::Draw(const RenderFrame& frame) {
     Impl& im = *impl_;
     if (!im.ok) return;
-    glUseProgram(im.program);
     glBindVertexArray(im.vao);
     glFrontFace(GL_CW);  // clockwise triangles face the viewer in our axes
     glCullFace(GL_BACK);

@@ -12,12 +12,13 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GLRenderBackend.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Debug.h"
 #include "engine/runtime/FramePacer.h"
 
 namespace engine {
 
 std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, std::unique_ptr<InputBackend> script,
-                                             std::string* why) {
+                                             std::string* why, bool fullscreen) {
     auto fail = [&](std::string reason) -> std::unique_ptr<GameWindow> {
         if (why) *why = std::move(reason);
         return nullptr;
@@ -34,13 +35,16 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, std::uniq
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     std::unique_ptr<GameWindow> w(new GameWindow());
     SDL_Window* win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Screen::width(),
-                                       Screen::height(), SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                                       Screen::height(), SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!win) {
         std::string e = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return fail(e);
     }
     w->window_ = win;
+    w->windowedW_ = Screen::width();
+    w->windowedH_ = Screen::height();
+    SDL_SetWindowMinimumSize(win, 160, 120);
     SDL_GLContext ctx = SDL_GL_CreateContext(win);
     if (!ctx) return fail(std::string("no OpenGL 3.3 context: ") + SDL_GetError());
     w->context_ = ctx;
@@ -59,8 +63,42 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, std::uniq
         const double sleep = pacer->SleepAfterPresent(now);
         if (sleep > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
     };
-    Input::SetBackend(std::make_unique<SdlInputBackend>(std::move(script)));
+    auto input = std::make_unique<SdlInputBackend>(std::move(script));
+    GameWindow* self = w.get();
+    input->onResized = [self](int width, int height) { self->Resized(width, height); };
+    Input::onFullscreenKey = [self] { self->ToggleFullscreen(); };
+    Input::onResizeRequest = [self](int width, int height) {
+        if (self->fullscreen_) return;
+        SDL_SetWindowSize(static_cast<SDL_Window*>(self->window_), width, height);
+        self->Resized(width, height);
+    };
+    Input::SetBackend(std::move(input));
+    if (fullscreen) w->ToggleFullscreen();
     return w;
+}
+
+void GameWindow::ToggleFullscreen() {
+    auto* win = static_cast<SDL_Window*>(window_);
+    if (!win) return;
+    const bool on = !fullscreen_;
+    if (SDL_SetWindowFullscreen(win, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Debug::LogWarning(std::string("[window] cannot switch full screen: ") + SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    // The size-changed event may come late or not at all on some drivers: take the size now.
+    int width = 0, height = 0;
+    SDL_GetWindowSize(win, &width, &height);
+    Resized(width, height);
+}
+
+void GameWindow::Resized(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    if (!fullscreen_) {
+        windowedW_ = width;
+        windowedH_ = height;
+    }
+    Screen::Resize(width, height);
 }
 
 GameWindow::~GameWindow() {
@@ -69,6 +107,8 @@ GameWindow::~GameWindow() {
         RenderSystem::Install(nullptr);
         RenderSystem::afterDraw = nullptr;
         Input::SetBackend(nullptr);
+        Input::onFullscreenKey = nullptr;
+        Input::onResizeRequest = nullptr;
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     }
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));

@@ -14,7 +14,15 @@ public:
     /// `script` as the device source when given). nullptr, with the reason in `why`, when no window
     /// can be had (no display, no GL 3.3).
     static std::unique_ptr<GameWindow> Open(const std::string& title, std::unique_ptr<InputBackend> script,
-                                            std::string* why);
+                                            std::string* why, bool fullscreen = false);
+    /// F11: full screen on the desktop's size, or back to the window.
+    void ToggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
+    /// The size of the window when not full screen (the size to remember).
+    int windowedWidth() const { return windowedW_; }
+    int windowedHeight() const { return windowedH_; }
+    /// Follows a change of the window's size: the screen and every screen layout take it.
+    void Resized(int width, int height);
     /// Puts the null backend back and closes the window.
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
@@ -24,6 +32,9 @@ private:
     GameWindow() = default;
     void* window_ = nullptr;
     void* context_ = nullptr;
+    bool fullscreen_ = false;
+    int windowedW_ = 0;
+    int windowedH_ = 0;
 };
 
 }  // namespace engine

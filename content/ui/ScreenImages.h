@@ -1,0 +1,48 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/math/Math.h"
+#include "engine/math/Rect.h"
+
+namespace engine {
+class GameObject;
+class Texture;
+}  // namespace engine
+
+// The one way content makes a screen image: placed at a fraction of its parent's screen point,
+// sized in 800 x 480 reference pixels and adapted to the real screen by the behaviour of its fit.
+namespace screenimages {
+
+enum class Fit {
+    Stretch,     // x and width by W / 800, y and height by H / 480
+    EqualRatio,  // both by the smaller of the two, keeping the aspect
+};
+
+inline constexpr float kReferenceWidth = 800.0f;
+inline constexpr float kReferenceHeight = 480.0f;
+
+// A rectangle of w x h reference pixels centred on the image's point.
+engine::Rect Centred(float w, float h);
+// A font size in reference pixels on the real screen (by its height), at least 8 pixels.
+int FontSize(int referenceSize);
+// A point of the reference screen as fractions of the screen (the image's local x, y).
+engine::Vector2 Fraction(float referenceX, float referenceY);
+
+// An image object under `parent` (none for a root) at local (x, y) = `place`.x/.y, depth
+// `place`.z, zero scale so the picture is the pixel rectangle alone.
+engine::GameObject& Image(const std::string& name, engine::GameObject* parent, const engine::Vector3& place,
+                          std::shared_ptr<engine::Texture> texture, const engine::Rect& reference,
+                          Fit fit = Fit::Stretch);
+// The same with a centred rectangle of w x h reference pixels.
+engine::GameObject& Centred(const std::string& name, engine::GameObject* parent, const engine::Vector3& place,
+                            std::shared_ptr<engine::Texture> texture, float w, float h, Fit fit = Fit::Stretch);
+
+// The same under a parent, placed at (x, y) fractions and `depth`.
+engine::GameObject& Image(const std::string& name, engine::GameObject& parent, float x, float y, float depth,
+                          std::shared_ptr<engine::Texture> texture, const engine::Rect& reference,
+                          Fit fit = Fit::Stretch);
+engine::GameObject& Centred(const std::string& name, engine::GameObject& parent, float x, float y, float depth,
+                            std::shared_ptr<engine::Texture> texture, float w, float h, Fit fit = Fit::Stretch);
+
+}  // namespace screenimages
