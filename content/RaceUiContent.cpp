@@ -57,11 +57,12 @@ std::shared_ptr<Texture> Find(const std::string& name) { return engine::Textures
 
 using screenimages::Image;
 
-ShowNum& Number(const std::string& name, GameObject& parent, float x, float y, float glyph) {
+// Entry 11 is one picture: 'm' for the distances of the results and the pause, '$' for money.
+ShowNum& Number(const std::string& name, GameObject& parent, float x, float y, float glyph, char entry11 = 'm') {
     GameObject& o = GameObject::Create(name, &parent);
     o.transform().SetLocalPosition({x, y, 0});
     ShowNum& num = o.AddComponent<ShowNum>();
-    num.numberTextures = UiContent::DigitTextures("DigitsWhite");
+    num.numberTextures = UiContent::DigitTextures("DigitsWhite", ':', entry11);
     num.pixelInset = {0, -glyph * 0.75f, glyph, glyph * 1.5f};
     num.punctuatePixelInset = {0, 0, glyph * 0.5f, glyph * 1.5f};
     return num;
@@ -168,7 +169,7 @@ void BuildPauseUi(CarGameLogic& logic, GameObject* parent) {
                                                                               ? logic.ReWardIconTexture[k]
                                                                               : Find(std::string("Medal") + kMedals[k]),
               {-16, -16, 32, 32});
-        logic.ShowRewardInfoNum[k] = &Number("RewardInfo" + std::to_string(k), panel, -0.17f, y, 14);
+        logic.ShowRewardInfoNum[k] = &Number("RewardInfo" + std::to_string(k), panel, -0.17f, y, 14, '$');
         logic.ShowRewardValueNum[k] = &Number("RequireInfo" + std::to_string(k), panel, 0.05f, y, 14);
     }
     Button("ResumeButtonUI", panel, 0, -0.18f, 170, 52, target);

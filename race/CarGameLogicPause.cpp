@@ -11,6 +11,7 @@
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
 #include "race/CarGameLogic.h"
+#include "race/CountDown.h"
 #include "race/PauseInfo.h"
 #include "ui/AudioController.h"
 #include "ui/MyButton.h"
@@ -67,12 +68,14 @@ void CarGameLogic::ActivePauseUI() {
     if (pauseButton) pauseButton->setEnableAndAppearanceNotChange(false);
     if (adjustCamera) adjustCamera->setEnableAndAppearanceNotChange(false);
     if (PauseUI) PauseUI->SetActiveRecursively(true);
+    if (CountDown) CountDown->Cover(true);
     InitActiveInfo();
     if (PauseUI) PauseUI->transform().SetPosition(ON_SCREEN);
 }
 
 void CarGameLogic::DeactivePauseUI(bool isPlayGame) {
     if (UICamera) UICamera->SetActive(isPlayGame);
+    if (isPlayGame && CountDown) CountDown->Cover(false);
     if (pauseButton) pauseButton->setEnableAndAppearanceNotChange(isPlayGame);
     if (adjustCamera) adjustCamera->setEnableAndAppearanceNotChange(isPlayGame);
     if (PauseUI) {

@@ -21,7 +21,20 @@ void CountDown::StopAnimation() {
 }
 
 void CountDown::hide() {
+    shownUnderCover_ = false;
     if (auto* image = GetComponent<engine::ScreenImage>()) image->enabled = false;
+}
+
+void CountDown::Cover(bool covered) {
+    auto* image = GetComponent<engine::ScreenImage>();
+    if (!image || covered == covered_) return;
+    covered_ = covered;
+    if (covered) {
+        shownUnderCover_ = image->enabled;
+        image->enabled = false;
+    } else {
+        image->enabled = shownUnderCover_;
+    }
 }
 
 void CountDown::Clock() {
@@ -29,7 +42,8 @@ void CountDown::Clock() {
     switch (countDown) {
         case 3:
             if (image) {
-                image->enabled = true;
+                shownUnderCover_ = true;
+                image->enabled = !covered_;
                 image->texture = third;
             }
             AudioController::playSound(AUDIO_NAME::Ready3);

@@ -22,4 +22,10 @@ public:
     // One step of the clip: 3, 2, 1, GO (and play), then nothing, then the picture is hidden.
     void Clock();
     void hide();
+    // The pause menu covers the race: the picture steps on unseen under it and shows again after.
+    void Cover(bool covered);
+
+private:
+    bool covered_ = false;
+    bool shownUnderCover_ = false;
 };

@@ -80,6 +80,12 @@ void TutorialsControl::PlayLooping(engine::GameObject* anim) {
 }
 
 void TutorialsControl::PlayAnim(const std::vector<engine::Ref<engine::GameObject>>& TouchAnim) {
+    // On the desktop the tips name keys and a touch of the screen's halves does nothing there.
+    if (UserControlInput::desktopKeys) {
+        for (const auto& anim : TouchAnim)
+            if (engine::GameObject* g = anim.get()) g->SetActive(false);
+        return;
+    }
     // A set shorter than three plays what it has.
     if (TouchAnim.size() > 0) PlayLooping(TouchAnim[0].get());
     if (TouchAnim.size() > 1) StartCoroutine(Wait(TouchAnim[1], 0.33333334f));

@@ -4,8 +4,11 @@
 #include "content/raceui/RaceUiContent.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/Scene.h"
 #include "race/CarGameLogic.h"
+#include "tests/support/DrawnView.h"
 #include "tests/support/HeadlessWorld.h"
 #include "ui/MySingleTouchPointButton.h"
 #include "ui/ShowNum.h"
@@ -60,6 +63,52 @@ TEST(ResultsContentTest, BuildersGiveTheControllerEveryScreenObjectAndTexture) {
         ASSERT_NE(touch, nullptr) << name;
         EXPECT_EQ(touch->ReciveMessage.get(), &root) << name;
     }
+}
+
+// The characters a glyph row draws, read back from the glyph pictures on the screen.
+std::string DrawnText(const ShowNum* widget) {
+    std::string text;
+    for (const engine::DrawnItem& item : testsupport::LeftToRight(engine::DrawnQuery::Under(&widget->gameObject()))) {
+        if (!item.texture) continue;
+        char read = '?';
+        for (char c : std::string_view("0123456789:m$r"))
+            if (engine::Textures::TryFind(UiContent::GlyphName("DigitsWhite", c)) == item.texture) read = c;
+        text += read;
+    }
+    return text;
+}
+
+TEST(ResultsContentTest, DistancesReadAsMetresAndRewardsAsMoney) {
+    testsupport::HeadlessWorld world;
+    testsupport::WatchDrawn watch;
+    RegisterUiContent();
+    RegisterRaceUiContent();
+    engine::GameObject& root = engine::GameObject::Create("CarGameLogic");
+    root.SetActive(false);
+    CarGameLogic& logic = root.AddComponent<CarGameLogic>();
+    engine::GameObject& ui = engine::GameObject::Create("RaceUI");
+    {
+        engine::BuildScope scope;
+        BuildRaceResultUi(logic, &ui);
+        BuildPauseUi(logic, &ui);
+    }
+    logic.FinshUI->SetActive(true);
+    logic.FinshShowResultUI->SetActive(true);
+    logic.PauseUI->SetActive(true);
+    struct Case {
+        engine::Ref<ShowNum> widget;
+        std::string text;
+    };
+    const Case cases[] = {
+        {logic.ShowResultObjectNum[0], "343m"},          // the results' survival distance
+        {logic.FinshShowSummaryOtherResultNum, "5978m"},  // the finish summary's distance
+        {logic.ShowRewardValueNum[0], "5500m"},          // the pause's distance goal
+        {logic.ShowRewardInfoNum[0], "$800"},            // the pause's reward
+        {logic.ShowResultObjectNum[2], "01:51:45"},
+    };
+    for (const Case& c : cases) c.widget->show(c.text, 2, ShowNum::NumberAlignment::Left);
+    world.Step(1);
+    for (const Case& c : cases) EXPECT_EQ(DrawnText(c.widget.get()), c.text) << c.widget->gameObject().name();
 }
 
 }  // namespace

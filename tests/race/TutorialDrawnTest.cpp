@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "race/TutorialSelect.h"
 #include "race/TutorialsControl.h"
+#include "race/UserControlInput.h"
 #include "tests/race/PlayedRace.h"
 #include "tests/support/PlayScript.h"
 
@@ -63,5 +64,34 @@ TEST(TutorialDrawnTest, DesktopTipsNameTheKeysThatMoveThemOn) {
         race.world().Step(40);
         EXPECT_EQ(tutorial->currentState, c.next);
         engine::Input::Reset();
+    }
+}
+
+TEST(TutorialDrawnTest, TouchRipplesShowOnlyWhereTouchesBrakeAndBoost) {
+    struct Case {
+        bool desktopKeys;
+        bool ripplesDrawn;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(c.desktopKeys ? "desktop" : "touch screen");
+        UserControlInput::desktopKeys = c.desktopKeys;
+        {
+            racetest::PlayedRace race(racetest::Quick(GameMode::Mode::TIME_TRIAL), 800, 480, false, 0);
+            ASSERT_TRUE(race.ToPlay());
+            race.world().StepSeconds(3.0);
+            ASSERT_TRUE(race.logic()->TutorialsObject);
+            auto* tutorial = race.logic()->TutorialsObject->GetComponent<TutorialsControl>();
+            ASSERT_TRUE(tutorial);
+            for (Step step : {Step::SHOW_CONTROL_TIPS_LEFT, Step::SHOW_CONTROL_TIPS_RIGHT}) {
+                tutorial->SetCurrentState(step);
+                race.world().StepSeconds(0.8);
+                const auto& rings = step == Step::SHOW_CONTROL_TIPS_LEFT ? tutorial->LeftTouchAnim : tutorial->RightTouchAnim;
+                ASSERT_EQ(rings.size(), 3u);
+                size_t drawn = 0;
+                for (const auto& ring : rings) drawn += engine::DrawnQuery::Under(ring.get()).size();
+                EXPECT_EQ(drawn > 0, c.ripplesDrawn) << static_cast<int>(step);
+            }
+        }
+        UserControlInput::desktopKeys = true;
     }
 }

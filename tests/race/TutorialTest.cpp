@@ -156,6 +156,7 @@ TEST_F(TutorialTest, HoldingTheBrakeWhileTheTiltTipEndsPassesTheBrakeTipOnTheNex
 }
 
 TEST_F(TutorialTest, WithoutNitroTheNitroTipStaysWithItsTouchAnimationsPlaying) {
+    UserControlInput::desktopKeys = false;  // the rings show where touches brake and boost
     race.AdvanceTo(Step::SHOW_CONTROL_TIPS_RIGHT);
     ASSERT_EQ(race.control->currentState, Step::SHOW_CONTROL_TIPS_RIGHT);
     race.world.StepSeconds(0.2);
@@ -221,6 +222,7 @@ TEST_F(TutorialTest, EveryStepEntrySetsTheTipMaterialColourButAnUnknownStepOnlyR
 }
 
 TEST_F(TutorialTest, TouchAnimationSetsShorterThanThreeOrWithGapsPlayWhatTheyHave) {
+    UserControlInput::desktopKeys = false;  // the rings show where touches brake and boost
     GameObject* first = race.control->LeftTouchAnim[0].get();
     std::vector<engine::Ref<GameObject>> gaps{nullptr, first};
     race.control->PlayAnim({});
