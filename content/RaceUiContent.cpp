@@ -95,7 +95,7 @@ void RegisterRaceUiContent() {
     engine::Textures::Register("PauseLaps", LabelTexture("LAPS", 100, 26, white, grey));
     UiContent::MakePanel("RaceResultPanel", 520, 380, "RESULTS");
     UiContent::MakePanel("RaceSummaryPanel", 360, 200, "FINISH");
-    UiContent::MakePanel("RacePausePanel", 480, 380, "PAUSED");
+    UiContent::MakePanel("RacePausePanel", 500, 425, "PAUSED");
     UiContent::MakeButton("FinishResumeButtonUI", "CONTINUE", 170, 52, UiContent::ButtonStyle::Green);
     UiContent::MakeButton("RestartButtonUI", "RESTART", 170, 52, UiContent::ButtonStyle::Orange);
     UiContent::MakeButton("RateButtonUI", "RATE", 110, 44, UiContent::ButtonStyle::Blue);
@@ -157,7 +157,7 @@ void BuildPauseUi(CarGameLogic& logic, GameObject* parent) {
     logic.PauseUI = pause;
     GameObject& panel = GameObject::Create("PausePanel", &pause);
     panel.transform().SetLocalPosition({0.5f, 0.5f, 0});
-    Image("PausePanelImage", panel, 0, 0, 1, Find("RacePausePanel"), {-240, -190, 480, 380});
+    Image("PausePanelImage", panel, 0, 0, 1, Find("RacePausePanel"), {-250, -235, 500, 425});  // holds the menu row
     logic.TitleName = Image("TitleName", panel, 0, 0.3f, 2, nullptr, {-120, -20, 240, 40});
     for (int t = 0; t < 4; ++t) logic.TitleTexture[t] = Find("PauseTitle" + std::to_string(t));
     GameObject& laps = Image("LapInfo", panel, -0.15f, 0.2f, 2, Find("PauseLaps"), {-50, -13, 100, 26});

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "content/UiContent.h"
 #include "content/raceui/RaceUiContent.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
+#include "engine/runtime/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Scene.h"
@@ -109,6 +114,49 @@ TEST(ResultsContentTest, DistancesReadAsMetresAndRewardsAsMoney) {
     for (const Case& c : cases) c.widget->show(c.text, 2, ShowNum::NumberAlignment::Left);
     world.Step(1);
     for (const Case& c : cases) EXPECT_EQ(DrawnText(c.widget.get()), c.text) << c.widget->gameObject().name();
+}
+
+// On the reference screen; larger windows scale the whole layer alike.
+TEST(ResultsContentTest, EveryPauseMenuButtonSitsOnThePanel) {
+    for (const auto& [w, h] : {std::pair{800, 480}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::Screen::SetSize(w, h);
+        {
+            testsupport::HeadlessWorld world;
+            testsupport::WatchDrawn watch;
+            RegisterUiContent();
+            RegisterRaceUiContent();
+            engine::GameObject& root = engine::GameObject::Create("CarGameLogic");
+            root.SetActive(false);
+            CarGameLogic& logic = root.AddComponent<CarGameLogic>();
+            engine::GameObject& ui = engine::GameObject::Create("RaceUI");
+            {
+                engine::BuildScope scope;
+                BuildPauseUi(logic, &ui);
+            }
+            logic.PauseUI->SetActiveRecursively(true);
+            logic.PauseUI->transform().SetPosition({0, 0, 0});
+            world.Step(1);
+            auto drawnRect = [&](std::string_view name) -> std::optional<engine::Rect> {
+                engine::GameObject* o = FindDeep(ui.transform(), name);
+                if (!o) return std::nullopt;
+                for (const engine::DrawnItem& item : engine::DrawnQuery::Under(o))
+                    if (item.object.get() == o) return item.screenRect;
+                return std::nullopt;
+            };
+            const auto panel = drawnRect("PausePanelImage");
+            ASSERT_TRUE(panel);
+            for (const char* name : {"ResumeButtonUI", "OptionsButtonUI", "RestartButtonUI", "PauseMenuButtonUI"}) {
+                const auto button = drawnRect(name);
+                ASSERT_TRUE(button) << name;
+                EXPECT_GE(button->x, panel->x) << name;
+                EXPECT_LE(button->xMax(), panel->xMax()) << name;
+                EXPECT_GE(button->y, panel->y) << name;
+                EXPECT_LE(button->yMax(), panel->yMax()) << name;
+            }
+        }
+        engine::Screen::SetSize(800, 480);
+    }
 }
 
 }  // namespace
