@@ -11,6 +11,7 @@
 #include "engine/render/Texture.h"
 #include "engine/runtime/Scene.h"
 #include "menu/MainScreenManger.h"
+#include "ui/AUDIO_NAME.h"
 #include "ui/MySingleTouchPointButton.h"
 
 using engine::GameObject;
@@ -25,16 +26,18 @@ struct MenuButton {
     float x, y;
     int w, h;
     Style style;
+    AUDIO_NAME sound = AUDIO_NAME::ButtonPress;  // the click
 };
 
 constexpr MenuButton kMainButtons[] = {
-    {"CareerButtonUI", "CAREER", 0.5f, 0.56f, 240, 58, Style::Orange},
-    {"QuickRaceButtonUI", "QUICK RACE", 0.5f, 0.425f, 240, 58, Style::Blue},
-    {"MultiPlayerButtonUI", "ONLINE", 0.5f, 0.29f, 240, 58, Style::Blue},
-    {"OptionsButtonUI", "OPTIONS", 0.13f, 0.09f, 150, 48, Style::Grey},
+    // The three racing types and the shop and options buttons have clicks of their own.
+    {"CareerButtonUI", "CAREER", 0.5f, 0.56f, 240, 58, Style::Orange, AUDIO_NAME::Button_RacingType},
+    {"QuickRaceButtonUI", "QUICK RACE", 0.5f, 0.425f, 240, 58, Style::Blue, AUDIO_NAME::Button_RacingType},
+    {"MultiPlayerButtonUI", "ONLINE", 0.5f, 0.29f, 240, 58, Style::Blue, AUDIO_NAME::Button_RacingType},
+    {"OptionsButtonUI", "OPTIONS", 0.13f, 0.09f, 150, 48, Style::Grey, AUDIO_NAME::Button_ShopAndOption},
     {"MoreGameButtonUI", "MORE GAMES", 0.37f, 0.09f, 150, 48, Style::Grey},
     {"RateButtonUI", "RATE", 0.60f, 0.09f, 120, 48, Style::Grey},
-    {"ShopButtonUI", "SHOP", 0.86f, 0.09f, 150, 48, Style::Green},
+    {"ShopButtonUI", "SHOP", 0.86f, 0.09f, 150, 48, Style::Green, AUDIO_NAME::Button_ShopAndOption},
 };
 
 constexpr MenuButton kOnlineButtons[] = {
@@ -61,7 +64,8 @@ GameObject& Group(const char* name, const MenuButton* buttons, int count, GameOb
     for (int i = 0; i < count; ++i) {
         const MenuButton& b = buttons[i];
         menuart::Button(b.name, &group, b.x, b.y, 5.0f, TextureOf(b), static_cast<float>(b.w), static_cast<float>(b.h),
-                        target);
+                        target)
+            .AudioPlayName = b.sound;
     }
     group.transform().SetPosition({-1.0f, 0.0f, 0.0f});
     group.SetActiveRecursively(false);

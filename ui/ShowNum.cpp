@@ -4,6 +4,7 @@
 #include "engine/render/ScreenImage.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Debug.h"
 
 int ShowNum::GlyphEntry(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -124,6 +125,11 @@ void ShowNum::numConvertToTextureShow(const std::string& s, int z_layer, NumberA
         if (!img) continue;
         float w = 0.0f, h = 0.0f;
         const bool sized = GlyphSize(c, w, h);
+        if (!sized && !warnedMissingSize_) {
+            warnedMissingSize_ = true;
+            engine::Debug::LogWarning(std::string("[ui] '") + c + "' on '" + gameObject().name() +
+                                      "' is a special character without a size entry; drawn blank");
+        }
         const int entry = GlyphEntry(c);
         if (sized && entry >= 0 && entry < static_cast<int>(numberTextures.size()))
             img->texture = numberTextures[static_cast<size_t>(entry)];

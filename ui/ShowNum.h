@@ -63,6 +63,7 @@ private:
     void InitPool();
     // Width and height of a character's glyph; false when its size entry is missing (blank glyph).
     bool GlyphSize(char c, float& width, float& height) const;
+    bool warnedMissingSize_ = false;  // the first blank special character is logged, once
 
     std::vector<engine::Ref<engine::GameObject>> pool_;
 };

@@ -120,12 +120,34 @@ void ExpectOneRace(const std::vector<engine::Json>& reports, int cars) {
     EXPECT_EQ(hosts, 1);
     std::sort(mySlots.begin(), mySlots.end());
     EXPECT_EQ(std::adjacent_find(mySlots.begin(), mySlots.end()), mySlots.end()) << "every peer has its own slot";
-    // A car's place is the place its own driver saw at its finish.
+    // Each driver's own finish, on the common clock. A copy runs a moment behind its car (it glides
+    // towards the reckoned spot), so two cars that cross within that moment may be seen in either
+    // order; cars further apart are seen in one order by everyone.
+    struct Finish {
+        int slot, place;
+        double time;
+    };
+    std::vector<Finish> finishes;
     for (const engine::Json& r : reports) {
         const int me = r["online"]["myID"].get<int>();
+        const auto& car = r["race"]["cars"][me];
+        if (car["finished"].get<bool>()) finishes.push_back({me, car["place"].get<int>(), car["time"].get<double>()});
+    }
+    ASSERT_FALSE(finishes.empty());
+    std::sort(finishes.begin(), finishes.end(), [](const Finish& a, const Finish& b) { return a.time < b.time; });
+    EXPECT_EQ(finishes.front().place, 1) << "the first across the line sees itself win";
+    constexpr double kClose = 1.0; // seconds
+    for (std::size_t k = 0; k < finishes.size(); ++k) {
+        const Finish& f = finishes[k];
+        if (k + 1 < finishes.size() && finishes[k + 1].time - f.time >= kClose) {
+            EXPECT_LT(f.place, finishes[k + 1].place) << "slot " << f.slot << " crossed well before slot " << finishes[k + 1].slot;
+        }
+        const bool alone = (k == 0 || f.time - finishes[k - 1].time >= kClose) &&
+                           (k + 1 == finishes.size() || finishes[k + 1].time - f.time >= kClose);
+        if (!alone) continue;
         for (const engine::Json& other : reports)
-            EXPECT_EQ(other["race"]["cars"][me]["place"], r["race"]["cars"][me]["place"])
-                << "slot " << me << " in every report\n" << other.dump() << "\n" << r.dump();
+            EXPECT_EQ(other["race"]["cars"][f.slot]["place"].get<int>(), f.place)
+                << "slot " << f.slot << " in every report\n" << other.dump();
     }
 }
 

@@ -138,6 +138,24 @@ TEST(ShowNum, MissingPicturesAndSizesDrawBlankGlyphs) {
     EXPECT_EQ(Widths(n, 3), (std::vector<float>{12, 16, 8}));
 }
 
+TEST(ShowNum, ASpecialCharacterWithoutASizeIsLoggedOnce) {
+    UiWorld u;
+    ShowNum& n = MakeTimeWidget(u);
+    n.SpecialChar = "$1";
+    n.specialPixelInset = {Rect{0.0f, 0.0f, 12.0f, 24.0f}};  // "1" has no size entry
+    const struct {
+        const char* text;
+        bool logged;
+    } shows[] = {{"$2", false}, {"$1", true}, {"$11", false}, {"1", false}};
+    for (const auto& s : shows) {
+        testing::internal::CaptureStderr();
+        n.show(s.text, 0, Align::Left);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("'1' on 'Time' is a special character without a size entry") != std::string::npos, s.logged)
+            << s.text << ": " << log;
+    }
+}
+
 TEST(ShowNum, SpecialCharactersTakeTheirOwnSize) {
     UiWorld u;
     ShowNum& n = MakeTimeWidget(u);
