@@ -57,13 +57,7 @@ engine::Vector2 ExScroll::ConverPosition(const engine::Touch& touch) {
 }
 
 void ExScroll::LayOut() {
-    const ScrollLayout layout = LayOutScroll("ExScroll", gameObject().name(), imgRect, referenceArea_,
-                                             selectDirection == ScrollDirection::VERTICAL);
-    screenScale = layout.screenScale;
-    pixel = layout.pixel;
-    activeArea = layout.activeArea;
-    pxDistBetweenValues = layout.pxDistBetweenValues;
-    partFactor = layout.partFactor;
+    ApplyScrollLayout(*this, "ExScroll", referenceArea_);
     layoutGeneration_ = engine::Screen::generation();
 }
 

@@ -45,13 +45,7 @@ void Scroll::LoseHold() {
 }
 
 void Scroll::LayOut() {
-    const ScrollLayout layout = LayOutScroll("Scroll", gameObject().name(), imgRect, referenceArea_,
-                                             selectDirection == ScrollDirection::VERTICAL);
-    screenScale = layout.screenScale;
-    pixel = layout.pixel;
-    activeArea = layout.activeArea;
-    pxDistBetweenValues = layout.pxDistBetweenValues;
-    partFactor = layout.partFactor;
+    ApplyScrollLayout(*this, "Scroll", referenceArea_);
     layoutGeneration_ = engine::Screen::generation();
 }
 

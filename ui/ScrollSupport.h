@@ -151,6 +151,18 @@ inline ScrollLayout LayOutScroll(std::string_view kind, std::string_view owner, 
     return l;
 }
 
+// Lays a scroll engine out for the screen as it is now; every engine keeps the same fields.
+template <class Engine>
+void ApplyScrollLayout(Engine& e, std::string_view kind, const engine::Rect& referenceArea) {
+    const ScrollLayout l = LayOutScroll(kind, e.gameObject().name(), e.imgRect, referenceArea,
+                                        e.selectDirection == Engine::ScrollDirection::VERTICAL);
+    e.screenScale = l.screenScale;
+    e.pixel = l.pixel;
+    e.activeArea = l.activeArea;
+    e.pxDistBetweenValues = l.pxDistBetweenValues;
+    e.partFactor = l.partFactor;
+}
+
 // The mouse wheel on a list: one notch is one item, as a drag of one pitch would be. Turning the
 // wheel towards the user (down) goes on to the next item; a horizontal list also takes the wheel's
 // sideways tilt (right: next). Parts of a notch (touchpads) add up until they make an item.

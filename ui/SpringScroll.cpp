@@ -51,13 +51,7 @@ float SpringScroll::EndLimit() {
 }
 
 void SpringScroll::LayOut() {
-    const ScrollLayout layout = LayOutScroll("SpringScroll", gameObject().name(), imgRect, referenceArea_,
-                                             selectDirection == ScrollDirection::VERTICAL);
-    screenScale = layout.screenScale;
-    pixel = layout.pixel;
-    activeArea = layout.activeArea;
-    pxDistBetweenValues = layout.pxDistBetweenValues;
-    partFactor = layout.partFactor;
+    ApplyScrollLayout(*this, "SpringScroll", referenceArea_);
     layoutGeneration_ = engine::Screen::generation();
 }
 
