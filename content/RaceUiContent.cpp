@@ -65,6 +65,12 @@ ShowNum& Number(const std::string& name, GameObject& parent, float x, float y, f
     num.numberTextures = UiContent::DigitTextures("DigitsWhite", ':', entry11);
     num.pixelInset = {0, -glyph * 0.75f, glyph, glyph * 1.5f};
     num.punctuatePixelInset = {0, 0, glyph * 0.5f, glyph * 1.5f};
+    // The "m" or "$" keeps its picture's proportions: squeezed to a punctuation mark's width it is unreadable.
+    const auto unit = num.numberTextures.size() > 11 ? num.numberTextures[11] : nullptr;
+    if (unit && unit->height() > 0) {
+        num.SpecialChar = std::string(1, entry11);
+        num.specialPixelInset = {{0, 0, glyph * 1.5f * unit->width() / unit->height(), glyph * 1.5f}};
+    }
     return num;
 }
 

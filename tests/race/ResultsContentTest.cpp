@@ -114,6 +114,15 @@ TEST(ResultsContentTest, DistancesReadAsMetresAndRewardsAsMoney) {
     for (const Case& c : cases) c.widget->show(c.text, 2, ShowNum::NumberAlignment::Left);
     world.Step(1);
     for (const Case& c : cases) EXPECT_EQ(DrawnText(c.widget.get()), c.text) << c.widget->gameObject().name();
+    // Every glyph keeps about its picture's proportions, the "m" too.
+    for (const Case& c : cases)
+        for (const engine::DrawnItem& item : engine::DrawnQuery::Under(&c.widget->gameObject())) {
+            if (!item.texture || item.screenRect.height <= 0.0f) continue;
+            const float drawn = item.screenRect.width / item.screenRect.height;
+            const float picture = static_cast<float>(item.texture->width()) / static_cast<float>(item.texture->height());
+            if (item.texture == engine::Textures::TryFind(UiContent::GlyphName("DigitsWhite", ':'))) continue;
+            EXPECT_NEAR(drawn / picture, 1.0f, 0.2f) << c.widget->gameObject().name() << " " << c.text;
+        }
 }
 
 // On the reference screen; larger windows scale the whole layer alike.
