@@ -1,4 +1,4 @@
-// The menu scene "MainMenu": the background, the logo, the main screen and the online menu with
+// The menu scene "MainMenu": the 3D backdrop, the background, the logo, the main screen and the online menu with
 // their buttons, the loading overlay and the controller; the career screens are templates.
 #include <iterator>
 
@@ -6,6 +6,7 @@
 #include "content/UiContent.h"
 #include "content/menu/CareerContent.h"
 #include "content/menu/MainMenuArt.h"
+#include "content/menu/MenuStage.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
@@ -75,7 +76,8 @@ GameObject& Group(const char* name, const MenuButton* buttons, int count, GameOb
 void BuildMenuScene() {
     GameObject& camObj = GameObject::Create("Main Camera");
     camObj.SetTag("MainCamera");
-    camObj.AddComponent<engine::Camera>().backgroundColor = {0.04f, 0.05f, 0.10f, 1.0f};
+    camObj.AddComponent<engine::Camera>();
+    menustage::Build(camObj);
 
     GameObject& managerObject = GameObject::Create("ScreenManger");
     auto& manager = managerObject.AddComponent<MainScreenManger>();

@@ -6,6 +6,7 @@
 
 #include "content/CarModels.h"
 #include "content/track/TrackTheme.h"
+#include "content/track/TrackVisuals.h"
 #include "content/ui/ScreenImages.h"
 #include "content/UiContent.h"
 #include "content/audio/AudioPlayers.h"
@@ -217,12 +218,7 @@ void BuildRaceObjects(int track) {
     mainCam.cullingMask = ~(1 << kUiLayer);
     mainCam.farClipPlane = 2000.0f;
     camera.AddComponent<CullDistance>();
-    // The track's sky: a gradient to the horizon, whose colour the haze takes on.
-    const TrackTheme& theme = ThemeOf(track);
-    mainCam.clearFlags = engine::CameraClearFlags::Skybox;
-    mainCam.backgroundColor = theme.horizon;
-    mainCam.skyTopColor = theme.skyTop;
-    mainCam.fogDensity = theme.fogDensity;
+    ApplyTrackSky(mainCam, ThemeOf(track));
 
     // The interface camera draws the HUD's 3D pieces and the tutorial's tips on their own layer,
     // which the chase camera leaves out. It stays at the origin, where the HUD numbers expect

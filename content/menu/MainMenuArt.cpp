@@ -108,6 +108,15 @@ std::shared_ptr<Texture> BackdropTexture(const Color& skyTop, const Color& skyBo
     return canvas.ToTexture();
 }
 
+std::shared_ptr<Texture> VeilTexture() {
+    const int w = 200, h = 120;
+    uicanvas::Canvas canvas(w, h);
+    // Dark bands under the bottom row of buttons and behind the logo; clear between them.
+    canvas.FillRoundedRect({0, 0, static_cast<float>(w), 30.0f}, 0.0f, {0, 0, 0, 0}, {0, 0, 0, 0.55f});
+    canvas.FillRoundedRect({0, 96.0f, static_cast<float>(w), 24.0f}, 0.0f, {0, 0, 0, 0.35f}, {0, 0, 0, 0});
+    return canvas.ToTexture();
+}
+
 GameObject& Image(const std::string& name, GameObject* parent, float x, float y, float z, const std::string& texture,
                   float w, float h) {
     return screenimages::Centred(name, parent, {x, y, z}, texture.empty() ? nullptr : engine::Textures::Find(texture), w,
@@ -153,8 +162,7 @@ void AddFadeClip(GameObject& overlay) {
 
 void RegisterArt() {
     const Color white{1, 1, 1, 1}, pale{0.85f, 0.9f, 0.97f, 1};
-    engine::Textures::Register("beijing", BackdropTexture({0.10f, 0.16f, 0.38f, 1}, {0.86f, 0.48f, 0.30f, 1},
-                                                          {0.10f, 0.22f, 0.12f, 1}));
+    engine::Textures::Register("beijing", VeilTexture());
     engine::Textures::Register("beijing2", BackdropTexture({0.05f, 0.06f, 0.14f, 1}, {0.22f, 0.18f, 0.36f, 1},
                                                            {0.07f, 0.09f, 0.12f, 1}));
     engine::Textures::Register("MenuLogo", TextTexture("TORVANE", 420, 90, {1.0f, 0.86f, 0.30f, 1}, {0.96f, 0.46f, 0.10f, 1}));

@@ -27,6 +27,8 @@ std::shared_ptr<engine::Texture> TileTexture(int w, int h, const engine::Color& 
 // A full-screen backdrop: a sky gradient over a road that runs to the horizon.
 std::shared_ptr<engine::Texture> BackdropTexture(const engine::Color& skyTop, const engine::Color& skyBottom,
                                                  const engine::Color& ground);
+// Laid over the 3D backdrop of the main screen: mostly clear, darker where the lettering needs it.
+std::shared_ptr<engine::Texture> VeilTexture();
 
 // A screen image of `w` x `h` reference pixels centred on (x, y) in screen fractions, depth `z`,
 // stretched to the real screen when it is created.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/math/Color.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -144,3 +145,10 @@ void AddSceneryVisual(engine::GameObject& object, const ProcMesh& mesh) {
 }
 
 void ApplyTrackTheme(const TrackTheme& theme) { TrackMaterial("TrackGrass")->SetColor(theme.ground); }
+
+void ApplyTrackSky(engine::Camera& camera, const TrackTheme& theme) {
+    camera.clearFlags = engine::CameraClearFlags::Skybox;
+    camera.backgroundColor = theme.horizon;
+    camera.skyTopColor = theme.skyTop;
+    camera.fogDensity = theme.fogDensity;
+}

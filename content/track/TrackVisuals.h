@@ -9,6 +9,7 @@
 #include "engine/object/GameObject.h"
 
 namespace engine {
+class Camera;
 class Texture;
 }
 
@@ -24,6 +25,9 @@ void AddSceneryVisual(engine::GameObject& object, const ProcMesh& mesh);
 
 // Sets the shared ground material to the theme's colour for the scene being built.
 void ApplyTrackTheme(const TrackTheme& theme);
+
+// The theme's sky on `camera`: a gradient to the horizon, whose colour the haze takes on.
+void ApplyTrackSky(engine::Camera& camera, const TrackTheme& theme);
 
 // The generated track textures (pure functions, made once by the materials).
 std::shared_ptr<engine::Texture> AsphaltTexture();
