@@ -143,7 +143,8 @@ void BuildRaceResultUi(CarGameLogic& logic, GameObject* parent) {
     logic.FourResultRes = logic.ShowResultObject[3];
     logic.ShowResultTexture.assign(1, nullptr);
     for (int t = 1; t <= 10; ++t) logic.ShowResultTexture.push_back(Find("ResultLabel" + std::to_string(t)));
-    logic.RewardIcon = Image("RewardIcon", results, 0.25f, 0.24f, 3, nullptr, {-40, -40, 80, 80});
+    // Between the first line's label and its number, clear of both.
+    logic.RewardIcon = Image("RewardIcon", results, 0.02f, 0.235f, 3, nullptr, {-32, -32, 64, 64});
     logic.ReWardIconTexture = {Find("MedalGOLD"), Find("MedalSILVER"), Find("MedalBRONZE")};
     GameObject& coins = GameObject::Create("AddCoins", &results);
     coins.transform().SetLocalPosition({0.1f, -0.22f, 4});

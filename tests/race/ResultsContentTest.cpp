@@ -125,6 +125,42 @@ TEST(ResultsContentTest, DistancesReadAsMetresAndRewardsAsMoney) {
         }
 }
 
+TEST(ResultsContentTest, TheMedalCoversNoLineOfTheResults) {
+    testsupport::HeadlessWorld world;
+    testsupport::WatchDrawn watch;
+    RegisterUiContent();
+    RegisterRaceUiContent();
+    engine::GameObject& root = engine::GameObject::Create("CarGameLogic");
+    root.SetActive(false);
+    CarGameLogic& logic = root.AddComponent<CarGameLogic>();
+    {
+        engine::BuildScope scope;
+        BuildRaceResultUi(logic, nullptr);
+    }
+    logic.FinshShowResultUI->SetActive(true);
+    logic.RewardIcon->GetComponent<engine::ScreenImage>()->texture = logic.ReWardIconTexture[0];
+    // The longest texts each line shows: a distance, a time, a reward.
+    const char* texts[] = {"12345m", "01:53:76", "12", "", "123456"};
+    for (int k = 0; k < 5; ++k) {
+        logic.ShowResultObject[k]->GetComponent<engine::ScreenImage>()->texture = logic.ShowResultTexture[k + 1];
+        logic.ShowResultObjectNum[k]->show(texts[k], 2, ShowNum::NumberAlignment::Right);
+    }
+    world.Step(1);
+    const auto medal = engine::DrawnQuery::Under(logic.RewardIcon.get());
+    ASSERT_EQ(medal.size(), 1u);
+    const engine::Rect m = medal[0].screenRect;
+    auto overlaps = [&](const engine::Rect& r) {
+        return r.x < m.xMax() && m.x < r.xMax() && r.y < m.yMax() && m.y < r.yMax();
+    };
+    for (int k = 0; k < 5; ++k) {
+        const engine::GameObject* label = logic.ShowResultObject[k].get();
+        const engine::GameObject* number = &logic.ShowResultObjectNum[k]->gameObject();
+        for (const engine::GameObject* line : {label, number})
+            for (const engine::DrawnItem& item : engine::DrawnQuery::Under(line))
+                EXPECT_FALSE(overlaps(item.screenRect)) << item.object->name() << " of line " << k;
+    }
+}
+
 // On the reference screen; larger windows scale the whole layer alike.
 TEST(ResultsContentTest, EveryPauseMenuButtonSitsOnThePanel) {
     for (const auto& [w, h] : {std::pair{800, 480}}) {
