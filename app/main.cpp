@@ -294,8 +294,9 @@ int main(int argc, char** argv) {
     if (opt.headless && opt.frames < 0)
         opt.frames = onlineRace ? kDefaultHeadlessOnlineFrames : race ? kDefaultHeadlessRaceFrames : kDefaultHeadlessFrames;
     CarGameLogic::autopilot = opt.autopilot;
-    // With a frame limit the limit's frame is the picture; without one, the frame drawn at quit.
-    if (!opt.screenshot.empty() && !opt.headless && opt.frames < 0) engine::RenderSystem::RequestScreenshot(opt.screenshot, true);
+    // With a frame limit the limit's frame is the picture; without one, or when the game quits
+    // before the limit, the frame drawn at quit.
+    if (!opt.screenshot.empty() && !opt.headless) engine::RenderSystem::RequestScreenshot(opt.screenshot, true);
 
     RegisterContent();
     // A short headless run would only wait at exit for clips it never plays.

@@ -155,6 +155,27 @@ std::shared_ptr<engine::Texture> DrawMiniMapTexture(const std::vector<Vector3>& 
     return tex;
 }
 
+// The speed strip: cool to hot with a notch every eighth. The gauge's u runs from 1 at its left
+// end, so the picture is painted mirrored.
+static std::shared_ptr<engine::Texture> SpeedGaugeTexture() {
+    constexpr int kW = 256, kH = 16;
+    auto tex = std::make_shared<engine::Texture>(kW, kH, Color(0, 0, 0, 0));
+    const Color cool(0.15f, 0.85f, 1.0f, 1.0f), warm(1.0f, 0.85f, 0.2f, 1.0f), hot(1.0f, 0.25f, 0.1f, 1.0f);
+    for (int x = 0; x < kW; ++x) {
+        const float t = 1.0f - (static_cast<float>(x) + 0.5f) / kW;  // 0 at the gauge's left end
+        Color c = t < 0.6f ? Color::Lerp(cool, warm, t / 0.6f) : Color::Lerp(warm, hot, (t - 0.6f) / 0.4f);
+        const bool notch = x % (kW / 8) == 0;
+        for (int y = 0; y < kH; ++y) {
+            // Brighter through the middle, darker at the rims, so the strip reads as a tube.
+            const float across = std::fabs((static_cast<float>(y) + 0.5f) / kH - 0.5f) * 2.0f;
+            const float shade = notch ? 0.35f : 1.0f - 0.45f * across * across;
+            tex->SetPixel(x, y, Color(c.r * shade, c.g * shade, c.b * shade, 0.92f));
+        }
+    }
+    tex->Apply();
+    return tex;
+}
+
 void RegisterHudContent() {
     engine::Textures::Register("HudDigitAtlas", DigitAtlas());
     engine::Materials::Register("HudDigits", MaterialOf("Unlit/Transparent", engine::Textures::TryFind("HudDigitAtlas")));
@@ -168,8 +189,8 @@ void RegisterHudContent() {
     engine::Textures::Register("ElimationsTips", TextTexture("ELIMINATED!", 40, Color(1, 0.4f, 0.3f, 1), Color(0.8f, 0.1f, 0.1f, 1)));
     engine::Textures::Register("WrongDirectionTips", TextTexture("WRONG WAY", 44, Color(1, 0.3f, 0.3f, 1), Color(0.8f, 0, 0, 1)));
     engine::Textures::Register("CrashBkGround", std::make_shared<engine::Texture>(4, 4, Color(0.6f, 0.0f, 0.0f, 0.35f)));
-    auto gauge = std::make_shared<engine::Texture>(64, 4, Color(0.2f, 0.8f, 1.0f, 0.9f));
-    engine::Textures::Register("SpeedGauge", gauge);
+    engine::Textures::Register("SpeedGauge", SpeedGaugeTexture());
+    engine::Textures::Register("SpeedGaugeTrack", std::make_shared<engine::Texture>(4, 4, Color(0.05f, 0.06f, 0.09f, 0.6f)));
     engine::Textures::Register("NitroGauge", std::make_shared<engine::Texture>(64, 4, Color(1.0f, 0.45f, 0.1f, 0.9f)));
     engine::Textures::Register("NitroGaugeEmpty", std::make_shared<engine::Texture>(64, 4, Color(0.08f, 0.08f, 0.1f, 0.85f)));
     engine::Textures::Register("MiniMapFlag", std::make_shared<engine::Texture>(4, 4, Color(1.0f, 0.2f, 0.2f, 1.0f)));
@@ -229,7 +250,9 @@ void BuildRaceHud(CarGameLogic& logic, GameObject& uiCamera, const std::vector<V
 
     GameObject& gauge = GameObject::Create("SpeedRange", &root);
     gauge.AddComponent<engine::MeshFilter>();
-    gauge.AddComponent<engine::MeshRenderer>().SetMaterial(MaterialOf("Progress/Gauge", engine::Textures::TryFind("SpeedGauge")));
+    auto speedMaterial = MaterialOf("Progress/Gauge", engine::Textures::TryFind("SpeedGauge"));
+    speedMaterial->SetFloat("_FromEnd", 1.0f);  // fills from the left, where the gauge's u is 1
+    gauge.AddComponent<engine::MeshRenderer>().SetMaterial(speedMaterial);
     gauge.SetLayer(uiCamera.layer());
     logic.SpeedRange = &gauge;
     // The nitro gauge: a full bar under a cover whose "_Progress" is the empty share, taken from
@@ -241,6 +264,9 @@ void BuildRaceHud(CarGameLogic& logic, GameObject& uiCamera, const std::vector<V
         ScreenQuad("NitroBar", nitro, *cam, bar, 1.0f, false, MaterialOf("Unlit/Transparent", engine::Textures::TryFind("NitroGauge")));
         ScreenQuad("NitroCover", nitro, *cam, bar, 0.9f, true, logic.NitroRangeMaterial);
         logic.NitroRangeMaterial->SetFloat("_Progress", 1.0f);
+        // The speed strip's empty track, just behind the gauge and hidden with it.
+        ScreenQuad("SpeedRangeTrack", gauge, *cam, Rect{178.5f, 450, 443, 28}, 1.1f, false,
+                   MaterialOf("Unlit/Transparent", engine::Textures::TryFind("SpeedGaugeTrack")));
     }
 
     logic.CrashBkGround = &ScreenPicture("CrashBkGround", nullptr, "CrashBkGround", {400, 240}, {800, 480}, 4);

@@ -65,6 +65,12 @@ ShowNum& Number(const std::string& name, GameObject& parent, float x, float y, f
     num.numberTextures = UiContent::DigitTextures("DigitsWhite", ':', entry11);
     num.pixelInset = {0, -glyph * 0.75f, glyph, glyph * 1.5f};
     num.punctuatePixelInset = {0, 0, glyph * 0.5f, glyph * 1.5f};
+    // The "m" or "$" keeps its picture's proportions: squeezed to a punctuation mark's width it is unreadable.
+    const auto unit = num.numberTextures.size() > 11 ? num.numberTextures[11] : nullptr;
+    if (unit && unit->height() > 0) {
+        num.SpecialChar = std::string(1, entry11);
+        num.specialPixelInset = {{0, 0, glyph * 1.5f * unit->width() / unit->height(), glyph * 1.5f}};
+    }
     return num;
 }
 
@@ -95,7 +101,7 @@ void RegisterRaceUiContent() {
     engine::Textures::Register("PauseLaps", LabelTexture("LAPS", 100, 26, white, grey));
     UiContent::MakePanel("RaceResultPanel", 520, 380, "RESULTS");
     UiContent::MakePanel("RaceSummaryPanel", 360, 200, "FINISH");
-    UiContent::MakePanel("RacePausePanel", 480, 380, "PAUSED");
+    UiContent::MakePanel("RacePausePanel", 500, 425, "PAUSED");
     UiContent::MakeButton("FinishResumeButtonUI", "CONTINUE", 170, 52, UiContent::ButtonStyle::Green);
     UiContent::MakeButton("RestartButtonUI", "RESTART", 170, 52, UiContent::ButtonStyle::Orange);
     UiContent::MakeButton("RateButtonUI", "RATE", 110, 44, UiContent::ButtonStyle::Blue);
@@ -137,7 +143,8 @@ void BuildRaceResultUi(CarGameLogic& logic, GameObject* parent) {
     logic.FourResultRes = logic.ShowResultObject[3];
     logic.ShowResultTexture.assign(1, nullptr);
     for (int t = 1; t <= 10; ++t) logic.ShowResultTexture.push_back(Find("ResultLabel" + std::to_string(t)));
-    logic.RewardIcon = Image("RewardIcon", results, 0.25f, 0.24f, 3, nullptr, {-40, -40, 80, 80});
+    // Between the first line's label and its number, clear of both.
+    logic.RewardIcon = Image("RewardIcon", results, 0.02f, 0.235f, 3, nullptr, {-32, -32, 64, 64});
     logic.ReWardIconTexture = {Find("MedalGOLD"), Find("MedalSILVER"), Find("MedalBRONZE")};
     GameObject& coins = GameObject::Create("AddCoins", &results);
     coins.transform().SetLocalPosition({0.1f, -0.22f, 4});
@@ -157,7 +164,7 @@ void BuildPauseUi(CarGameLogic& logic, GameObject* parent) {
     logic.PauseUI = pause;
     GameObject& panel = GameObject::Create("PausePanel", &pause);
     panel.transform().SetLocalPosition({0.5f, 0.5f, 0});
-    Image("PausePanelImage", panel, 0, 0, 1, Find("RacePausePanel"), {-240, -190, 480, 380});
+    Image("PausePanelImage", panel, 0, 0, 1, Find("RacePausePanel"), {-250, -235, 500, 425});  // holds the menu row
     logic.TitleName = Image("TitleName", panel, 0, 0.3f, 2, nullptr, {-120, -20, 240, 40});
     for (int t = 0; t < 4; ++t) logic.TitleTexture[t] = Find("PauseTitle" + std::to_string(t));
     GameObject& laps = Image("LapInfo", panel, -0.15f, 0.2f, 2, Find("PauseLaps"), {-50, -13, 100, 26});

@@ -126,6 +126,11 @@ bool CardItemSrollView::isContainObject() {
     return false;
 }
 
+void CardItemSrollView::PressLost() {
+    if (previsousIndex != -1) Tint(previsousIndex, normalColor);
+    previsousIndex = -1;
+}
+
 void CardItemSrollView::Press(bool isPress) {
     if (isPress && isContainObject()) {
         Tint(previsousIndex, activatedColor);

@@ -65,6 +65,8 @@ public:
     void ShowItem();
     void ActiveScrollViewItem(int index, engine::GameObject* obj, float offset, float scale);
     void Press(bool isPress) override;
+    // A hold that ended unseen leaves no pressed look and no pending card.
+    void PressLost() override;
     bool isContainObject();
     // Inside RenderCam's pixel rect, and strictly inside mArea's image as that camera draws it.
     bool inArea(const engine::Vector2& position, const engine::GameObject* mArea) const;

@@ -46,6 +46,11 @@ bool CashItemSrollView::isContainObject() {
     return false;
 }
 
+void CashItemSrollView::PressLost() {
+    if (previsousIndex != -1) Tint(previsousIndex, normalColor);
+    previsousIndex = -1;
+}
+
 void CashItemSrollView::Press(bool isPress) {
     if (isPress && isContainObject()) {
         Tint(previsousIndex, activatedColor);

@@ -29,6 +29,8 @@ public:
     const std::string kickName = "CashItemOnClick";
 
     void Press(bool isPress) override;
+    // A hold that ended unseen leaves no pressed look and no pending card.
+    void PressLost() override;
     bool isContainObject();
     // Strictly inside mArea's image as RenderCam draws it.
     bool inArea(const engine::Vector2& position, const engine::GameObject* mArea) const;

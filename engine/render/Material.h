@@ -22,7 +22,7 @@ public:
         ParticlesAdditive,///< _MainTex x "_TintColor" x 2 x vertex colour, added
         ParticlesAlpha,   ///< the same, alpha blended
         ProgressReveal,   ///< "_MainOneTex" to "_MainTwoTex" by "_Progress" (0 first .. 1 second)
-        ProgressGauge,    ///< _MainTex shown where u <= "_Progress"
+        ProgressGauge,    ///< _MainTex shown where u <= "_Progress" (1 - u with "_FromEnd" 1)
         MiniMap,          ///< _MainTex, faded outside the window "_Xcenter"/"_Ycenter" +- "_XXen"/"_YYen"
     };
     /// The shader of that name, or nullptr with one log line.

@@ -2,12 +2,15 @@
 // read back through what the interface camera draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 #include <string>
 
 #include "core/GameManager.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 #include "tests/race/PlayedRace.h"
 
@@ -161,4 +164,45 @@ TEST(HudDrawnTest, NitroGaugeIsDrawnAndFillsWithThePool) {
     GameManager::AllPlayer[me].nitro = GameManager::MAX_NITROL;
     race.world().StepSeconds(2.0);
     EXPECT_GT(drawnFill(), 0.9f);
+}
+
+// The speed strip fills from its left end over a dark track of the same size: the gauge's mesh
+// runs u from 1 on the left, so its material reveals from that end.
+TEST(HudDrawnTest, SpeedGaugeFillsFromTheLeftOverItsTrack) {
+    for (const ScreenSize size : kSizes) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        PlayedRace race(Quick(Mode::NORMAL_MATCH), size.w, size.h, false);
+        ASSERT_TRUE(race.ToPlay());
+        race.world().StepSeconds(0.5);
+        CarGameLogic* logic = race.logic();
+        ASSERT_TRUE(logic->SpeedRange);
+        const engine::DrawnItem* gauge = nullptr;
+        const engine::DrawnItem* track = nullptr;
+        const auto drawn = engine::DrawnQuery::Under(logic->SpeedRange.get());
+        for (const auto& item : drawn) {
+            if (item.object.get() == logic->SpeedRange.get()) gauge = &item;
+            else if (item.object && item.object->name() == "SpeedRangeTrack") track = &item;
+        }
+        ASSERT_TRUE(gauge) << "no speed gauge drawn";
+        ASSERT_TRUE(track) << "no track behind the speed gauge";
+        EXPECT_EQ(gauge->camera.get(), race.uiCamera());
+        EXPECT_EQ(track->camera.get(), race.uiCamera());
+        const float sx = size.w / 800.0f, sy = size.h / 480.0f;
+        for (const auto* item : {gauge, track}) {
+            EXPECT_NEAR(item->screenRect.xMin(), 178.5f * sx, 1.5f * sx);
+            EXPECT_NEAR(item->screenRect.xMax(), 621.5f * sx, 1.5f * sx);
+            EXPECT_NEAR(item->screenRect.yMax(), 478.0f * sy, 1.5f * sy);
+        }
+        ASSERT_TRUE(gauge->material);
+        EXPECT_EQ(gauge->material->GetFloat("_FromEnd"), 1.0f);
+        // The end it fills from is the left: the mesh's leftmost corners carry u = 1.
+        const auto* filter = logic->SpeedRange->GetComponent<engine::MeshFilter>();
+        ASSERT_TRUE(filter && filter->mesh);
+        const auto& verts = filter->mesh->vertices();
+        const auto& uv = filter->mesh->uv();
+        ASSERT_EQ(verts.size(), uv.size());
+        ASSERT_FALSE(verts.empty());
+        const auto left = std::min_element(verts.begin(), verts.end(), [](auto& a, auto& b) { return a.x < b.x; });
+        EXPECT_EQ(uv[static_cast<size_t>(left - verts.begin())].x, 1.0f);
+    }
 }

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "content/UiContent.h"
 #include "content/raceui/RaceUiContent.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
+#include "engine/runtime/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Scene.h"
@@ -109,6 +114,94 @@ TEST(ResultsContentTest, DistancesReadAsMetresAndRewardsAsMoney) {
     for (const Case& c : cases) c.widget->show(c.text, 2, ShowNum::NumberAlignment::Left);
     world.Step(1);
     for (const Case& c : cases) EXPECT_EQ(DrawnText(c.widget.get()), c.text) << c.widget->gameObject().name();
+    // Every glyph keeps about its picture's proportions, the "m" too.
+    for (const Case& c : cases)
+        for (const engine::DrawnItem& item : engine::DrawnQuery::Under(&c.widget->gameObject())) {
+            if (!item.texture || item.screenRect.height <= 0.0f) continue;
+            const float drawn = item.screenRect.width / item.screenRect.height;
+            const float picture = static_cast<float>(item.texture->width()) / static_cast<float>(item.texture->height());
+            if (item.texture == engine::Textures::TryFind(UiContent::GlyphName("DigitsWhite", ':'))) continue;
+            EXPECT_NEAR(drawn / picture, 1.0f, 0.2f) << c.widget->gameObject().name() << " " << c.text;
+        }
+}
+
+TEST(ResultsContentTest, TheMedalCoversNoLineOfTheResults) {
+    testsupport::HeadlessWorld world;
+    testsupport::WatchDrawn watch;
+    RegisterUiContent();
+    RegisterRaceUiContent();
+    engine::GameObject& root = engine::GameObject::Create("CarGameLogic");
+    root.SetActive(false);
+    CarGameLogic& logic = root.AddComponent<CarGameLogic>();
+    {
+        engine::BuildScope scope;
+        BuildRaceResultUi(logic, nullptr);
+    }
+    logic.FinshShowResultUI->SetActive(true);
+    logic.RewardIcon->GetComponent<engine::ScreenImage>()->texture = logic.ReWardIconTexture[0];
+    // The longest texts each line shows: a distance, a time, a reward.
+    const char* texts[] = {"12345m", "01:53:76", "12", "", "123456"};
+    for (int k = 0; k < 5; ++k) {
+        logic.ShowResultObject[k]->GetComponent<engine::ScreenImage>()->texture = logic.ShowResultTexture[k + 1];
+        logic.ShowResultObjectNum[k]->show(texts[k], 2, ShowNum::NumberAlignment::Right);
+    }
+    world.Step(1);
+    const auto medal = engine::DrawnQuery::Under(logic.RewardIcon.get());
+    ASSERT_EQ(medal.size(), 1u);
+    const engine::Rect m = medal[0].screenRect;
+    auto overlaps = [&](const engine::Rect& r) {
+        return r.x < m.xMax() && m.x < r.xMax() && r.y < m.yMax() && m.y < r.yMax();
+    };
+    for (int k = 0; k < 5; ++k) {
+        const engine::GameObject* label = logic.ShowResultObject[k].get();
+        const engine::GameObject* number = &logic.ShowResultObjectNum[k]->gameObject();
+        for (const engine::GameObject* line : {label, number})
+            for (const engine::DrawnItem& item : engine::DrawnQuery::Under(line))
+                EXPECT_FALSE(overlaps(item.screenRect)) << item.object->name() << " of line " << k;
+    }
+}
+
+// On the reference screen; larger windows scale the whole layer alike.
+TEST(ResultsContentTest, EveryPauseMenuButtonSitsOnThePanel) {
+    for (const auto& [w, h] : {std::pair{800, 480}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::Screen::SetSize(w, h);
+        {
+            testsupport::HeadlessWorld world;
+            testsupport::WatchDrawn watch;
+            RegisterUiContent();
+            RegisterRaceUiContent();
+            engine::GameObject& root = engine::GameObject::Create("CarGameLogic");
+            root.SetActive(false);
+            CarGameLogic& logic = root.AddComponent<CarGameLogic>();
+            engine::GameObject& ui = engine::GameObject::Create("RaceUI");
+            {
+                engine::BuildScope scope;
+                BuildPauseUi(logic, &ui);
+            }
+            logic.PauseUI->SetActiveRecursively(true);
+            logic.PauseUI->transform().SetPosition({0, 0, 0});
+            world.Step(1);
+            auto drawnRect = [&](std::string_view name) -> std::optional<engine::Rect> {
+                engine::GameObject* o = FindDeep(ui.transform(), name);
+                if (!o) return std::nullopt;
+                for (const engine::DrawnItem& item : engine::DrawnQuery::Under(o))
+                    if (item.object.get() == o) return item.screenRect;
+                return std::nullopt;
+            };
+            const auto panel = drawnRect("PausePanelImage");
+            ASSERT_TRUE(panel);
+            for (const char* name : {"ResumeButtonUI", "OptionsButtonUI", "RestartButtonUI", "PauseMenuButtonUI"}) {
+                const auto button = drawnRect(name);
+                ASSERT_TRUE(button) << name;
+                EXPECT_GE(button->x, panel->x) << name;
+                EXPECT_LE(button->xMax(), panel->xMax()) << name;
+                EXPECT_GE(button->y, panel->y) << name;
+                EXPECT_LE(button->yMax(), panel->yMax()) << name;
+            }
+        }
+        engine::Screen::SetSize(800, 480);
+    }
 }
 
 }  // namespace

@@ -43,6 +43,25 @@ TEST_F(CardListTest, APressDarkensTheCardUntilTheFingerLifts) {
     EXPECT_EQ(list->previsousIndex, -1);
 }
 
+TEST_F(CardListTest, AHoldCutShortByTheBackKeyLeavesNoPressedCardAndNoTap) {
+    Open(20000);
+    const Vector2 p = Centre(Card(2));
+    u.fingers->Down(0, p);
+    u.Step();
+    ASSERT_EQ(list->previsousIndex, 2);
+    // The page goes away under the finger, which lifts while it is hidden.
+    list->gameObject().SetActive(false);
+    u.fingers->Lift(0, p);
+    u.Step(20);
+    list->gameObject().SetActive(true);
+    u.Step(20);
+    EXPECT_EQ(Card(2)->GetComponent<ScreenImage>()->color, list->normalColor);
+    EXPECT_EQ(list->changeTextureObject2[2]->GetComponent<ScreenImage>()->color, list->normalColor);
+    EXPECT_EQ(list->previsousIndex, -1);
+    EXPECT_EQ(GM::carBox[0], -1);
+    EXPECT_EQ(StoredCoins(), 20000);
+}
+
 TEST_F(CardListTest, ADragStartingOnACardIsNotATap) {
     Open(20000);
     const Vector2 from = Centre(Card(4));

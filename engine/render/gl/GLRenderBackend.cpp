@@ -66,6 +66,7 @@ uniform vec4 uST;
 uniform float uHueShift;
 uniform int uHasDecal;
 uniform float uProgress;
+uniform float uFromEnd;
 uniform vec4 uMap;
 uniform vec3 uLightDir;
 uniform vec3 uCamPos;
@@ -132,7 +133,9 @@ void main() {
         float p = clamp(uProgress, 0.0, 1.0);
         fragColor = mix(tex, texture(uSecondTex, uv), p) * uColor;
     } else if (uKind == 8) {
-        if (vUV.x > uProgress) discard;
+        // "_FromEnd" reveals from u = 1, for a mesh whose u runs against the screen.
+        float u = uFromEnd > 0.5 ? 1.0 - vUV.x : vUV.x;
+        if (u > uProgress) discard;
         fragColor = tex * uColor;
     } else if (uKind == 9) {
         // The window around the car; fades towards its edge.
@@ -425,6 +428,7 @@ struct GLRenderBackend::Impl {
         glUniform1f(U("uHueShift"), m ? m->GetFloat("_HueShift") : 0.0f);
         glUniform1f(U("uGloss"), gloss);
         glUniform1f(U("uProgress"), m ? m->GetFloat("_Progress") : 0.0f);
+        glUniform1f(U("uFromEnd"), m ? m->GetFloat("_FromEnd") : 0.0f);
         if (m && kind == Shader::Kind::MiniMap)
             glUniform4f(U("uMap"), m->GetFloat("_Xcenter"), m->GetFloat("_Ycenter"), m->GetFloat("_XXen"), m->GetFloat("_YYen"));
         else
