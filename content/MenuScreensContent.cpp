@@ -262,7 +262,8 @@ void RegisterTextures() {
     engine::Textures::Register("QuickUnlockTips", LabelTexture("WIN CAREER TOPICS TO UNLOCK MORE TRACKS", 380, 22, kWhite, kPale));
     UiContent::MakeButton("QuickRaceGoButtonUI", "GO", 150, 56, UiContent::ButtonStyle::Green);
     UiContent::MakeButton("QuickRaceBackButtonUI", "BACK", 130, 48, UiContent::ButtonStyle::Grey);
-    UiContent::MakeButton("QuickRaceRandomButtonUI", "RANDOM", 150, 48, UiContent::ButtonStyle::Orange);
+    // A plain button: orange marks the chosen mode.
+    UiContent::MakeButton("QuickRaceRandomButtonUI", "RANDOM", 150, 48, UiContent::ButtonStyle::Blue);
 }
 
 // ---- object helpers ----
@@ -452,6 +453,8 @@ GameObject& BuildQuickRaceUI() {
     GameObject& root = GameObject::Create("QuickRaceUI");
     GameObject& layer = ScreenLayer(root);
     auto& ui = root.AddComponent<QuickRaceUI>();
+    // The menu's own backdrop again, over the logo that the panel and the track list would cut through.
+    Image("QuickRaceBackdrop", root, 0.5f, 0.5f, 3, Find("beijing2"), Centred(800, 480));
 
     // The modes, on a panel at the left.
     GameObject& modes = GameObject::Create("QuickModeSelect", &layer);

@@ -48,6 +48,21 @@ std::shared_ptr<engine::Texture> PadlockTexture(int size) {
     return canvas.ToTexture();
 }
 
+// The mark in front of a topic's earned points: a gold point badge, where a plain colon would read
+// as a stray character.
+std::shared_ptr<engine::Texture> PointMarkTexture(int size) {
+    const int s = size * UiContent::kTexelsPerReferencePixel;
+    uicanvas::Canvas canvas(s, s);
+    const float fs = static_cast<float>(s);
+    canvas.FillRoundedRect({fs * 0.10f, fs * 0.10f, fs * 0.80f, fs * 0.80f}, fs * 0.40f, {0.78f, 0.52f, 0.08f, 1},
+                           {0.60f, 0.36f, 0.04f, 1});
+    canvas.FillRoundedRect({fs * 0.22f, fs * 0.22f, fs * 0.56f, fs * 0.56f}, fs * 0.28f, {1.0f, 0.94f, 0.50f, 1},
+                           {0.94f, 0.60f, 0.10f, 1});
+    canvas.FillRoundedRect({fs * 0.36f, fs * 0.52f, fs * 0.28f, fs * 0.14f}, fs * 0.07f, {1, 1, 1, 0.55f},
+                           {1, 1, 1, 0.25f});
+    return canvas.ToTexture();
+}
+
 void RegisterTopicTextures() {
     const Color outline{0.92f, 0.95f, 1.0f, 0.9f};
     for (int t = 0; t < CareerUI::TOPICS; ++t) {
@@ -64,9 +79,14 @@ void RegisterTopicTextures() {
                                                                         {0.02f, 0.02f, 0.05f, 0.70f},
                                                                         {0.3f, 0.3f, 0.35f, 0.8f}));
     engine::Textures::Register("CareerTopicLock", PadlockTexture(36));
+    engine::Textures::Register("CareerPointMark", PointMarkTexture(26));
     engine::Textures::Register("CareerTotalLabel", menuart::TextTexture("POINTS", 110, 30, {1, 1, 1, 1}, {0.85f, 0.9f, 0.97f, 1}));
     UiContent::MakeButton("CareerBackButton", "BACK", 120, 48, UiContent::ButtonStyle::Grey);
 }
+
+// A locked topic's number ends (right-aligned) at its position; the lock sits just past its last
+// digit (18 px glyph, 4 px gap, half the 36 px lock) so the two never overlap.
+constexpr float kLockOffsetX = (18.0f + 4.0f + 18.0f) / 800.0f;
 
 GameObject& BuildCareerUI() {
     GameObject& root = GameObject::Create("CareerUI");
@@ -89,9 +109,12 @@ GameObject& BuildCareerUI() {
 
         ShowNum& points = menuart::Number("ShowPoint" + n, &panel, screen.SecondPosition[t].x, screen.SecondPosition[t].y,
                                           screen.SecondPosition[t].z, 26.0f);
+        points.numberTextures[10] = engine::Textures::TryFind("CareerPointMark");
+        points.SpecialChar = ":";
+        points.specialPixelInset = {{0.0f, 0.0f, 24.0f, 24.0f}};
         screen.ShowPoint[t] = &points;
         screen.ShowPointObject[t] = &points.gameObject();
-        screen.UnlockFlag[t] = menuart::Image("UnlockFlag" + n, &panel, screen.firstPosition[t].x + 0.035f,
+        screen.UnlockFlag[t] = menuart::Image("UnlockFlag" + n, &panel, screen.firstPosition[t].x + kLockOffsetX,
                                               screen.firstPosition[t].y, 4.0f, "CareerTopicLock", 36.0f, 36.0f);
     }
     menuart::Image("CareerTotalLabel", &root, 0.70f, 0.12f, 12.0f, "CareerTotalLabel", 110.0f, 30.0f);

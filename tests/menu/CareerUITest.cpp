@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "core/GameData.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawnQuery.h"
+#include "engine/render/Texture.h"
 #include "engine/store/Prefs.h"
 #include "menu/CareerUI.h"
 #include "tests/menu/MainMenuFixture.h"
+#include "tests/support/DrawnView.h"
 #include "ui/MySingleTouchPointButton.h"
 #include "ui/ShowNum.h"
 
@@ -40,7 +44,47 @@ protected:
     }
 };
 
+class CareerUIDrawnTest : public CareerUITest {
+protected:
+    testsupport::WatchDrawn watch;
+};
+
 }  // namespace
+
+// What the player sees on each topic card: an open topic's points follow the point mark (not a bare
+// colon), and a locked topic's lock sits beside its number, not over it.
+TEST_F(CareerUIDrawnTest, TopicCardsDrawThePointMarkAndLocksClearOfTheirNumbers) {
+    StoreProgress(1, {{12, 2}});
+    Boot();
+    OpenTopics();
+    world.Step(90);  // past the slide-in
+    const auto mark = engine::Textures::TryFind("CareerPointMark");
+    ASSERT_NE(mark, nullptr);
+    for (int t = 0; t < 4; ++t) {
+        SCOPED_TRACE(t);
+        const std::string n = std::to_string(t + 1);
+        std::vector<engine::DrawnItem> glyphs;
+        for (const engine::DrawnItem& item : engine::DrawnQuery::Under(GameObject::Find("ShowPoint" + n)))
+            if (item.texture) glyphs.push_back(item);
+        glyphs = testsupport::LeftToRight(glyphs);
+        ASSERT_FALSE(glyphs.empty());
+        const auto lock = engine::DrawnQuery::Under(GameObject::Find("UnlockFlag" + n));
+        if (t <= 1) {
+            ASSERT_EQ(glyphs.size(), 2u);
+            EXPECT_EQ(glyphs[0].texture, mark);
+            EXPECT_TRUE(lock.empty());
+        } else {
+            for (const engine::DrawnItem& g : glyphs) EXPECT_NE(g.texture, mark);
+            ASSERT_EQ(lock.size(), 1u);
+            for (const engine::DrawnItem& g : glyphs) {
+                const engine::Rect& a = g.screenRect;
+                const engine::Rect& b = lock[0].screenRect;
+                EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height)
+                    << "glyph at x " << a.x << " under the lock at x " << b.x;
+            }
+        }
+    }
+}
 
 TEST_F(CareerUITest, TopicsShowTheirPointsOrWhatUnlocksThemFromTheStore) {
     std::vector<Grade> topicZeroBest;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <cmath>
 #include <set>
@@ -13,7 +14,10 @@
 #include "core/GameMode.h"
 #include "core/Messenger.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawnQuery.h"
 #include "engine/render/ScreenImage.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
 #include "engine/store/Prefs.h"
@@ -21,6 +25,7 @@
 #include "menu/QuickRaceModeSelect.h"
 #include "menu/QuickRaceUI.h"
 #include "race/CarGameLogic.h"
+#include "tests/support/DrawnView.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/MySingleTouchPointButton.h"
 
@@ -151,6 +156,46 @@ protected:
     QuickRaceModeSelect* modes = nullptr;
     MySingleTouchPointButton* go = nullptr;
 };
+
+class QuickRaceDrawnTest : public QuickRaceTest {
+protected:
+    testsupport::WatchDrawn watch;
+    // The drawn picture of `name`, sampled in its body clear of the label and the gloss.
+    static engine::Color BodyColour(const std::string& name) {
+        for (const engine::DrawnItem& item : engine::DrawnQuery::Under(GameObject::Find(name)))
+            if (item.object.get() == GameObject::Find(name) && item.texture)
+                return item.texture->GetPixel(item.texture->width() / 5, item.texture->height() * 3 / 10);
+        ADD_FAILURE() << name << " is not drawn";
+        return {};
+    }
+};
+
+// The logo of the main screen stays out of sight behind the screen instead of showing through
+// between the mode panel and the track cards; only the chosen mode is drawn warm (selected).
+TEST_F(QuickRaceDrawnTest, TheLogoIsHiddenAndOnlyTheChosenModeLooksSelected) {
+    Open();
+    world.Step(30);
+    const auto& drawn = engine::DrawnQuery::Last();
+    const GameObject* logo = GameObject::Find("GameLogo");
+    ASSERT_NE(logo, nullptr);
+    auto at = std::find_if(drawn.begin(), drawn.end(), [&](const engine::DrawnItem& i) { return i.object.get() == logo; });
+    if (at != drawn.end()) {
+        const engine::Rect l = at->screenRect;
+        const bool covered = std::any_of(std::next(at), drawn.end(), [&](const engine::DrawnItem& i) {
+            const engine::Rect& r = i.screenRect;
+            return i.screenLayer() && r.x <= l.x && r.y <= l.y && r.x + r.width >= l.x + l.width &&
+                   r.y + r.height >= l.y + l.height;
+        });
+        EXPECT_TRUE(covered) << "the logo shows through the quick-race screen";
+    }
+    const engine::Color chosen = BodyColour("ModeItem0");
+    EXPECT_GT(chosen.r, chosen.b + 0.2f) << "the chosen mode is drawn warm";
+    for (const char* plain : {"ModeItem1", "QuickRaceRandomButtonUI"}) {
+        SCOPED_TRACE(plain);
+        const engine::Color c = BodyColour(plain);
+        EXPECT_LT(c.r, c.b) << "drawn like the chosen mode";
+    }
+}
 
 TEST_F(QuickRaceTest, AFreshInstallOffersTrackZeroBothWays) {
     Open();
