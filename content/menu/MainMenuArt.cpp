@@ -77,9 +77,12 @@ std::shared_ptr<Texture> TileTexture(int w, int h, const Color& top, const Color
     });
 }
 
-std::shared_ptr<Texture> BackdropTexture(const Color& skyTop, const Color& skyBottom, const Color& ground) {
-    // One texel per reference pixel: it is drawn stretched over the whole screen anyway.
-    const int w = 800, h = 480, horizon = 250;
+namespace {
+// One texel per reference pixel: it is drawn stretched over the whole screen anyway.
+constexpr int kBackdropW = 800, kBackdropH = 480;
+
+std::shared_ptr<Texture> BackdropTextureNow(const Color& skyTop, const Color& skyBottom, const Color& ground) {
+    const int w = kBackdropW, h = kBackdropH, horizon = 250;
     uicanvas::Canvas canvas(w, h);
     canvas.FillRoundedRect({0, static_cast<float>(horizon), static_cast<float>(w), static_cast<float>(h - horizon)},
                            0.0f, skyTop, skyBottom);
@@ -106,6 +109,12 @@ std::shared_ptr<Texture> BackdropTexture(const Color& skyTop, const Color& skyBo
         canvas.FillRoundedRect({x0, y0, 220.0f - 18.0f * k, 3.0f}, 1.5f, {1, 1, 1, 0.10f}, {1, 1, 1, 0.10f});
     }
     return canvas.ToTexture();
+}
+}  // namespace
+
+std::shared_ptr<Texture> BackdropTexture(const Color& skyTop, const Color& skyBottom, const Color& ground) {
+    // The road is recorded pixel by pixel (megabytes of drawing steps), so it is recorded only when drawn.
+    return uicanvas::Deferred(kBackdropW, kBackdropH, [=] { return BackdropTextureNow(skyTop, skyBottom, ground); });
 }
 
 std::shared_ptr<Texture> VeilTexture() {

@@ -20,6 +20,7 @@ Texture::Texture(int width, int height, Color fill)
     : width_(std::max(1, width)), height_(std::max(1, height)) {
     // Big pictures are often written over at once; the fill waits for the first touch.
     fill_ = std::make_shared<const Color>(fill);
+    made_ = false;
 }
 
 std::shared_ptr<Texture> Texture::Lazy(int width, int height, std::function<void(std::vector<std::uint8_t>&)> make) {
@@ -30,22 +31,27 @@ std::shared_ptr<Texture> Texture::Lazy(int width, int height, std::function<void
 }
 
 void Texture::Realise() const {
-    if (!make_ && !fill_) return;
+    if (made_) return;
+    made_ = true;
     const std::size_t bytes = static_cast<std::size_t>(width_) * height_ * 4;
     if (fill_) {
         const Color fill = *fill_;
-        fill_.reset();
         pixels_.assign(bytes, 0);
         const std::uint8_t px[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
         if (px[0] | px[1] | px[2] | px[3])
             for (std::size_t i = 0; i < bytes; i += 4) std::copy(px, px + 4, pixels_.begin() + i);
         return;
     }
-    auto make = std::move(make_);
-    make_ = nullptr;
     pixels_.assign(bytes, 0);
-    make(pixels_);
+    if (make_) make_(pixels_);
     if (pixels_.size() != bytes) pixels_.resize(bytes, 0);  // a maker may not change the size
+}
+
+bool Texture::Release() {
+    if (!made_ || (!make_ && !fill_)) return false;
+    std::vector<std::uint8_t>().swap(pixels_);  // clear() alone would keep the buffer
+    made_ = false;
+    return true;
 }
 
 Color Texture::GetPixel(int x, int y) const {
@@ -63,7 +69,7 @@ void Texture::SetPixel(int x, int y, const Color& c) {
     p[1] = ToByte(c.g);
     p[2] = ToByte(c.b);
     p[3] = ToByte(c.a);
-    ++version_;
+    Dirty();
 }
 
 void Textures::Register(const std::string& name, std::shared_ptr<Texture> texture) {

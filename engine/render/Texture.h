@@ -31,13 +31,17 @@ public:
     void SetPixel(int x, int y, const Color& c);
     /// Four bytes per pixel, width * height pixels, bottom row first.
     const std::vector<std::uint8_t>& pixels() const { Realise(); return pixels_; }
-    std::vector<std::uint8_t>& mutablePixels() { Realise(); ++version_; return pixels_; }
-    /// False while the pixels of a lazy picture are still unmade.
-    bool realised() const { return !make_ && !fill_; }
+    std::vector<std::uint8_t>& mutablePixels() { Realise(); Dirty(); return pixels_; }
+    /// False while the pixels of a lazy picture are unmade (or released again).
+    bool realised() const { return made_; }
+    /// Frees the pixels when they can be made again exactly (a lazy or filled picture not written
+    /// to since), so a backend that has uploaded them keeps no second copy; the next read re-makes
+    /// them. Returns whether the pixels were freed. The version does not change.
+    bool Release();
     /// Grows with every change, so a backend knows when to upload again.
     unsigned version() const { return version_; }
     /// Marks the pixels as changed after writing through mutablePixels() more than once.
-    void Apply() { ++version_; }
+    void Apply() { Dirty(); }
 
     std::string name;
     FilterMode filterMode = FilterMode::Bilinear;
@@ -45,13 +49,21 @@ public:
 
 private:
     void Realise() const;
+    // Written pixels no longer follow from the maker, so it is dropped and the pixels kept.
+    void Dirty() {
+        Realise();  // the pixels are the only copy from here on
+        make_ = nullptr;
+        fill_.reset();
+        ++version_;
+    }
 
     int width_ = 1;
     int height_ = 1;
     mutable std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(4, 0);
-    // At most one of these is set until the pixels are first touched.
-    mutable std::function<void(std::vector<std::uint8_t>&)> make_;
-    mutable std::shared_ptr<const Color> fill_;
+    // At most one of these is set while the pixels still follow from it (until the first write).
+    std::function<void(std::vector<std::uint8_t>&)> make_;
+    std::shared_ptr<const Color> fill_;
+    mutable bool made_ = true;
     unsigned version_ = 1;
 };
 

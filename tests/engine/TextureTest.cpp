@@ -58,3 +58,50 @@ TEST(TextureTest, AMakerThatChangesTheSizeIsHeldToIt) {
     EXPECT_EQ(t->pixels().size(), 16u);
     EXPECT_EQ(t->GetPixel(1, 1).a, 0.0f);
 }
+
+// A backend frees the pixels once they are uploaded; a later read must see the same picture, made
+// again, and a picture that was written to must keep its pixels, since no maker can give them back.
+TEST(TextureTest, ReleasedPixelsAreMadeAgainOnTheNextRead) {
+    int made = 0;
+    auto lazy = Texture::Lazy(3, 2, [&made](std::vector<std::uint8_t>& px) {
+        ++made;
+        for (size_t i = 0; i < px.size(); i += 4) px[i + 1] = 200, px[i + 3] = 255;
+    });
+    EXPECT_FALSE(lazy->Release()) << "nothing made yet";
+    const std::vector<std::uint8_t> first = lazy->pixels();
+    const unsigned version = lazy->version();
+    EXPECT_TRUE(lazy->Release());
+    EXPECT_FALSE(lazy->realised());
+    EXPECT_EQ(lazy->version(), version) << "a release is no change to upload";
+    EXPECT_EQ(lazy->pixels(), first);
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(lazy->Release());
+    EXPECT_NEAR(lazy->GetPixel(2, 1).g, 200.0f / 255.0f, 1e-6f);
+
+    Texture filled(2, 2, Color::white);
+    (void)filled.pixels();
+    EXPECT_TRUE(filled.Release());
+    EXPECT_EQ(filled.GetPixel(1, 1).a, 1.0f);
+
+    struct Case {
+        const char* name;
+        void (*write)(Texture&);
+    } writes[] = {
+        {"SetPixel", [](Texture& t) { t.SetPixel(0, 0, Color::black); }},
+        {"mutablePixels", [](Texture& t) { t.mutablePixels()[0] = 7; }},
+        {"Apply before any read", [](Texture& t) { t.Apply(); t.mutablePixels()[0] = 7; }},
+    };
+    for (const Case& c : writes) {
+        auto t = Texture::Lazy(2, 2, [](std::vector<std::uint8_t>& px) { px.assign(px.size(), 255); });
+        c.write(*t);
+        EXPECT_FALSE(t->Release()) << c.name;
+        EXPECT_TRUE(t->realised()) << c.name;
+        EXPECT_EQ(t->pixels()[4], 255) << c.name;
+        EXPECT_NE(t->pixels()[0], 255) << c.name << ": the write survived";
+    }
+    Texture applied(2, 2, Color::white);
+    applied.Apply();
+    EXPECT_EQ(applied.GetPixel(1, 1).a, 1.0f) << "marking a change kept the fill";
+    Texture plain;
+    EXPECT_FALSE(plain.Release()) << "a plain picture has no maker";
+}

@@ -321,6 +321,8 @@ struct GLRenderBackend::Impl {
         if (g.version != t->version()) {
             g.version = t->version();
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
+            // The GL keeps its own copy; ours is made again if anything reads it later.
+            t->Release();
             GLint filter = t->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
             // Ground textures seen at a slant shimmer without mip levels; the nearest level is cheap enough.
             const bool mip = t->filterMode == FilterMode::Trilinear;
