@@ -27,19 +27,33 @@ engine::GameObject* FindDeep(engine::Transform& t, std::string_view name) {
     return nullptr;
 }
 
-TEST(ResultsContentTest, BuildersGiveTheControllerEveryScreenObjectAndTexture) {
+// The results and pause screens as content builds them, under a switched-off race controller,
+// with what is drawn recorded.
+struct RaceUiWorld {
     testsupport::HeadlessWorld world;
-    RegisterUiContent();
-    RegisterRaceUiContent();
-    engine::GameObject& root = engine::GameObject::Create("CarGameLogic");
-    root.SetActive(false);
-    CarGameLogic& logic = root.AddComponent<CarGameLogic>();
-    engine::GameObject& ui = engine::GameObject::Create("RaceUI");
-    {
+    testsupport::WatchDrawn watch;
+    CarGameLogic* logic = nullptr;
+    engine::GameObject* ui = nullptr;
+
+    // `parented`: the results screen hangs under the race's UI root, as in a track scene.
+    RaceUiWorld(bool results, bool pause, bool parented = true) {
+        RegisterUiContent();
+        RegisterRaceUiContent();
+        engine::GameObject& root = engine::GameObject::Create("CarGameLogic");
+        root.SetActive(false);
+        logic = &root.AddComponent<CarGameLogic>();
+        ui = &engine::GameObject::Create("RaceUI");
         engine::BuildScope scope;
-        BuildRaceResultUi(logic, &ui);
-        BuildPauseUi(logic, &ui);
+        if (results) BuildRaceResultUi(*logic, parented ? ui : nullptr);
+        if (pause) BuildPauseUi(*logic, ui);
     }
+};
+
+TEST(ResultsContentTest, BuildersGiveTheControllerEveryScreenObjectAndTexture) {
+    RaceUiWorld race(true, true);
+    CarGameLogic& logic = *race.logic;
+    engine::GameObject& root = logic.gameObject();
+    engine::GameObject& ui = *race.ui;
     ASSERT_TRUE(logic.FinshUI && logic.FinshShowResultUI && logic.PauseUI && logic.OptionsUI);
     EXPECT_FALSE(logic.FinshUI->activeSelf());
     EXPECT_FALSE(logic.FinshShowResultUI->activeSelf());
@@ -84,19 +98,9 @@ std::string DrawnText(const ShowNum* widget) {
 }
 
 TEST(ResultsContentTest, DistancesReadAsMetresAndRewardsAsMoney) {
-    testsupport::HeadlessWorld world;
-    testsupport::WatchDrawn watch;
-    RegisterUiContent();
-    RegisterRaceUiContent();
-    engine::GameObject& root = engine::GameObject::Create("CarGameLogic");
-    root.SetActive(false);
-    CarGameLogic& logic = root.AddComponent<CarGameLogic>();
-    engine::GameObject& ui = engine::GameObject::Create("RaceUI");
-    {
-        engine::BuildScope scope;
-        BuildRaceResultUi(logic, &ui);
-        BuildPauseUi(logic, &ui);
-    }
+    RaceUiWorld race(true, true);
+    testsupport::HeadlessWorld& world = race.world;
+    CarGameLogic& logic = *race.logic;
     logic.FinshUI->SetActive(true);
     logic.FinshShowResultUI->SetActive(true);
     logic.PauseUI->SetActive(true);
@@ -126,17 +130,9 @@ TEST(ResultsContentTest, DistancesReadAsMetresAndRewardsAsMoney) {
 }
 
 TEST(ResultsContentTest, TheMedalCoversNoLineOfTheResults) {
-    testsupport::HeadlessWorld world;
-    testsupport::WatchDrawn watch;
-    RegisterUiContent();
-    RegisterRaceUiContent();
-    engine::GameObject& root = engine::GameObject::Create("CarGameLogic");
-    root.SetActive(false);
-    CarGameLogic& logic = root.AddComponent<CarGameLogic>();
-    {
-        engine::BuildScope scope;
-        BuildRaceResultUi(logic, nullptr);
-    }
+    RaceUiWorld race(true, false, false);
+    testsupport::HeadlessWorld& world = race.world;
+    CarGameLogic& logic = *race.logic;
     logic.FinshShowResultUI->SetActive(true);
     logic.RewardIcon->GetComponent<engine::ScreenImage>()->texture = logic.ReWardIconTexture[0];
     // The longest texts each line shows: a distance, a time, a reward.
@@ -167,18 +163,10 @@ TEST(ResultsContentTest, EveryPauseMenuButtonSitsOnThePanel) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         engine::Screen::SetSize(w, h);
         {
-            testsupport::HeadlessWorld world;
-            testsupport::WatchDrawn watch;
-            RegisterUiContent();
-            RegisterRaceUiContent();
-            engine::GameObject& root = engine::GameObject::Create("CarGameLogic");
-            root.SetActive(false);
-            CarGameLogic& logic = root.AddComponent<CarGameLogic>();
-            engine::GameObject& ui = engine::GameObject::Create("RaceUI");
-            {
-                engine::BuildScope scope;
-                BuildPauseUi(logic, &ui);
-            }
+            RaceUiWorld race(false, true);
+            testsupport::HeadlessWorld& world = race.world;
+            CarGameLogic& logic = *race.logic;
+            engine::GameObject& ui = *race.ui;
             logic.PauseUI->SetActiveRecursively(true);
             logic.PauseUI->transform().SetPosition({0, 0, 0});
             world.Step(1);
