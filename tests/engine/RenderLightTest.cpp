@@ -5,14 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include <stb_image.h>
-
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Scene.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/ScreenPicture.h"
 #ifdef TORVANE_WINDOW
 #include "engine/render/sdl/GameWindow.h"
 #endif
@@ -22,24 +21,7 @@ using namespace engine;
 namespace {
 
 #ifdef TORVANE_WINDOW
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    bool Load(const std::string& path) {
-        int n = 0;
-        unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-        if (!data) return false;
-        px.assign(data, data + static_cast<std::size_t>(w) * h * 4);
-        stbi_image_free(data);
-        return true;
-    }
-    // Screen points count from the bottom-left.
-    Color At(float sx, float sy) const {
-        int x = std::clamp(static_cast<int>(sx), 0, w - 1), y = std::clamp(h - 1 - static_cast<int>(sy), 0, h - 1);
-        const unsigned char* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
-        return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f);
-    }
-};
+using Shot = testsupport::ScreenPicture;
 
 float Distance(const Color& a, const Color& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
 float Brightness(const Color& c) { return c.r + c.g + c.b; }
@@ -97,7 +79,7 @@ TEST(RenderLight, SunShadesTheFacesTheSkyFadesUpAndTheHazeTakesTheDistance) {
     ASSERT_NE(cam, nullptr);
 
     // Deep blue overhead, the horizon's orange just above it, where nothing stands.
-    const Color top = shot.At(100, 478), low = shot.At(100, 245), below = shot.At(100, 100);
+    const Color top = shot.ColorAt(100, 478), low = shot.ColorAt(100, 245), below = shot.ColorAt(100, 100);
     EXPECT_LT(Distance(top, kTop), Distance(top, kHorizon)) << "overhead";
     EXPECT_LT(Distance(low, kHorizon), 0.15f) << "at the horizon";
     EXPECT_LT(Distance(below, kHorizon), 0.35f) << "below the horizon the haze goes on";
@@ -106,13 +88,13 @@ TEST(RenderLight, SunShadesTheFacesTheSkyFadesUpAndTheHazeTakesTheDistance) {
     const Vector3 nearCentre = GameObject::Find("Near")->transform().position();
     const Vector3 lit = cam->WorldToScreenPoint(nearCentre + Vector3(-0.53f, 0.0f, -0.53f) * 0.9f);
     const Vector3 shade = cam->WorldToScreenPoint(nearCentre + Vector3(0.53f, 0.0f, -0.53f) * 0.9f);
-    const Color litColour = shot.At(lit.x, lit.y), shadeColour = shot.At(shade.x, shade.y);
+    const Color litColour = shot.ColorAt(lit.x, lit.y), shadeColour = shot.ColorAt(shade.x, shade.y);
     EXPECT_GT(Brightness(litColour), Brightness(shadeColour) + 0.2f);
     EXPECT_GT(Distance(shadeColour, kHorizon), 0.3f) << "the near block is not lost in the haze";
 
     // The same block 60 m further off has nearly the haze's colour.
     const Vector3 far = cam->WorldToScreenPoint(GameObject::Find("Far")->transform().position() + Vector3(-2.1f, 0.0f, -2.1f));
-    const Color farColour = shot.At(far.x, far.y);
+    const Color farColour = shot.ColorAt(far.x, far.y);
     EXPECT_LT(Distance(farColour, kHorizon), 0.5f * Distance(litColour, kHorizon));
 #endif
 }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/ScreenPicture.h"
+// The one definition of the image reader the test pictures use.
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
@@ -26,23 +28,7 @@ using namespace engine;
 namespace {
 
 #ifdef TORVANE_WINDOW
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    bool Load(const std::string& path) {
-        int n = 0;
-        unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
-        if (!data) return false;
-        px.assign(data, data + static_cast<std::size_t>(w) * h * 4);
-        stbi_image_free(data);
-        return true;
-    }
-    // Screen pixels count from the bottom-left; PNG rows from the top.
-    const unsigned char* At(float sx, float sy) const {
-        int x = std::clamp(static_cast<int>(sx), 0, w - 1), y = std::clamp(h - 1 - static_cast<int>(sy), 0, h - 1);
-        return &px[(static_cast<std::size_t>(y) * w + x) * 4];
-    }
-};
+using Picture = testsupport::ScreenPicture;
 
 int Diff(const unsigned char* a, const unsigned char* b) {
     return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
