@@ -226,9 +226,8 @@ public:
 
     // ---- pickups and contacts ----
     void PropReset(engine::GameObject& prop);
-    // Runs on the scene's prop keeper, not on the car: a car eliminated meanwhile must not take the
-    // prop's return with it.
-    static engine::Routine Wait(float time, engine::Ref<engine::GameObject> prop);
+    // The prop's return runs on the scene's prop keeper, not on the car: a car eliminated meanwhile
+    // must not take the return with it.
     void CollisionSpark(const engine::Collision& collision);
 
     // ---- online ----

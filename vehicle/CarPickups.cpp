@@ -37,9 +37,15 @@ constexpr float kNitroValue = 20.0f;
 bool Playing() { return GameScenceState::GetCurrentState() == State::GAME_PLAY_STATE; }
 
 // Holds the return timers of taken props for the rest of the scene.
-class PropKeeper : public engine::Behaviour {};
+class PropKeeper : public engine::Behaviour {
+public:
+    engine::Routine Return(float time, engine::Ref<GameObject> prop) {
+        co_await engine::WaitForSeconds{time};
+        if (prop && !prop->activeSelf()) prop->SetActive(true);
+    }
+};
 
-engine::Behaviour& Keeper() {
+PropKeeper& Keeper() {
     GameObject* keeper = GameObject::Find("PropKeeper");
     if (!keeper) keeper = &GameObject::Create("PropKeeper");
     auto* b = keeper->GetComponent<PropKeeper>();
@@ -105,12 +111,8 @@ void CarControl::OnCollisionStay(const engine::Collision& collision) { Collision
 
 void CarControl::PropReset(GameObject& prop) {
     prop.SetActive(false);
-    Keeper().StartCoroutine(Wait(kPropHiddenSeconds, engine::Ref<GameObject>(prop)));
-}
-
-engine::Routine CarControl::Wait(float time, engine::Ref<GameObject> prop) {
-    co_await engine::WaitForSeconds{time};
-    if (prop && !prop->activeSelf()) prop->SetActive(true);
+    PropKeeper& keeper = Keeper();
+    keeper.StartCoroutine(keeper.Return(kPropHiddenSeconds, engine::Ref<GameObject>(prop)));
 }
 
 void CarControl::CollisionSpark(const engine::Collision& collision) {
