@@ -145,9 +145,13 @@ void ExpectOneRace(const std::vector<engine::Json>& reports, int cars) {
         const bool alone = (k == 0 || f.time - finishes[k - 1].time >= kClose) &&
                            (k + 1 == finishes.size() || finishes[k + 1].time - f.time >= kClose);
         if (!alone) continue;
-        for (const engine::Json& other : reports)
-            EXPECT_EQ(other["race"]["cars"][f.slot]["place"].get<int>(), f.place)
-                << "slot " << f.slot << " in every report\n" << other.dump();
+        // A peer whose own race ended before it saw this car cross ranks the car by where its copy
+        // stopped; every peer that saw it cross agrees on its place.
+        for (const engine::Json& other : reports) {
+            const auto& seen = other["race"]["cars"][f.slot];
+            if (!seen["finished"].get<bool>()) continue;
+            EXPECT_EQ(seen["place"].get<int>(), f.place) << "slot " << f.slot << " in every report\n" << other.dump();
+        }
     }
 }
 
