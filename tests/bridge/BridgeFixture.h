@@ -104,6 +104,19 @@ protected:
 
     OnlineManager& Online() { return *OnlineManager::OnlineManagerInstance.get(); }
 
+    // A room of three in the Android side's own order, "p1" hosting; the device is `self`.
+    void Join(const std::string& self) {
+        room = {{"p3", "Cleo"}, {"p1", "Ann"}, {"p2", "Bo"}};
+        me = self;
+        hostId = "p1";
+        InstallHost();
+        Boot();
+    }
+    void StartGame(bool asHost) {
+        host->Clear();
+        Callback("OnlineManager", "StartGame", asHost ? "true" : "false");
+    }
+
     // A callback from the Android side, delivered by the next frame.
     void Callback(const std::string& object, const std::string& method, const std::string& argument = {}) {
         host->SendCallback(object, method, argument);

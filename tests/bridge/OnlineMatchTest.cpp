@@ -23,18 +23,6 @@ const std::vector<std::string> kCarInfoKeys{"MessageId", "myId",      "MyOnlineI
 
 class OnlineMatchTest : public BridgeFixture {
 protected:
-    // A room of three in the Android side's own order; "p1" hosts.
-    void Join(const std::string& self) {
-        room = {{"p3", "Cleo"}, {"p1", "Ann"}, {"p2", "Bo"}};
-        me = self;
-        hostId = "p1";
-        InstallHost();
-        Boot();
-    }
-    void StartGame(bool asHost) {
-        host->Clear();
-        Callback("OnlineManager", "StartGame", asHost ? "true" : "false");
-    }
     // The handler itself, at the present clock reading, without running a frame.
     void Receive(const Json& message) { Online().onRealTimeMessageReceived(engine::Dump(message)); }
     static float Now() { return engine::Time::realtimeSinceStartup(); }

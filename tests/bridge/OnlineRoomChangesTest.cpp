@@ -16,17 +16,6 @@ namespace {
 
 class OnlineRoomChangesTest : public BridgeFixture {
 protected:
-    void Join(const std::string& self) {
-        room = {{"p3", "Cleo"}, {"p1", "Ann"}, {"p2", "Bo"}};
-        me = self;
-        hostId = "p1";
-        InstallHost();
-        Boot();
-    }
-    void StartGame(bool asHost) {
-        host->Clear();
-        Callback("OnlineManager", "StartGame", asHost ? "true" : "false");
-    }
     void Synchronise() {
         const double now = engine::Time::realtimeSinceStartup();
         Deliver(Reply(1, me, now - 0.05, now + 1.0));

@@ -159,23 +159,6 @@ TEST(GameProgram, AReleaseBuildRefusesTheDeveloperScene) {
     std::filesystem::remove_all(data);
 }
 
-// A window run asked for a picture at a frame it never reaches (the player quits first) still
-// writes one: the frame drawn at quit.
-TEST(WindowProgram, AScreenshotIsWrittenWhenTheGameQuitsBeforeItsFrame) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
-    const auto dir = std::filesystem::temp_directory_path() / ("torvane-shot-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "quit.txt") << "20 quit\n";
-    const std::string cmd = std::string(TORVANE_TORVANE_EXE) + " --frames 200 --input-script " +
-                            (dir / "quit.txt").string() + " --data-dir " + dir.string() + " --screenshot " +
-                            (dir / "shot.png").string() + " > /dev/null 2>&1";
-    const int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(std::filesystem::exists(dir / "shot.png"));
-    std::filesystem::remove_all(dir);
-}
-
 TEST_F(GameManagerTest, PlaceholdersNeverReplaceARealScene) {
     SceneManager::ClearRegistry();
     bool built = false;

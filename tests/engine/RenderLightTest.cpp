@@ -68,13 +68,8 @@ TEST(RenderLight, SunShadesTheFacesTheSkyFadesUpAndTheHazeTakesTheDistance) {
         Block("Far", {9.0f, 3.0f, 60.0f}, 6.0f, 45.0f);
     });
     ASSERT_TRUE(SceneManager::LoadSceneNow("LightTest"));
-    const auto path = std::filesystem::temp_directory_path() / ("light-test-" + std::to_string(::getpid()) + ".png");
-    RenderSystem::RequestScreenshot(path.string());
-    world.Step(2);
-    ASSERT_TRUE(RenderSystem::screenshotWritten());
     Shot shot;
-    ASSERT_TRUE(shot.Load(path.string()));
-    std::filesystem::remove(path);
+    ASSERT_TRUE(shot.Shoot(world, "light-test"));
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
 

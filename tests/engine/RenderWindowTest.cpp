@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/support/ScreenPicture.h"
@@ -34,9 +35,7 @@ int Diff(const unsigned char* a, const unsigned char* b) {
     return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
 }
 
-std::filesystem::path TempPng(const char* name) {
-    return std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()) + ".png");
-}
+using testsupport::TempPng;
 #endif
 
 TEST(RenderWindow, ScreenshotShowsTheLitCubeTheImageAndTheText) {
@@ -51,14 +50,8 @@ TEST(RenderWindow, ScreenshotShowsTheLitCubeTheImageAndTheText) {
     ASSERT_TRUE(window) << why;
     RegisterRenderTestContent();
     ASSERT_TRUE(SceneManager::LoadSceneNow("RenderTest"));
-    const auto path = TempPng("render-test");
-    RenderSystem::RequestScreenshot(path.string());
-    world.Step(2);
-    ASSERT_TRUE(RenderSystem::screenshotWritten());
-
     Picture pic;
-    ASSERT_TRUE(pic.Load(path.string()));
-    std::filesystem::remove(path);
+    ASSERT_TRUE(pic.Shoot(world, "render-test"));
     ASSERT_EQ(pic.w, 800);
     ASSERT_EQ(pic.h, 480);
 
@@ -118,6 +111,26 @@ TEST(RenderWindow, ProgramWritesTheFrameGivenWithFrames) {
     ASSERT_TRUE(pic.Load(path.string()));
     EXPECT_EQ(pic.w, 320);
     EXPECT_EQ(pic.h, 240);
+    std::filesystem::remove(path);
+    std::filesystem::remove_all(data);
+#endif
+}
+
+// Asked for a frame it never reaches (the player quits first), the program still writes the
+// frame drawn at quit.
+TEST(RenderWindow, ProgramWritesTheFrameAtQuitWhenItQuitsBeforeTheFrameGiven) {
+#ifndef TORVANE_WINDOW
+    GTEST_SKIP() << "built without the window";
+#else
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+    const auto path = TempPng("torvane-quit-shot");
+    const auto data = std::filesystem::temp_directory_path() / ("torvane-quit-shot-data-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "quit.txt") << "20 quit\n";
+    std::string cmd = std::string(TORVANE_TORVANE_EXE) + " --frames 200 --input-script " + (data / "quit.txt").string() +
+                      " --data-dir " + data.string() + " --screenshot " + path.string() + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists(path));
     std::filesystem::remove(path);
     std::filesystem::remove_all(data);
 #endif
