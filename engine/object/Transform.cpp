@@ -140,6 +140,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    ++GameObject::activityEpoch_;
     stamp_ = ++clock_;  // the world pose may change with the parent gone
 }
 
@@ -152,6 +153,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 scale = lossyScale();
     DetachFromParent();
     parent_ = parent;
+    ++GameObject::activityEpoch_;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(pos);
