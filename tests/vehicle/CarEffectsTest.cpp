@@ -15,6 +15,7 @@
 #include "vehicle/CullDistance.h"
 #include "vehicle/QualitySet.h"
 #include "vehicle/Skidmarks.h"
+#include "engine/render/DrawnQuery.h"
 #include "vehicle/TrailLender.h"
 
 void RegisterEffectsContent();
@@ -29,6 +30,7 @@ using State = GameScenceState::GameState;
 struct EffectsWorld {
     explicit EffectsWorld(int grade, bool lowEnd = false) {
         RenderSystem::Install(nullptr);  // the null backend still works out what each camera sees
+        DrawnQuery::SetRecording(true);  // and, with frames looked at, builds the marks' mesh
         QualitySet::SetQulity(grade);
         GameManager::isgalaxyY = lowEnd;
         RegisterEffectsContent();
