@@ -251,6 +251,21 @@ TEST(CarEffects, FrontWheelsSteerAndAllWheelsRollWithTheSpeed) {
     }
 }
 
+TEST(CarEffects, UndrawnWheelsStayPutButTheEngineStillLearnsTheSpeed) {
+    EffectsWorld w(3);
+    DrawnQuery::SetRecording(false);  // a plain headless run: no frame is looked at
+    CarControl& car = *w.cars.car;
+    const Quaternion before = car.frontWheels[0]->localRotation();
+    car.GetComponent<Rigidbody>()->SetVelocity(car.transform().forward() * 10.0f);
+    car.carSteer = 0.5f;
+    car.UpdateTireGraphic();
+    EXPECT_NEAR(car.velo.z, 10.0f, 1e-3f);
+    EXPECT_EQ(car.frontWheels[0]->localRotation(), before);
+    DrawnQuery::SetRecording(true);
+    car.UpdateTireGraphic();
+    EXPECT_NEAR(car.frontWheels[0]->localEulerAngles().y, 0.5f * car.maximumTurn * 0.8f, 1e-3f);
+}
+
 TEST(CarEffects, TheShadowShowsWhileTheCarIsOnTheGround) {
     EffectsWorld w(3);
     CarControl& car = *w.cars.car;
