@@ -130,8 +130,7 @@ bool RenderSystem::SeenNow(const MeshRenderer& r) {
 void RenderSystem::UpdateWatchedVisibility() {
     std::vector<Camera*> cameras;
     std::optional<Culler> culler;
-    for (MeshRenderer* r : detail::RenderList<MeshRenderer>()) {
-        if (!r->watched_) continue;
+    for (const MeshRenderer* r : detail::WatchedRenderers()) {
         if (!culler) {
             cameras = Camera::allCameras();
             culler.emplace(cameras);
