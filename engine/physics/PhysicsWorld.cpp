@@ -68,7 +68,7 @@ class FilteringDispatcher final : public btCollisionDispatcher {
 public:
     explicit FilteringDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        return btCollisionDispatcher::needsCollision(a, b) && PhysicsWorld::Get().ObjectsAllowed(a, b);
+        return PhysicsWorld::Get().ObjectsAllowed(a, b) && btCollisionDispatcher::needsCollision(a, b);
     }
 };
 
@@ -122,6 +122,7 @@ void PhysicsWorld::Reset() {
     CreateWorld();
     for (Rigidbody* b : bodies_) b->shapeDirty_ = true;
     pairs_.clear();
+    listeners_.clear();
     structureDirty_ = true;
     seenLoadCount_ = SceneManager::loadCount();
 }
@@ -213,8 +214,22 @@ bool PhysicsWorld::EnsureShape(Collider& c) {
 void PhysicsWorld::Reassign() {
     structureDirty_ = false;
     std::vector<std::vector<Collider*>> solids(bodies_.size());
+    // The objects that hold a registered body, sorted: a collider's walk up its parents asks an
+    // object for its body only when it holds one (what attachedRigidbody finds, without the casts).
+    std::vector<const GameObject*> holders;
+    holders.reserve(bodies_.size());
+    for (const Rigidbody* b : bodies_) holders.push_back(&b->gameObject());
+    std::sort(holders.begin(), holders.end());
+    auto bodyAbove = [&](const Collider& c) -> Rigidbody* {
+        for (Transform* t = &c.transform(); t; t = t->parent()) {
+            const GameObject& g = t->gameObject();
+            if (!std::binary_search(holders.begin(), holders.end(), &g)) continue;
+            if (Rigidbody* body = g.GetComponent<Rigidbody>(); body && body->registered_) return body;
+        }
+        return nullptr;
+    };
     for (Collider* c : colliders_) {
-        Rigidbody* body = c->attachedRigidbody();
+        Rigidbody* body = bodyAbove(*c);
         size_t bi = body ? static_cast<size_t>(std::find(bodies_.begin(), bodies_.end(), body) - bodies_.begin())
                          : bodies_.size();
         if (bi >= bodies_.size()) body = nullptr;
@@ -472,19 +487,22 @@ bool PhysicsWorld::PairAllowed(const Collider* a, const Collider* b) const {
 }
 
 bool PhysicsWorld::ObjectsAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
+    if (a->getUserIndex() == 0 || b->getUserIndex() == 0) return false;
+    // Most pairs the broadphase offers are two static colliders (props inside the road's box):
+    // without a body on either side nothing can touch, so that answer comes first.
+    Rigidbody* ra = BodyOf(a);
+    Rigidbody* rb = BodyOf(b);
+    if (!ra && !rb) return false;
+    if (ra && ra == rb) return false;
     auto layerOf = [](const btCollisionObject* o) {
         if (o->getUserIndex() == kBodyTag) return static_cast<Rigidbody*>(o->getUserPointer())->gameObject().layer();
         return static_cast<Collider*>(o->getUserPointer())->gameObject().layer();
     };
+    if (!LayersCollide(layerOf(a), layerOf(b))) return false;
     auto trigger = [](const btCollisionObject* o) {
         return o->getUserIndex() == kColliderTag && static_cast<Collider*>(o->getUserPointer())->isTrigger_;
     };
-    if (a->getUserIndex() == 0 || b->getUserIndex() == 0) return false;
-    if (!LayersCollide(layerOf(a), layerOf(b))) return false;
-    Rigidbody* ra = BodyOf(a);
-    Rigidbody* rb = BodyOf(b);
-    if (ra && ra == rb) return false;
-    if (trigger(a) || trigger(b)) return ra || rb;
+    if (trigger(a) || trigger(b)) return true;
     return (ra && !ra->isKinematic_) || (rb && !rb->isKinematic_);
 }
 
