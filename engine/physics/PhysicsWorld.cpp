@@ -72,6 +72,29 @@ public:
     }
 };
 
+// Bullet re-makes the box of every object each step; the world skips that for static colliders
+// whose box is known to be unchanged (see PhysicsWorld::KeepBox), in Bullet's own order.
+class SceneWorld final : public btDiscreteDynamicsWorld {
+public:
+    SceneWorld(PhysicsWorld& owner, btDispatcher* dispatcher, btDbvtBroadphase* broadphase,
+               btConstraintSolver* solver, btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), owner_(owner), broadphase_(*broadphase) {}
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); i++) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+            if (owner_.KeepBox(broadphase_, *object)) continue;
+            updateSingleAabb(object);
+            owner_.BoxMade(*object);
+        }
+    }
+
+private:
+    PhysicsWorld& owner_;
+    btDbvtBroadphase& broadphase_;
+};
+
 btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
 
 bool SamePose(const btTransform& a, const btTransform& b) {
@@ -100,10 +123,11 @@ void PhysicsWorld::CreateWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get());
     RegisterBoxMeshCollision(*dispatcher_);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    btDbvtBroadphase* tree = broadphase.get();
+    broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ = std::make_unique<SceneWorld>(*this, dispatcher_.get(), tree, solver_.get(), config_.get());
     world_->setGravity(btVector3(0, 0, 0));  // each body gets its own (useGravity)
 }
 
@@ -181,12 +205,14 @@ void PhysicsWorld::AddColliderObject(Collider& c) {
     if (c.objectInWorld_ || !world_ || !c.object_) return;
     world_->addCollisionObject(c.object_.get(), 1, -1);
     c.objectInWorld_ = true;
+    c.boxFresh_ = false;  // the box made on entry lacks the contact margin the step adds
 }
 
 void PhysicsWorld::RemoveColliderObject(Collider& c) {
     if (!c.objectInWorld_) return;
     if (world_) world_->removeCollisionObject(c.object_.get());
     c.objectInWorld_ = false;
+    c.boxFresh_ = false;
 }
 
 bool PhysicsWorld::EnsureShape(Collider& c) {
@@ -253,6 +279,7 @@ void PhysicsWorld::Reassign() {
         int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         if (c->isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         flags |= body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        if (c->object_->getCollisionFlags() != flags) c->boxFresh_ = false;
         c->object_->setCollisionFlags(flags);
         c->object_->forceActivationState(DISABLE_DEACTIVATION);
         if (!c->objectInWorld_) {
@@ -386,6 +413,7 @@ void PhysicsWorld::SyncColliderObject(Collider& c) {
         c.object_->setWorldTransform(pose);
         c.object_->setInterpolationWorldTransform(pose);
         world_->updateSingleAabb(c.object_.get());
+        c.boxFresh_ = true;
     }
     c.syncedStamp_ = stamp;
 }
@@ -450,6 +478,44 @@ void PhysicsWorld::Step(float dt) {
     world_->stepSimulation(dt, 0);
     WriteBack(dt);
     DispatchContacts();
+}
+
+// ---- boxes of still colliders ----
+
+namespace {
+// A static collider of the scene (not a part or trigger of a body), or nullptr.
+Collider* StillColliderOf(const btCollisionObject& object) {
+    if (object.getUserIndex() != kColliderTag || !object.isStaticObject()) return nullptr;
+    auto* c = static_cast<Collider*>(object.getUserPointer());
+    return PhysicsWorld::OwnerOf(*c) == nullptr ? c : nullptr;
+}
+}  // namespace
+
+// What the broadphase's setAabb does for a proxy of the dynamic tree whose box is unchanged and
+// inside its leaf: the tree stays as it is, no pairs are searched, and the proxy joins the list of
+// this step's updated proxies (so it is never moved to the fixed tree). Doing only that leaves the
+// tree, the pairs and their order, and so every contact, exactly as Bullet's own update would.
+bool PhysicsWorld::KeepBox(btDbvtBroadphase& bp, btCollisionObject& object) {
+    Collider* c = StillColliderOf(object);
+    auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+    if (!c || !c->boxFresh_ || !proxy || !proxy->leaf || proxy->stage == btDbvtBroadphase::STAGECOUNT) return false;
+    if (!proxy->leaf->volume.Contain(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax))) return false;
+    ++bp.m_updates_call;
+    btDbvtProxy*& from = bp.m_stageRoots[proxy->stage];
+    if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
+    else from = proxy->links[1];
+    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+    btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+    proxy->stage = bp.m_stageCurrent;
+    proxy->links[0] = nullptr;
+    proxy->links[1] = to;
+    if (to) to->links[0] = proxy;
+    to = proxy;
+    return true;
+}
+
+void PhysicsWorld::BoxMade(btCollisionObject& object) {
+    if (Collider* c = StillColliderOf(object)) c->boxFresh_ = true;
 }
 
 // ---- lookups ----

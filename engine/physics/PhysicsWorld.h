@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the physics module: the only engine header that pulls in Bullet.
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <cstdint>
 #include <memory>
@@ -58,6 +59,11 @@ public:
     /// Whether two sides may touch at all (layers, and at least one body on the right terms).
     bool PairAllowed(const Collider* a, const Collider* b) const;
     bool ObjectsAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
+    /// The step's box update for a static collider whose box was made from its present pose and
+    /// shape: true when it was done without Bullet's recomputation.
+    bool KeepBox(btDbvtBroadphase& broadphase, btCollisionObject& object);
+    /// Bullet just made the object's box from its present pose and shape.
+    void BoxMade(btCollisionObject& object);
     /// The behaviours on `object` now, in component order (remembered until its components change).
     const std::vector<Behaviour*>& BehavioursOn(const GameObject& object);
 
