@@ -95,6 +95,21 @@ private:
     btDbvtBroadphase& broadphase_;
 };
 
+// A pair Bullet has met before that may no longer touch (a layer or the matrix changed) lets go at
+// once: its manifold's old points would otherwise keep pushing, never refreshed.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    if (pair.m_algorithm) {
+        auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (!PhysicsWorld::Get().ObjectsAllowed(a, b)) {
+            btManifoldArray manifolds;
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+        }
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
 
 bool SamePose(const btTransform& a, const btTransform& b) {
@@ -123,6 +138,7 @@ void PhysicsWorld::CreateWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get());
     RegisterBoxMeshCollision(*dispatcher_);
+    dispatcher_->setNearCallback(&NearCallback);
     auto broadphase = std::make_unique<btDbvtBroadphase>();
     btDbvtBroadphase* tree = broadphase.get();
     broadphase_ = std::move(broadphase);

@@ -64,6 +64,8 @@ public:
     bool KeepBox(btDbvtBroadphase& broadphase, btCollisionObject& object);
     /// Bullet just made the object's box from its present pose and shape.
     void BoxMade(btCollisionObject& object);
+    /// The Bullet world (for checks of what Bullet holds).
+    const btDiscreteDynamicsWorld& bullet() const { return *world_; }
     /// The behaviours on `object` now, in component order (remembered until its components change).
     const std::vector<Behaviour*>& BehavioursOn(const GameObject& object);
 
