@@ -166,10 +166,18 @@ void PhysicsWorld::DispatchContacts() {
     // Handlers may change the world (even reset it): work from copies.
     const std::vector<Pair> current = pairs_;
 
+    // The last step's pairs as they stand now. Every collider here and in `found` is alive at this
+    // point, so equal addresses are the same collider even after handlers destroy some.
+    std::vector<std::pair<const Collider*, const Collider*>> before;
+    before.reserve(previous.size());
+    for (const Pair& p : previous) before.emplace_back(p.a.get(), p.b.get());
+
     // Exits first; a pair whose collider was destroyed or switched off ends silently.
-    for (const Pair& p : previous) {
-        bool still = std::any_of(found.begin(), found.end(), [&](const FoundPair& f) {
-            return p.a == f.a && p.b == f.b && p.trigger == f.trigger;
+    for (size_t j = 0; j < previous.size(); ++j) {
+        const Pair& p = previous[j];
+        const auto [pa, pb] = before[j];
+        bool still = pa && pb && std::any_of(found.begin(), found.end(), [&](const FoundPair& f) {
+            return pa == f.a && pb == f.b && p.trigger == f.trigger;
         });
         if (still || !Live(p.a) || !Live(p.b)) continue;
         Vector3 va = p.a->owner_ ? p.a->owner_->velocity() : Vector3(0.0f);
@@ -181,9 +189,9 @@ void PhysicsWorld::DispatchContacts() {
         Ref<Collider> a = current[i].a;
         Ref<Collider> b = current[i].b;
         if (!Live(a) || !Live(b)) continue;
-        bool was = std::any_of(previous.begin(), previous.end(), [&](const Pair& p) {
-            return p.a == a.get() && p.b == b.get() && p.trigger == f.trigger;
-        });
+        bool was = false;
+        for (size_t j = 0; j < previous.size() && !was; ++j)
+            was = before[j].first == f.a && before[j].second == f.b && previous[j].trigger == f.trigger;
         SendPair(*this, a, b, f.trigger, was ? kStay : kEnter, &f.contacts, velocities[i].first, velocities[i].second);
     }
 }

@@ -95,17 +95,20 @@ private:
     btDbvtBroadphase& broadphase_;
 };
 
-// A pair Bullet has met before that may no longer touch (a layer or the matrix changed) lets go at
-// once: its manifold's old points would otherwise keep pushing, never refreshed.
+// Most pairs the broadphase holds are two static colliders that may never touch: they are
+// turned away here, before Bullet's own callback. A pair Bullet has met before that may no longer
+// touch (a layer or the matrix changed) lets go at once: its manifold's old points would otherwise
+// keep pushing, never refreshed.
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    if (pair.m_algorithm) {
-        auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-        auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        if (!PhysicsWorld::Get().ObjectsAllowed(a, b)) {
+    auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!PhysicsWorld::Get().ObjectsAllowed(a, b)) {
+        if (pair.m_algorithm) {
             btManifoldArray manifolds;
             pair.m_algorithm->getAllContactManifolds(manifolds);
             for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
         }
+        return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
