@@ -43,6 +43,9 @@ struct Mesh {
     const btQuantizedBvh* tree = nullptr;
     btScalar scaling[3] = {0, 0, 0};
     std::vector<Region> regions;
+    // The region that last served a query starting in a coarse cell, plus one: cars come back to
+    // theirs every step.
+    std::uint8_t hint[64] = {};
     std::uint64_t used = 0;
 };
 
@@ -100,6 +103,7 @@ Mesh& MeshFor(const btBvhTriangleMeshShape& shape, const btQuantizedBvh* tree) {
     if (mesh->tree != tree || mesh->scaling[0] != scaling.x() || mesh->scaling[1] != scaling.y() ||
         mesh->scaling[2] != scaling.z()) {
         mesh->regions.clear();
+        std::fill(std::begin(mesh->hint), std::end(mesh->hint), 0);
         mesh->tree = tree;
         for (int k = 0; k < 3; ++k) mesh->scaling[k] = scaling[k];
     }
@@ -165,20 +169,31 @@ const Region& RegionFor(const btBvhTriangleMeshShape& shape, const btQuantizedBv
                         const unsigned short* hi) {
     Mesh& mesh = MeshFor(shape, &tree);
     const std::uint64_t now = TheStore().clock;
-    for (Region& r : mesh.regions)
-        if (Inside(r, lo, hi)) {
-            r.used = now;
-            return r;
+    const btVector3& q = Tree::Quantization(tree);
+    int margin[3];
+    for (int k = 0; k < 3; ++k) margin[k] = static_cast<int>(std::min(btScalar(0xFFFF), kMargin * q[k])) + 1;
+    const unsigned cell = (static_cast<unsigned>(lo[0] / margin[0]) * 73856093u) ^
+                          (static_cast<unsigned>(lo[1] / margin[1]) * 19349663u) ^
+                          (static_cast<unsigned>(lo[2] / margin[2]) * 83492791u);
+    std::uint8_t& hint = mesh.hint[cell & 63u];
+    if (hint > 0 && hint <= mesh.regions.size() && Inside(mesh.regions[hint - 1u], lo, hi)) {
+        mesh.regions[hint - 1u].used = now;
+        return mesh.regions[hint - 1u];
+    }
+    for (size_t i = 0; i < mesh.regions.size(); ++i)
+        if (Inside(mesh.regions[i], lo, hi)) {
+            mesh.regions[i].used = now;
+            hint = static_cast<std::uint8_t>(i + 1);
+            return mesh.regions[i];
         }
     Region* r = nullptr;
     if (mesh.regions.size() < kRegionsPerMesh) r = &mesh.regions.emplace_back();
     else r = &*std::min_element(mesh.regions.begin(), mesh.regions.end(),
                                 [](const Region& a, const Region& b) { return a.used < b.used; });
-    const btVector3& q = Tree::Quantization(tree);
+    hint = static_cast<std::uint8_t>(r - mesh.regions.data() + 1);
     for (int k = 0; k < 3; ++k) {
-        const int margin = static_cast<int>(kMargin * q[k]) + 1;
-        r->lo[k] = static_cast<unsigned short>(std::max(0, lo[k] - margin));
-        r->hi[k] = static_cast<unsigned short>(std::min(0xFFFF, hi[k] + margin));
+        r->lo[k] = static_cast<unsigned short>(std::max(0, lo[k] - margin[k]));
+        r->hi[k] = static_cast<unsigned short>(std::min(0xFFFF, hi[k] + margin[k]));
     }
     r->used = now;
     Build(tree, *shape.getMeshInterface(), *r);
