@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <string>
 
 #include "engine/runtime/Debug.h"
 
@@ -19,7 +20,11 @@ std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Registry() {
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> data, int sampleRate)
-    : name_(std::move(name)), data_(std::move(data)), frequency_(std::max(sampleRate, 1)), serial_(g_nextSerial++) {}
+    : name_(std::move(name)),
+      data_(std::move(data)),
+      frequency_(std::max(sampleRate, 1)),
+      samples_(static_cast<int>(data_.size())),
+      serial_(g_nextSerial++) {}
 
 namespace {
 std::vector<std::int16_t> ToPcm(const std::vector<float>& samples) {
@@ -38,8 +43,10 @@ std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, const std::vec
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), ToPcm(samples), sampleRate));
 }
 
-std::shared_ptr<AudioClip> AudioClip::Lazy(std::string name, std::function<std::vector<float>()> make, int sampleRate) {
+std::shared_ptr<AudioClip> AudioClip::Lazy(std::string name, int samples, std::function<std::vector<float>()> make,
+                                           int sampleRate) {
     auto clip = std::shared_ptr<AudioClip>(new AudioClip(std::move(name), {}, sampleRate));
+    clip->samples_ = std::max(samples, 0);
     clip->make_ = std::move(make);
     clip->made_.store(false, std::memory_order_release);
     return clip;
@@ -49,7 +56,13 @@ void AudioClip::Realise() const {
     std::call_once(once_, [this] {
         auto make = std::move(make_);
         make_ = nullptr;
-        if (make) data_ = ToPcm(make());
+        std::vector<float> samples = make ? make() : std::vector<float>{};
+        if (samples.size() != static_cast<size_t>(samples_)) {
+            Debug::LogError("[audio] clip '" + name_ + "' made " + std::to_string(samples.size()) + " samples for " +
+                            std::to_string(samples_) + "; kept to " + std::to_string(samples_));
+            samples.resize(static_cast<size_t>(samples_), 0.0f);
+        }
+        data_ = ToPcm(samples);
         made_.store(true, std::memory_order_release);
     });
 }
