@@ -35,13 +35,17 @@ namespace {
 constexpr std::string_view kBold = "DejaVuSans-Bold";
 
 std::shared_ptr<engine::Texture> TextTexture(std::string_view text, int pixelSize, const Color& top, const Color& bottom) {
+    // The size follows from the text's mask; the outline is drawn when the pixels are first read.
+    constexpr int kOutline = 2;
     const uicanvas::Mask m = uicanvas::TextMask(kBold, text, pixelSize);
-    const uicanvas::Mask outline = uicanvas::Dilate(m, 2);
-    const int w = std::max(1, outline.width), h = std::max(1, outline.height);
-    uicanvas::Canvas c(w, h);
-    c.DrawMask(outline, 0, 0, Color(0, 0, 0, 0.8f), Color(0, 0, 0, 0.8f));
-    c.DrawMask(m, (outline.width - m.width) / 2, (outline.height - m.height) / 2, top, bottom);
-    return c.ToTexture();
+    const int w = std::max(1, m.width + 2 * kOutline), h = std::max(1, m.height + 2 * kOutline);
+    return uicanvas::Deferred(w, h, [m, w, h, top, bottom] {
+        const uicanvas::Mask outline = uicanvas::Dilate(m, kOutline);
+        uicanvas::Canvas c(w, h);
+        c.DrawMask(outline, 0, 0, Color(0, 0, 0, 0.8f), Color(0, 0, 0, 0.8f));
+        c.DrawMask(m, (outline.width - m.width) / 2, (outline.height - m.height) / 2, top, bottom);
+        return c.ToTexture();
+    });
 }
 
 constexpr std::string_view kGlyphRows[kHudAtlasRows] = {"0123456789:m", "0123456789/m"};

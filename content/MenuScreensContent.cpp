@@ -46,8 +46,8 @@ const Color kWhite{1, 1, 1, 1}, kPale{0.82f, 0.87f, 0.95f, 1}, kGold{1, 0.88f, 0
 // ---- textures ----
 
 // A rounded box with an optional label.
-std::shared_ptr<Texture> BoxTexture(int w, int h, const Color& top, const Color& bottom, const Color& edge,
-                                    std::string_view label = {}) {
+std::shared_ptr<Texture> BoxTextureNow(int w, int h, const Color& top, const Color& bottom, const Color& edge,
+                                       const std::string& label) {
     uicanvas::Canvas canvas(w * kScale, h * kScale);
     const Rect r{1.0f, 1.0f, canvas.width() - 2.0f, canvas.height() - 2.0f};
     const float radius = std::min(r.width, r.height) * 0.3f;
@@ -61,6 +61,14 @@ std::shared_ptr<Texture> BoxTexture(int w, int h, const Color& top, const Color&
         canvas.DrawMask(m, (canvas.width() - m.width) / 2, (canvas.height() - m.height) / 2, kWhite, kPale);
     }
     return canvas.ToTexture();
+}
+
+// Drawn when its pixels are first read.
+std::shared_ptr<Texture> BoxTexture(int w, int h, const Color& top, const Color& bottom, const Color& edge,
+                                    std::string_view label = {}) {
+    return uicanvas::Deferred(w * kScale, h * kScale, [=, label = std::string(label)] {
+        return BoxTextureNow(w, h, top, bottom, edge, label);
+    });
 }
 
 // A frame only: the marker of the chosen steering kind.

@@ -58,13 +58,17 @@ void MakeGlyphSet(const GlyphStyle& style) {
         const bool digitWide = (c >= '0' && c <= '9') || c == '$';
         const int inkW = static_cast<int>(m.ink.width);
         const int cellW = digitWide ? UiContent::kDigitCellWidth : std::max(20, inkW + 2 * r + 8);
-        Canvas canvas(cellW, cellH);
         const int ox = static_cast<int>(std::lround((cellW - m.ink.width) * 0.5f - m.ink.x));
-        const Mask halo = uicanvas::Dilate(m, r);
-        canvas.DrawMask(halo, ox - r + 2, oy - r - 2, {0, 0, 0, 0.45f}, {0, 0, 0, 0.45f});  // drop shadow
-        canvas.DrawMask(halo, ox - r, oy - r, style.outline, style.outline);
-        canvas.DrawMask(m, ox, oy, style.top, style.bottom);
-        engine::Textures::Register(UiContent::GlyphName(style.set, c), canvas.ToTexture());
+        // The cell's size needs the glyph's ink now; its outline waits until the pixels are read.
+        auto draw = [m, cellW, cellH, ox, oy, r, style] {
+            Canvas canvas(cellW, cellH);
+            const Mask halo = uicanvas::Dilate(m, r);
+            canvas.DrawMask(halo, ox - r + 2, oy - r - 2, {0, 0, 0, 0.45f}, {0, 0, 0, 0.45f});  // drop shadow
+            canvas.DrawMask(halo, ox - r, oy - r, style.outline, style.outline);
+            canvas.DrawMask(m, ox, oy, style.top, style.bottom);
+            return canvas.ToTexture();
+        };
+        engine::Textures::Register(UiContent::GlyphName(style.set, c), uicanvas::Deferred(cellW, cellH, std::move(draw)));
     }
 }
 
