@@ -59,7 +59,7 @@ uicanvas::Mask CellGlyph(char glyph) {
     }
 }
 
-std::shared_ptr<engine::Texture> DigitAtlas() {
+std::shared_ptr<engine::Texture> DigitAtlasNow() {
     const int cells = static_cast<int>(kGlyphRows[0].size());
     uicanvas::Canvas c(kHudCellW * cells, kHudCellH * kHudAtlasRows);
     for (int row = 0; row < kHudAtlasRows; ++row)
@@ -71,6 +71,12 @@ std::shared_ptr<engine::Texture> DigitAtlas() {
             c.DrawMask(m, x, y, Color(1, 1, 1, 1), Color(0.85f, 0.9f, 1, 1));
         }
     return c.ToTexture();
+}
+
+// Fitting each glyph to its cell takes several tries, so the atlas is drawn when first read.
+std::shared_ptr<engine::Texture> DigitAtlas() {
+    const int cells = static_cast<int>(kGlyphRows[0].size());
+    return uicanvas::Deferred(kHudCellW * cells, kHudCellH * kHudAtlasRows, DigitAtlasNow);
 }
 
 std::shared_ptr<engine::Material> MaterialOf(std::string_view shader, std::shared_ptr<engine::Texture> texture) {
