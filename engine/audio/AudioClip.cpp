@@ -27,13 +27,23 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> data, int sampl
       serial_(g_nextSerial++) {}
 
 namespace {
+// Nearest, halves away from zero (as lround) for |x| <= 32767: the fraction a truncation leaves is
+// exact in a float of that size, so comparing it with a half decides as lround does.
+std::int16_t RoundToSample(float x) {
+    int whole = static_cast<int>(x);
+    const float rest = x - static_cast<float>(whole);
+    if (rest >= 0.5f) ++whole;
+    else if (rest <= -0.5f) --whole;
+    return static_cast<std::int16_t>(whole);
+}
+
 std::vector<std::int16_t> ToPcm(const std::vector<float>& samples) {
     std::vector<std::int16_t> pcm(samples.size());
     for (size_t i = 0; i < samples.size(); ++i) {
         float s = samples[i];
         if (!std::isfinite(s)) s = 0.0f;
         s = std::clamp(s, -1.0f, 1.0f);
-        pcm[i] = static_cast<std::int16_t>(std::lround(s * 32767.0f));
+        pcm[i] = RoundToSample(s * 32767.0f);
     }
     return pcm;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -98,4 +99,24 @@ TEST(AudioClipTest, HeadlessPlayKeepsTimeWithoutMakingTheClip) {
         EXPECT_FALSE(source.isPlaying()) << name;
         EXPECT_FALSE(clip->realised()) << name;
     }
+}
+
+// Float samples become the nearest 16-bit step, halves away from zero, clipped to -1..1, and
+// anything not finite becomes silence.
+TEST(AudioClipTest, FloatSamplesRoundToTheNearestStep) {
+    std::vector<float> in;
+    for (float steps : {0.0f, 0.5f, -0.5f, 0.49999997f, -0.49999997f, 1.5f, 2.5f, -2.5f, 8191.75f, 16383.5f, 32766.5f})
+        in.push_back(steps / 32767.0f);
+    for (float s : {1.0f, -1.0f, 0.3f, -0.7f, 1e-7f}) in.push_back(s);
+    const std::vector<float> out = {2.0f, -3.0f, NAN, INFINITY};
+    in.insert(in.end(), out.begin(), out.end());
+    auto clip = AudioClip::FromFloat("steps", in, 100);
+    ASSERT_EQ(clip->data().size(), in.size());
+    for (size_t i = 0; i + out.size() < in.size(); ++i)
+        EXPECT_EQ(clip->data()[i], std::lround(in[i] * 32767.0f)) << "sample " << i << " = " << in[i];
+    const size_t k = in.size() - out.size();
+    EXPECT_EQ(clip->data()[k], 32767);
+    EXPECT_EQ(clip->data()[k + 1], -32767);
+    EXPECT_EQ(clip->data()[k + 2], 0);
+    EXPECT_EQ(clip->data()[k + 3], 0);
 }
