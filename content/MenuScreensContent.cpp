@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/UiContent.h"
+#include "content/menu/OptionsTips.h"
 #include "content/track/TrackData.h"
 #include "content/ui/ScreenImages.h"
 #include "content/ui/UiCanvas.h"
@@ -242,10 +243,10 @@ void RegisterTextures() {
     engine::Textures::Register("OptionsTick", TickTexture(36));
     engine::Textures::Register("OptionsAutoAccLabel", LabelTexture("AUTO GAS", 150, 26, kWhite, kPale));
     engine::Textures::Register("OptionsTutorialLabel", LabelTexture("TUTORIALS", 150, 26, kWhite, kPale));
-    engine::Textures::Register("OptionsTipsSteer0", LabelTexture("TILT THE PHONE TO STEER", 300, 26, kWhite, kPale));
-    engine::Textures::Register("OptionsTipsSteer1", LabelTexture("STEER WITH THE ON-SCREEN WHEEL", 300, 26, kWhite, kPale));
-    engine::Textures::Register("OptionsTipsBrake0", LabelTexture("GAS AND BRAKE PEDALS ON SCREEN", 300, 26, kGold, kAmber));
-    engine::Textures::Register("OptionsTipsBrake1", LabelTexture("AUTO GAS: TAP THE PEDAL TO BRAKE", 300, 26, kGold, kAmber));
+    for (const optionstips::Tip& tip : optionstips::kSteer)
+        engine::Textures::Register(tip.texture, LabelTexture(tip.text, 300, 26, kWhite, kPale));
+    for (const optionstips::Tip& tip : optionstips::kBrake)
+        engine::Textures::Register(tip.texture, LabelTexture(tip.text, 300, 26, kGold, kAmber));
     engine::Textures::Register("OptionsSwipeArea", BoxTexture(220, 80, {1, 1, 1, 0.06f}, {1, 1, 1, 0.03f}, {1, 1, 1, 0.2f}));
     UiContent::MakeButton("LeftButtonUI", "<", 48, 48, UiContent::ButtonStyle::Blue);
     UiContent::MakeButton("RightButtonUI", ">", 48, 48, UiContent::ButtonStyle::Blue);
