@@ -279,6 +279,15 @@ ShowNum& Number(const std::string& name, GameObject& parent, float x, float y, f
     num.numberTextures = UiContent::DigitTextures("DigitsWhite", ':', entry11);
     num.pixelInset = {0, -glyph * 0.75f, glyph, glyph * 1.5f};
     num.punctuatePixelInset = {0, 0, glyph * 0.5f, glyph * 1.5f};
+    // The "m" or "$" (entry 11) and the place's "r" (entry 12) keep their pictures' proportions:
+    // squeezed to a punctuation mark's width they are unreadable.
+    const char units[] = {entry11, 'r'};
+    for (size_t k = 0; k < 2; ++k) {
+        const auto unit = num.numberTextures.size() > 11 + k ? num.numberTextures[11 + k] : nullptr;
+        if (!unit || unit->height() <= 0) continue;
+        num.SpecialChar += units[k];
+        num.specialPixelInset.push_back({0, 0, glyph * 1.5f * unit->width() / unit->height(), glyph * 1.5f});
+    }
     return num;
 }
 
@@ -378,9 +387,10 @@ GameObject& BuildLastShowUI() {
     Image("GoalHead", info, 0.12f, 0.1f, 3, Find("LastShowGoal"), Centred(110, 22));
     for (int g = 0; g < LastShowUI::GRADE_COUNT; ++g) {
         const float y = 0.02f - 0.09f * g;
-        Image("GradeMedal" + std::to_string(g), info, -0.17f, y, 3, Find("LastShowMedal" + std::to_string(g)),
+        // Clear of the panel's border on the left and of the reward on the right.
+        Image("GradeMedal" + std::to_string(g), info, -0.16f, y, 3, Find("LastShowMedal" + std::to_string(g)),
               Centred(84, 28));
-        ui.ShowRewardInfoNum[g] = &Number("RewardInfo" + std::to_string(g), info, -0.11f, y, 14, '$');
+        ui.ShowRewardInfoNum[g] = &Number("RewardInfo" + std::to_string(g), info, -0.1f, y, 14, '$');
         ui.ShowRewardValueNum[g] = &Number("RequireInfo" + std::to_string(g), info, 0.06f, y, 14, 'm');
     }
     Button("SelectCarButtonUI", info, 0.0f, -0.4f, 190, 56, &root);

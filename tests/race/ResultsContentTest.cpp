@@ -113,6 +113,7 @@ TEST(ResultsContentTest, DistancesReadAsMetresAndRewardsAsMoney) {
         {logic.FinshShowSummaryOtherResultNum, "5978m"},  // the finish summary's distance
         {logic.ShowRewardValueNum[0], "5500m"},          // the pause's distance goal
         {logic.ShowRewardInfoNum[0], "$800"},            // the pause's reward
+        {logic.ShowRewardValueNum[1], "r:2"},            // the pause's place goal
         {logic.ShowResultObjectNum[2], "01:51:45"},
     };
     for (const Case& c : cases) c.widget->show(c.text, 2, ShowNum::NumberAlignment::Left);
