@@ -427,8 +427,9 @@ GameObject& BuildOptionsUI() {
               Centred(120, 56));
     options.SelectUI = Image("SelectUI", layer, options.SelectPosition[0].x, options.SelectPosition[0].y, 4,
                              Find("OptionsSelect"), Centred(132, 68));
-    options.TipsSteerUI = Image("TipsSteerUI", layer, 0.625f, 0.75f, 3, Find("OptionsTipsSteer0"), Centred(300, 26));
-    options.TipsBrakeUI = Image("TipsBrakeUI", layer, 0.625f, 0.67f, 3, Find("OptionsTipsBrake1"), Centred(300, 26));
+    // Clear of the knobs at the right end of their tracks.
+    options.TipsSteerUI = Image("TipsSteerUI", layer, 0.65f, 0.75f, 3, Find("OptionsTipsSteer0"), Centred(300, 26));
+    options.TipsBrakeUI = Image("TipsBrakeUI", layer, 0.65f, 0.67f, 3, Find("OptionsTipsBrake1"), Centred(300, 26));
     options.TipsSteerTexture = {Find("OptionsTipsSteer0"), Find("OptionsTipsSteer1")};
     options.TipsBrakeTexture = {Find("OptionsTipsBrake0"), Find("OptionsTipsBrake1")};
     options.AutoAccFlagTexture = Find("OptionsTick");

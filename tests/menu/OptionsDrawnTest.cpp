@@ -46,7 +46,7 @@ std::string DrawnTip(const engine::GameObject* tip) {
     return text;
 }
 
-TEST(OptionsDrawnTest, EverySchemesTipsNameDesktopControls) {
+TEST(OptionsDrawnTest, EverySchemesTipsNameDesktopControlsClearOfTheKnobs) {
     struct Case {
         Type scheme;
         const char* steerWord;  // what the steering tip must name
@@ -76,6 +76,19 @@ TEST(OptionsDrawnTest, EverySchemesTipsNameDesktopControls) {
         const std::string brake = DrawnTip(options->TipsBrakeUI.get());
         EXPECT_NE(steer.find(c.steerWord), std::string::npos) << steer;
         EXPECT_NE(brake.find(c.brakeWord), std::string::npos) << brake;
+        // Clear of everything else on the panel, the knobs at the right end of their tracks (a fresh
+        // store's sound, music and quality) too.
+        for (const engine::GameObject* tip : {options->TipsSteerUI.get(), options->TipsBrakeUI.get()}) {
+            const auto own = engine::DrawnQuery::Under(tip);
+            ASSERT_EQ(own.size(), 1u);
+            const engine::Rect r = own[0].screenRect;
+            for (const engine::DrawnItem& item : engine::DrawnQuery::Under(screen)) {
+                if (item.object.get() == tip || item.object->name() == "OptionsPanel") continue;
+                const engine::Rect o = item.screenRect;
+                const bool clear = o.xMax() < r.x || r.xMax() < o.x || o.yMax() < r.y || r.yMax() < o.y;
+                EXPECT_TRUE(clear) << tip->name() << " touches " << item.object->name();
+            }
+        }
         // A desktop has no tilt sensor and no touch screen.
         for (const std::string& tip : {steer, brake})
             for (const char* phoneWord : {"PHONE", "TILT", "TAP", "TOUCH", "ON SCREEN", "ON-SCREEN"})
