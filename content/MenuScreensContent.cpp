@@ -478,7 +478,8 @@ GameObject& BuildQuickRaceUI() {
     select.normalTexture = Find("QuickModeBox");
     select.activeTexture = Find("QuickModeBoxActive");
     for (int m = 0; m < QuickRaceModeSelect::MODE_COUNT; ++m) {
-        GameObject& item = Image("ModeItem" + std::to_string(m), modes, 0, 0.22f - 0.11f * m, 2, select.normalTexture,
+        // Below the panel's "MODE" band.
+        GameObject& item = Image("ModeItem" + std::to_string(m), modes, 0, 0.2f - 0.11f * m, 2, select.normalTexture,
                                  Centred(150, 52));
         Image("ModeLabel" + std::to_string(m), item, 0, 0, 1, Find("QuickModeLabel" + std::to_string(m)), Centred(140, 30));
         select.ModeItem[m] = item;
@@ -509,7 +510,7 @@ GameObject& BuildQuickRaceUI() {
     MySingleTouchPointButton& go = Button("QuickRaceGoButtonUI", layer, 0.2f, 0.1f, 150, 56, &root);
     ui.QuickRaceGoButton = &go;
     view.QuickRaceGoButton = &go;
-    Button("QuickRaceRandomButtonUI", modes, 0, -0.22f, 150, 48, &root);
+    Button("QuickRaceRandomButtonUI", modes, 0, -0.24f, 150, 48, &root);
     Button("QuickRaceBackButtonUI", layer, 0.1f, 0.92f, 130, 48, &root);
     return root;
 }

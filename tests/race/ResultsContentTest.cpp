@@ -195,21 +195,6 @@ TEST(ResultsContentTest, EveryPauseMenuButtonSitsOnThePanel) {
 
 }  // namespace
 
-namespace {
-
-// The bottom edge on the screen of a panel picture's title band (the blue head above its body).
-std::optional<float> BandBottom(const engine::DrawnItem& panel) {
-    const engine::Texture& t = *panel.texture;
-    const int x = t.width() / 10;  // clear of the rounded corner and the band's text
-    // Up from the body (its top 30% holds the band) to the first blue row.
-    int row = t.height() * 7 / 10;
-    while (row < t.height() && t.GetPixel(x, row).b <= 0.45f) ++row;
-    if (row >= t.height()) return std::nullopt;
-    return panel.screenRect.y + static_cast<float>(row) / static_cast<float>(t.height()) * panel.screenRect.height;
-}
-
-}  // namespace
-
 // The race's title ("RACE", "KNOCKOUT", ...) under the panel's "PAUSED" band, clear of it and of
 // the lines below, at any window size and after a resize.
 TEST(ResultsContentTest, ThePauseTitleSitsClearOfTheBandAndTheLines) {
@@ -242,7 +227,7 @@ TEST(ResultsContentTest, ThePauseTitleSitsClearOfTheBandAndTheLines) {
                     if (item.object.get() == logic.TitleName.get()) title = item;
                 }
                 ASSERT_TRUE(panel && title && panel->texture);
-                const auto band = BandBottom(*panel);
+                const auto band = testsupport::PanelBandBottom(*panel);
                 ASSERT_TRUE(band);
                 const float gap = 0.01f * panel->screenRect.height;  // touching counts as stacked
                 const engine::Rect r = title->screenRect;
