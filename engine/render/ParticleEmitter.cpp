@@ -68,7 +68,7 @@ void ParticleEmitter::Simulate(float dt) {
 }
 
 void ParticleEmitter::Idle(float dt) {
-    if (particles_.empty() && !emit && !emittedAny_) return;  // Simulate would do nothing either
+    if (dormant()) return;  // Simulate would do nothing either
     if (const ParticleAnimator* anim = GetComponent<ParticleAnimator>(); anim && anim->autodestruct) {
         Simulate(dt);
         return;

@@ -145,7 +145,7 @@ static void SimulateEffects(bool drawing) {
     for (TrailRenderer* t : std::vector<TrailRenderer*>(detail::RenderList<TrailRenderer>())) t->Simulate(now);
     for (ParticleEmitter* e : std::vector<ParticleEmitter*>(detail::RenderList<ParticleEmitter>())) {
         if (drawing) e->Simulate(dt);
-        else e->Idle(dt);
+        else if (!e->dormant()) e->Idle(dt);
     }
 }
 

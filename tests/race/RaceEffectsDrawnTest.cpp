@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
+#include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
@@ -56,4 +57,17 @@ TEST(RaceEffectsDrawnTest, SkidMarksParticlesWheelsAndTheMapShowInARaceThatIsDra
     EXPECT_GT(framesWithMap, 60 * 30);
     EXPECT_TRUE(mapMoved) << "the map scrolls with the player";
     EXPECT_NE(car->frontWheels[0]->localRotation(), wheelAtStart) << "the wheels roll";
+    // Each other car's plate wears its place in the race.
+    int plates = 0;
+    for (int id = 0; id < CarGameLogic::MAX_CARS; ++id) {
+        CarControl* other = GameManager::AllPlayer[static_cast<std::size_t>(id)].carControlScripts.get();
+        if (!other || id == GameManager::myID || !other->RankPlane) continue;
+        auto* plate = other->RankPlane->GetComponent<engine::MeshRenderer>();
+        ASSERT_TRUE(plate && plate->material());
+        const int rank = logic->GetCarRank(id);
+        ASSERT_LT(rank, static_cast<int>(other->RankNum.size()));
+        EXPECT_EQ(plate->material()->mainTexture(), other->RankNum[static_cast<std::size_t>(rank)]) << id;
+        ++plates;
+    }
+    EXPECT_GT(plates, 0);
 }
