@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,8 @@ const Color kWhite{1, 1, 1, 1}, kPale{0.82f, 0.87f, 0.95f, 1}, kGold{1, 0.88f, 0
 // ---- textures ----
 
 // A rounded box with an optional label.
-std::shared_ptr<Texture> BoxTexture(int w, int h, const Color& top, const Color& bottom, const Color& edge,
-                                    std::string_view label = {}) {
+std::shared_ptr<Texture> BoxTextureNow(int w, int h, const Color& top, const Color& bottom, const Color& edge,
+                                       const std::string& label) {
     uicanvas::Canvas canvas(w * kScale, h * kScale);
     const Rect r{1.0f, 1.0f, canvas.width() - 2.0f, canvas.height() - 2.0f};
     const float radius = std::min(r.width, r.height) * 0.3f;
@@ -62,6 +63,14 @@ std::shared_ptr<Texture> BoxTexture(int w, int h, const Color& top, const Color&
         canvas.DrawMask(m, (canvas.width() - m.width) / 2, (canvas.height() - m.height) / 2, kWhite, kPale);
     }
     return canvas.ToTexture();
+}
+
+// Drawn when its pixels are first read.
+std::shared_ptr<Texture> BoxTexture(int w, int h, const Color& top, const Color& bottom, const Color& edge,
+                                    std::string_view label = {}) {
+    return uicanvas::Deferred(w * kScale, h * kScale, [=, label = std::string(label)] {
+        return BoxTextureNow(w, h, top, bottom, edge, label);
+    });
 }
 
 // A frame only: the marker of the chosen steering kind.
@@ -139,10 +148,28 @@ std::vector<Vector3> CentreLine(const TrackData& track) {
     return line;
 }
 
-std::shared_ptr<Texture> TrackMapTexture(const TrackData& track, int size, const Color& top, const Color& bottom,
+// A track's centre line, read from its data when a picture of the track is first drawn (a
+// headless run draws none); the pictures of one track share one reading.
+class TrackLine {
+public:
+    TrackLine(int track, std::string scene) : track_(track), scene_(std::move(scene)) {}
+    const std::vector<Vector3>& line() {
+        std::call_once(once_, [this] { line_ = CentreLine(LoadTrackData(track_, scene_)); });
+        return line_;
+    }
+
+private:
+    int track_;
+    std::string scene_;
+    std::once_flag once_;
+    std::vector<Vector3> line_;
+};
+using SharedTrackLine = std::shared_ptr<TrackLine>;
+
+std::shared_ptr<Texture> TrackMapTexture(const SharedTrackLine& track, int size, const Color& top, const Color& bottom,
                                          bool reversedArrow) {
-    return uicanvas::Deferred(size, size, [line = CentreLine(track), size, top, bottom, reversedArrow] {
-        return TrackMapTextureNow(line, size, top, bottom, reversedArrow);
+    return uicanvas::Deferred(size, size, [track, size, top, bottom, reversedArrow] {
+        return TrackMapTextureNow(track->line(), size, top, bottom, reversedArrow);
     });
 }
 
@@ -167,12 +194,12 @@ std::shared_ptr<Texture> TrackCardTextureNow(const std::vector<Vector3>& line, c
 }
 
 // A track picture with its name under the map.
-std::shared_ptr<Texture> TrackCardTexture(const TrackData& track, std::string_view title, std::string_view subtitle,
+std::shared_ptr<Texture> TrackCardTexture(const SharedTrackLine& track, std::string_view title, std::string_view subtitle,
                                           const Color& top, const Color& bottom, bool reversed, int w = 180 * kScale,
                                           int h = 120 * kScale) {
-    return uicanvas::Deferred(w, h, [line = CentreLine(track), title = std::string(title), subtitle = std::string(subtitle),
-                                     top, bottom, reversed, w, h] {
-        return TrackCardTextureNow(line, title, subtitle, top, bottom, reversed, w, h);
+    return uicanvas::Deferred(w, h, [track, title = std::string(title), subtitle = std::string(subtitle), top, bottom,
+                                     reversed, w, h] {
+        return TrackCardTextureNow(track->line(), title, subtitle, top, bottom, reversed, w, h);
     });
 }
 
@@ -190,7 +217,7 @@ const char* const kSchemeNames[] = {"TILT + AUTO GAS", "TILT + PEDALS", "WHEEL +
 
 void RegisterTextures() {
     for (int t = 0; t < GameManager::TRACK_COUNT; ++t) {
-        const TrackData track = LoadTrackData(t, GameManager::trackName[t]);
+        const auto track = std::make_shared<TrackLine>(t, GameManager::trackName[t]);
         const Color top = kTrackTop[t];
         const Color bottom{top.r * 0.45f, top.g * 0.45f, top.b * 0.45f, 1.0f};
         engine::Textures::Register(LastShowUI::ScenceMapName[t], TrackMapTexture(track, 160 * kScale, {0.10f, 0.12f, 0.18f, 0.95f},

@@ -66,7 +66,7 @@ void CentredText(uicanvas::Canvas& canvas, std::string_view text, int pixelSize,
     canvas.DrawMask(mask, x, y, top, bottom);
 }
 
-std::shared_ptr<Texture> CardPicture(int id) {
+std::shared_ptr<Texture> CardPictureNow(int id) {
     const int size = 88 * kScale;
     uicanvas::Canvas canvas(size, size);
     const Color c = kCardColours[static_cast<size_t>(id)];
@@ -78,8 +78,8 @@ std::shared_ptr<Texture> CardPicture(int id) {
     return canvas.ToTexture();
 }
 
-std::shared_ptr<Texture> Box(int w, int h, const Color& top, const Color& bottom, const Color& edge,
-                             std::string_view label = {}, int labelSize = 0) {
+std::shared_ptr<Texture> BoxNow(int w, int h, const Color& top, const Color& bottom, const Color& edge,
+                                const std::string& label, int labelSize) {
     uicanvas::Canvas canvas(w * kScale, h * kScale);
     const Rect box{1, 1, w * kScale - 2.0f, h * kScale - 2.0f};
     canvas.FillRoundedRect(box, 8.0f * kScale, top, bottom);
@@ -92,7 +92,7 @@ std::shared_ptr<Texture> Box(int w, int h, const Color& top, const Color& bottom
 
 constexpr int kPackW = 170, kPackH = 120;
 
-std::shared_ptr<Texture> PackPicture(int pack) {
+std::shared_ptr<Texture> PackPictureNow(int pack) {
     const int w = kPackW * kScale, h = kPackH * kScale;
     uicanvas::Canvas canvas(w, h);
     const Rect box{1, 1, w - 2.0f, h - 2.0f};
@@ -104,6 +104,22 @@ std::shared_ptr<Texture> PackPicture(int pack) {
     CentredText(canvas, kPackPrices[static_cast<size_t>(pack)], 16 * kScale, w * 0.5f, h * 0.18f, {0.2f, 1, 0.4f, 1},
                 {0.1f, 0.8f, 0.3f, 1});
     return canvas.ToTexture();
+}
+
+// The pictures are drawn when their pixels are first read: a headless run never reads them.
+std::shared_ptr<Texture> CardPicture(int id) {
+    return uicanvas::Deferred(88 * kScale, 88 * kScale, [id] { return CardPictureNow(id); });
+}
+
+std::shared_ptr<Texture> Box(int w, int h, const Color& top, const Color& bottom, const Color& edge,
+                             std::string_view label = {}, int labelSize = 0) {
+    return uicanvas::Deferred(w * kScale, h * kScale, [=, label = std::string(label)] {
+        return BoxNow(w, h, top, bottom, edge, label, labelSize);
+    });
+}
+
+std::shared_ptr<Texture> PackPicture(int pack) {
+    return uicanvas::Deferred(kPackW * kScale, kPackH * kScale, [pack] { return PackPictureNow(pack); });
 }
 
 std::shared_ptr<Texture> Find(const std::string& name) { return engine::Textures::TryFind(name); }
