@@ -53,7 +53,18 @@ std::vector<int> WeldVertices(const std::vector<Vector3>& vertices) {
 // results are the scalar ones bit for bit.
 typedef float Lanes __attribute__((vector_size(16)));
 
+typedef int LaneMask __attribute__((vector_size(16)));
+
 inline Lanes Splat(btScalar f) { return Lanes{f, f, f, f}; }
+
+// Whether all four lanes of a comparison hold.
+inline bool AllInside(LaneMask m) {
+#if defined(__SSE__)
+    return __builtin_ia32_movmskps(reinterpret_cast<Lanes>(m)) == 0xF;
+#else
+    return m[0] && m[1] && m[2] && m[3];
+#endif
+}
 
 class Contacts final : public btTriangleCallback {
 public:
@@ -103,6 +114,7 @@ public:
         // The three edge tests side by side; the fourth lane always passes.
         Lanes ex, ey, ez, px, py, pz, tolerance;
         bool edgesReady = false;
+#pragma GCC unroll 8
         for (int c = 0; c < 8; ++c) {
             const btScalar depth = (xy[c & 3] + ((c & 4) ? az : -az)) + centre;
             if (depth >= thr_) continue;
@@ -122,8 +134,7 @@ public:
             const Lanes dx = Splat(onFace.x()) - px, dy = Splat(onFace.y()) - py, dz = Splat(onFace.z()) - pz;
             const Lanes cx = ey * dz - ez * dy, cy = ez * dx - ex * dz, cz = ex * dy - ey * dx;
             const Lanes side = (cx * Splat(face.x()) + cy * Splat(face.y())) + cz * Splat(face.z());
-            const auto inside = side >= tolerance;
-            if (inside[0] && inside[1] && inside[2]) AddOnFace(n, onFace, depth);
+            if (AllInside(side >= tolerance)) AddOnFace(n, onFace, depth);
         }
 
         std::uint8_t f = kAllFeatures;
