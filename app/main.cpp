@@ -299,8 +299,8 @@ int main(int argc, char** argv) {
     if (!opt.screenshot.empty() && !opt.headless) engine::RenderSystem::RequestScreenshot(opt.screenshot, true);
 
     RegisterContent();
-    // A short headless run would only wait at exit for clips it never plays.
-    if (!opt.headless || race) PrepareAudioInBackground();
+    // Only a sound device reads samples; a headless run keeps time by the clips' known lengths.
+    if (!opt.headless) PrepareAudioInBackground();
     auto wallStart = std::chrono::steady_clock::now();
     if (opt.headless && (onlineRace || opt.hostRooms || !opt.online.empty()))
         engine::Application::Start(std::make_unique<PacedClock>(opt.clockRate));

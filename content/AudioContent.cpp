@@ -13,12 +13,7 @@
 #include "engine/runtime/Scene.h"
 
 namespace {
-struct ClipMaker {
-    const char* name;
-    synth::Buffer (*make)();
-};
-
-constexpr ClipMaker kClips[] = {
+constexpr clips::Named kClips[] = {
     {"MusicMenu", clips::MenuMusic},
     {"MusicShop", clips::ShopMusic},
     {"MusicRace", clips::RaceMusic},
@@ -51,9 +46,13 @@ constexpr ClipMaker kClips[] = {
 };
 }  // namespace
 
+std::span<const clips::Named> clips::All() { return kClips; }
+
 void RegisterAudioContent() {
-    for (const ClipMaker& c : kClips)
-        engine::AudioClips::Register(c.name, engine::AudioClip::Lazy(c.name, c.make, synth::kRate));
+    for (const clips::Named& c : kClips) {
+        clips::Recipe r = c.recipe();
+        engine::AudioClips::Register(c.name, engine::AudioClip::Lazy(c.name, r.samples, std::move(r.make), synth::kRate));
+    }
     engine::Templates::Register("AudioController", [] () -> engine::GameObject& { return CreateMenuAudios(); });
 }
 
@@ -76,7 +75,7 @@ void PrepareAudioInBackground() {
     static ClipWarmer warmer;
     const unsigned cores = std::thread::hardware_concurrency();
     if (!warmer.workers.empty() || cores < 2) return;
-    for (const ClipMaker& c : kClips)
+    for (const clips::Named& c : kClips)
         if (auto clip = engine::AudioClips::Find(c.name)) warmer.clips.push_back(clip);
     // The three music loops are most of the work and come first, one per worker.
     const unsigned count = std::min(3u, cores - 1);

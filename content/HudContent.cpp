@@ -35,13 +35,17 @@ namespace {
 constexpr std::string_view kBold = "DejaVuSans-Bold";
 
 std::shared_ptr<engine::Texture> TextTexture(std::string_view text, int pixelSize, const Color& top, const Color& bottom) {
+    // The size follows from the text's mask; the outline is drawn when the pixels are first read.
+    constexpr int kOutline = 2;
     const uicanvas::Mask m = uicanvas::TextMask(kBold, text, pixelSize);
-    const uicanvas::Mask outline = uicanvas::Dilate(m, 2);
-    const int w = std::max(1, outline.width), h = std::max(1, outline.height);
-    uicanvas::Canvas c(w, h);
-    c.DrawMask(outline, 0, 0, Color(0, 0, 0, 0.8f), Color(0, 0, 0, 0.8f));
-    c.DrawMask(m, (outline.width - m.width) / 2, (outline.height - m.height) / 2, top, bottom);
-    return c.ToTexture();
+    const int w = std::max(1, m.width + 2 * kOutline), h = std::max(1, m.height + 2 * kOutline);
+    return uicanvas::Deferred(w, h, [m, w, h, top, bottom] {
+        const uicanvas::Mask outline = uicanvas::Dilate(m, kOutline);
+        uicanvas::Canvas c(w, h);
+        c.DrawMask(outline, 0, 0, Color(0, 0, 0, 0.8f), Color(0, 0, 0, 0.8f));
+        c.DrawMask(m, (outline.width - m.width) / 2, (outline.height - m.height) / 2, top, bottom);
+        return c.ToTexture();
+    });
 }
 
 constexpr std::string_view kGlyphRows[kHudAtlasRows] = {"0123456789:m", "0123456789/m"};
@@ -55,7 +59,7 @@ uicanvas::Mask CellGlyph(char glyph) {
     }
 }
 
-std::shared_ptr<engine::Texture> DigitAtlas() {
+std::shared_ptr<engine::Texture> DigitAtlasNow() {
     const int cells = static_cast<int>(kGlyphRows[0].size());
     uicanvas::Canvas c(kHudCellW * cells, kHudCellH * kHudAtlasRows);
     for (int row = 0; row < kHudAtlasRows; ++row)
@@ -67,6 +71,12 @@ std::shared_ptr<engine::Texture> DigitAtlas() {
             c.DrawMask(m, x, y, Color(1, 1, 1, 1), Color(0.85f, 0.9f, 1, 1));
         }
     return c.ToTexture();
+}
+
+// Fitting each glyph to its cell takes several tries, so the atlas is drawn when first read.
+std::shared_ptr<engine::Texture> DigitAtlas() {
+    const int cells = static_cast<int>(kGlyphRows[0].size());
+    return uicanvas::Deferred(kHudCellW * cells, kHudCellH * kHudAtlasRows, DigitAtlasNow);
 }
 
 std::shared_ptr<engine::Material> MaterialOf(std::string_view shader, std::shared_ptr<engine::Texture> texture) {

@@ -66,7 +66,7 @@ void CentredText(uicanvas::Canvas& canvas, std::string_view text, int pixelSize,
     canvas.DrawMask(mask, x, y, top, bottom);
 }
 
-std::shared_ptr<Texture> CardPicture(int id) {
+std::shared_ptr<Texture> CardPictureNow(int id) {
     const int size = 88 * kScale;
     uicanvas::Canvas canvas(size, size);
     const Color c = kCardColours[static_cast<size_t>(id)];
@@ -78,8 +78,8 @@ std::shared_ptr<Texture> CardPicture(int id) {
     return canvas.ToTexture();
 }
 
-std::shared_ptr<Texture> Box(int w, int h, const Color& top, const Color& bottom, const Color& edge,
-                             std::string_view label = {}, int labelSize = 0) {
+std::shared_ptr<Texture> BoxNow(int w, int h, const Color& top, const Color& bottom, const Color& edge,
+                                const std::string& label, int labelSize) {
     uicanvas::Canvas canvas(w * kScale, h * kScale);
     const Rect box{1, 1, w * kScale - 2.0f, h * kScale - 2.0f};
     canvas.FillRoundedRect(box, 8.0f * kScale, top, bottom);
@@ -92,7 +92,7 @@ std::shared_ptr<Texture> Box(int w, int h, const Color& top, const Color& bottom
 
 constexpr int kPackW = 170, kPackH = 120;
 
-std::shared_ptr<Texture> PackPicture(int pack) {
+std::shared_ptr<Texture> PackPictureNow(int pack) {
     const int w = kPackW * kScale, h = kPackH * kScale;
     uicanvas::Canvas canvas(w, h);
     const Rect box{1, 1, w - 2.0f, h - 2.0f};
@@ -104,6 +104,22 @@ std::shared_ptr<Texture> PackPicture(int pack) {
     CentredText(canvas, kPackPrices[static_cast<size_t>(pack)], 16 * kScale, w * 0.5f, h * 0.18f, {0.2f, 1, 0.4f, 1},
                 {0.1f, 0.8f, 0.3f, 1});
     return canvas.ToTexture();
+}
+
+// The pictures are drawn when their pixels are first read: a headless run never reads them.
+std::shared_ptr<Texture> CardPicture(int id) {
+    return uicanvas::Deferred(88 * kScale, 88 * kScale, [id] { return CardPictureNow(id); });
+}
+
+std::shared_ptr<Texture> Box(int w, int h, const Color& top, const Color& bottom, const Color& edge,
+                             std::string_view label = {}, int labelSize = 0) {
+    return uicanvas::Deferred(w * kScale, h * kScale, [=, label = std::string(label)] {
+        return BoxNow(w, h, top, bottom, edge, label, labelSize);
+    });
+}
+
+std::shared_ptr<Texture> PackPicture(int pack) {
+    return uicanvas::Deferred(kPackW * kScale, kPackH * kScale, [pack] { return PackPictureNow(pack); });
 }
 
 std::shared_ptr<Texture> Find(const std::string& name) { return engine::Textures::TryFind(name); }
@@ -342,10 +358,10 @@ void RegisterTextures() {
     UiContent::MakeButton("FiveStarRate", "RATE", 150, 50, ButtonStyle::Orange);
     UiContent::MakeButton("FiveStarLater", "LATER", 150, 50, ButtonStyle::Grey);
     // The rewarded-video button's two looks and the sign-in button's two looks.
-    engine::Textures::Register("VideoAdsReady", Box(80, 36, {0.3f, 0.85f, 0.4f, 1}, {0.1f, 0.5f, 0.2f, 1},
-                                                    {1, 1, 1, 0.9f}, "FREE", 16));
-    engine::Textures::Register("VideoAdsWaiting", Box(80, 36, {0.45f, 0.47f, 0.52f, 1}, {0.25f, 0.26f, 0.3f, 1},
-                                                      {0.8f, 0.8f, 0.85f, 0.9f}, "FREE", 16));
+    engine::Textures::Register("VideoAdsReady", Box(80, 28, {0.3f, 0.85f, 0.4f, 1}, {0.1f, 0.5f, 0.2f, 1},
+                                                    {1, 1, 1, 0.9f}, "FREE", 15));
+    engine::Textures::Register("VideoAdsWaiting", Box(80, 28, {0.45f, 0.47f, 0.52f, 1}, {0.25f, 0.26f, 0.3f, 1},
+                                                      {0.8f, 0.8f, 0.85f, 0.9f}, "FREE", 15));
     engine::Textures::Register("OnlineLogIn", Box(120, 44, {0.3f, 0.55f, 0.95f, 1}, {0.15f, 0.3f, 0.7f, 1},
                                                   {1, 1, 1, 0.9f}, "SIGN IN", 14));
     engine::Textures::Register("OnlineLogOut", Box(120, 44, {0.5f, 0.52f, 0.58f, 1}, {0.3f, 0.31f, 0.36f, 1},

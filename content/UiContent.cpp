@@ -39,32 +39,53 @@ constexpr Named kGlyphNames[] = {{':', "colon"}, {'/', "slash"},  {',', "comma"}
 
 const char kGlyphChars[] = "0123456789:/,.-%km$r";
 
-void MakeGlyphSet(const GlyphStyle& style) {
+// The glyphs' masks, alike in every set: one font and size, so they are made once for all.
+struct GlyphMasks {
+    bool font = false;
+    int oy = 0;  // the shared baseline
+    std::vector<Mask> masks;  // one per kGlyphChars entry
+};
+
+GlyphMasks MakeGlyphMasks() {
+    GlyphMasks out;
     const int cellH = UiContent::kGlyphCellHeight;
     // Size the font so a digit's ink is about 70 % of the cell, leaving room for outline and shadow.
     const Mask probe = uicanvas::TextMask(kBold, "0", 64);
-    if (probe.ink.height <= 0.0f) {
-        engine::Debug::LogWarning("[content] no font for the glyph set " + std::string(style.set) + "; digits left out");
-        return;
-    }
+    if (probe.ink.height <= 0.0f) return out;
+    out.font = true;
     const int size = std::max(8, static_cast<int>(std::lround(64.0f * 44.0f / probe.ink.height)));
     const Mask zero = uicanvas::TextMask(kBold, "0", size);
     // Every glyph of the set shares this baseline: the digits sit centred in the cell.
-    const int oy = static_cast<int>(std::lround((cellH - zero.ink.height) * 0.5f - zero.ink.y)) + 1;
+    out.oy = static_cast<int>(std::lround((cellH - zero.ink.height) * 0.5f - zero.ink.y)) + 1;
+    for (const char* p = kGlyphChars; *p; ++p) out.masks.push_back(uicanvas::TextMask(kBold, std::string_view(p, 1), size));
+    return out;
+}
+
+void MakeGlyphSet(const GlyphStyle& style, const GlyphMasks& glyphs) {
+    const int cellH = UiContent::kGlyphCellHeight;
+    if (!glyphs.font) {
+        engine::Debug::LogWarning("[content] no font for the glyph set " + std::string(style.set) + "; digits left out");
+        return;
+    }
+    const int oy = glyphs.oy;
     const int r = style.outlineRadius;
-    for (const char* p = kGlyphChars; *p; ++p) {
-        const char c = *p;
-        const Mask m = uicanvas::TextMask(kBold, std::string_view(&c, 1), size);
+    for (size_t k = 0; kGlyphChars[k]; ++k) {
+        const char c = kGlyphChars[k];
+        const Mask& m = glyphs.masks[k];
         const bool digitWide = (c >= '0' && c <= '9') || c == '$';
         const int inkW = static_cast<int>(m.ink.width);
         const int cellW = digitWide ? UiContent::kDigitCellWidth : std::max(20, inkW + 2 * r + 8);
-        Canvas canvas(cellW, cellH);
         const int ox = static_cast<int>(std::lround((cellW - m.ink.width) * 0.5f - m.ink.x));
-        const Mask halo = uicanvas::Dilate(m, r);
-        canvas.DrawMask(halo, ox - r + 2, oy - r - 2, {0, 0, 0, 0.45f}, {0, 0, 0, 0.45f});  // drop shadow
-        canvas.DrawMask(halo, ox - r, oy - r, style.outline, style.outline);
-        canvas.DrawMask(m, ox, oy, style.top, style.bottom);
-        engine::Textures::Register(UiContent::GlyphName(style.set, c), canvas.ToTexture());
+        // The cell's size needs the glyph's ink now; its outline waits until the pixels are read.
+        auto draw = [m, cellW, cellH, ox, oy, r, style] {
+            Canvas canvas(cellW, cellH);
+            const Mask halo = uicanvas::Dilate(m, r);
+            canvas.DrawMask(halo, ox - r + 2, oy - r - 2, {0, 0, 0, 0.45f}, {0, 0, 0, 0.45f});  // drop shadow
+            canvas.DrawMask(halo, ox - r, oy - r, style.outline, style.outline);
+            canvas.DrawMask(m, ox, oy, style.top, style.bottom);
+            return canvas.ToTexture();
+        };
+        engine::Textures::Register(UiContent::GlyphName(style.set, c), uicanvas::Deferred(cellW, cellH, std::move(draw)));
     }
 }
 
@@ -258,7 +279,8 @@ std::shared_ptr<engine::Texture> LabelTexture(std::string_view text, int referen
 }  // namespace UiContent
 
 void RegisterUiContent() {
-    for (const GlyphStyle& g : kGlyphStyles) MakeGlyphSet(g);
+    const GlyphMasks glyphs = MakeGlyphMasks();
+    for (const GlyphStyle& g : kGlyphStyles) MakeGlyphSet(g, glyphs);
     for (const StandardButton& b : kButtons)
         UiContent::MakeButton("ui_button_" + std::string(b.key), b.label, b.w, b.h, b.style);
     UiContent::MakePanel("ui_panel_dialog", 480, 300);

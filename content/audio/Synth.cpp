@@ -49,16 +49,24 @@ struct Tables {
         }
     }
 };
-}  // namespace
 
-float Osc(Wave wave, double phase) {
+const float* WaveTable(Wave wave) {
     static const Tables tables;
-    const double p = (phase - std::floor(phase)) * kTable;
+    return tables.wave[static_cast<int>(wave)].data();
+}
+
+// One sample of a tabulated wave; phases are never negative in practice, and there the whole
+// cycles come off by truncation, which is floor's answer without its cost.
+inline float Lookup(const float* t, double phase) {
+    const double whole = phase >= 0.0 ? static_cast<double>(static_cast<long long>(phase)) : std::floor(phase);
+    const double p = (phase - whole) * kTable;
     const int i = static_cast<int>(p);
     const float f = static_cast<float>(p - i);
-    const auto& t = tables.wave[static_cast<int>(wave)];
     return t[i] + (t[i + 1] - t[i]) * f;
 }
+}  // namespace
+
+float Osc(Wave wave, double phase) { return Lookup(WaveTable(wave), phase); }
 
 float Noise::Next() {
     state_ ^= state_ << 13;
@@ -109,19 +117,23 @@ void AddTone(Buffer& out, const Tone& tone, bool wrap) {
     const double fall = tone.decay > 0 ? std::exp(-1.0 / (tone.decay * kRate)) : 1.0;
     const int attackEnd = Samples(tone.attack);
     const int releaseStart = n - Samples(tone.release);
+    const float* table = WaveTable(tone.wave);
+    const bool vibrato = tone.vibratoDepth > 0;
+    const double vibratoSwing = std::exp2(tone.vibratoDepth / 12.0) - 1.0;
+    const double vibratoRate = kTwoPi * tone.vibratoHz;
     double f = tone.f0, phase = 0, decayGain = 1.0;
     for (int i = 0; i < n; ++i) {
         double fi = f;
-        if (tone.vibratoDepth > 0) {
+        if (vibrato) {
             const double t = static_cast<double>(i) / kRate;
-            fi *= 1.0 + (std::exp2(tone.vibratoDepth / 12.0) - 1.0) * std::sin(kTwoPi * tone.vibratoHz * t);
+            fi *= 1.0 + vibratoSwing * std::sin(vibratoRate * t);
         }
         phase += fi / kRate;
         f *= glide;
         double g = i < attackEnd ? static_cast<double>(i) / attackEnd : 1.0;
         if (i >= attackEnd) decayGain *= fall;
         if (i > releaseStart && releaseStart < n) g *= static_cast<double>(n - i) / (n - releaseStart);
-        Put(out, first + i, static_cast<float>(tone.amp * g * decayGain) * Osc(tone.wave, phase), wrap);
+        Put(out, first + i, static_cast<float>(tone.amp * g * decayGain) * Lookup(table, phase), wrap);
     }
 }
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/render/Font.h"
 
@@ -14,90 +17,100 @@ float Smooth(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);
 }
+
+// A clear picture of known size that `paint` draws on when its pixels are first read: a headless
+// run reads none.
+std::shared_ptr<engine::Texture> Painted(int width, int height, std::function<void(engine::Texture&)> paint) {
+    return engine::Texture::Lazy(width, height, [width, height, paint = std::move(paint)](std::vector<std::uint8_t>& bytes) {
+        engine::Texture tex(width, height, Color::clear);
+        paint(tex);
+        bytes = tex.pixels();
+    });
+}
 }  // namespace
 
 std::shared_ptr<engine::Texture> SoftDot(int size, const Color& color, float hardness) {
-    auto tex = std::make_shared<engine::Texture>(size, size, Color::clear);
-    const float c = (size - 1) * 0.5f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float d = std::sqrt((x - c) * (x - c) + (y - c) * (y - c)) / (c + 0.5f);
-            const float a = Smooth((1.0f - d) / std::max(0.05f, 1.0f - hardness));
-            tex->SetPixel(x, y, Color(color.r, color.g, color.b, color.a * a));
-        }
-    return tex;
+    return Painted(size, size, [=](engine::Texture& tex) {
+        const float c = (size - 1) * 0.5f;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float d = std::sqrt((x - c) * (x - c) + (y - c) * (y - c)) / (c + 0.5f);
+                const float a = Smooth((1.0f - d) / std::max(0.05f, 1.0f - hardness));
+                tex.SetPixel(x, y, Color(color.r, color.g, color.b, color.a * a));
+            }
+    });
 }
 
 std::shared_ptr<engine::Texture> FlameAtlas(int frameSize) {
     const int n = frameSize;
-    auto tex = std::make_shared<engine::Texture>(2 * n, 2 * n, Color::clear);
-    tex->wrapMode = engine::TextureWrapMode::Repeat;
-    const Color core(0.75f, 0.85f, 1.0f, 1.0f), mid(1.0f, 0.75f, 0.25f, 1.0f), tip(0.9f, 0.25f, 0.05f, 1.0f);
-    for (int frame = 0; frame < 4; ++frame) {
-        const int ox = (frame % 2) * n, oy = (frame / 2) * n;
-        const float flicker = 0.82f + 0.06f * frame;  // each frame a little longer
-        for (int y = 0; y < n; ++y)
-            for (int x = 0; x < n; ++x) {
-                // u across the flame, v along it from the nozzle (v = 0) to the tip.
-                const float u = (x + 0.5f) / n * 2.0f - 1.0f;
-                const float v = (y + 0.5f) / n;
-                const float wobble = 0.08f * std::sin(v * 9.0f + frame * 1.7f);
-                const float halfWidth = std::max(0.0f, 0.55f * (1.0f - v / flicker)) + 0.001f;
-                const float across = std::fabs(u - wobble) / halfWidth;
-                const float a = Smooth(1.0f - across) * Smooth((flicker - v) / 0.35f);
-                const Color c = v < 0.3f ? Color::Lerp(core, mid, v / 0.3f) : Color::Lerp(mid, tip, (v - 0.3f) / 0.7f);
-                tex->SetPixel(ox + x, oy + y, Color(c.r, c.g, c.b, a));
-            }
-    }
-    return tex;
+    auto atlas = Painted(2 * n, 2 * n, [=](engine::Texture& tex) {
+        const Color core(0.75f, 0.85f, 1.0f, 1.0f), mid(1.0f, 0.75f, 0.25f, 1.0f), tip(0.9f, 0.25f, 0.05f, 1.0f);
+        for (int frame = 0; frame < 4; ++frame) {
+            const int ox = (frame % 2) * n, oy = (frame / 2) * n;
+            const float flicker = 0.82f + 0.06f * frame;  // each frame a little longer
+            for (int y = 0; y < n; ++y)
+                for (int x = 0; x < n; ++x) {
+                    // u across the flame, v along it from the nozzle (v = 0) to the tip.
+                    const float u = (x + 0.5f) / n * 2.0f - 1.0f;
+                    const float v = (y + 0.5f) / n;
+                    const float wobble = 0.08f * std::sin(v * 9.0f + frame * 1.7f);
+                    const float halfWidth = std::max(0.0f, 0.55f * (1.0f - v / flicker)) + 0.001f;
+                    const float across = std::fabs(u - wobble) / halfWidth;
+                    const float a = Smooth(1.0f - across) * Smooth((flicker - v) / 0.35f);
+                    const Color c = v < 0.3f ? Color::Lerp(core, mid, v / 0.3f) : Color::Lerp(mid, tip, (v - 0.3f) / 0.7f);
+                    tex.SetPixel(ox + x, oy + y, Color(c.r, c.g, c.b, a));
+                }
+        }
+    });
+    atlas->wrapMode = engine::TextureWrapMode::Repeat;
+    return atlas;
 }
 
 std::shared_ptr<engine::Texture> TrailBand(int width, int height, const Color& color) {
-    auto tex = std::make_shared<engine::Texture>(width, height, Color::clear);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const float v = (y + 0.5f) / height * 2.0f - 1.0f;
-            const float u = (x + 0.5f) / width;
-            const float a = Smooth(1.0f - std::fabs(v)) * (1.0f - 0.6f * u);
-            const float white = Smooth(1.0f - std::fabs(v) * 2.5f);
-            tex->SetPixel(x, y, Color(color.r + (1 - color.r) * white, color.g + (1 - color.g) * white,
-                                      color.b + (1 - color.b) * white, a));
-        }
-    return tex;
+    return Painted(width, height, [=](engine::Texture& tex) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const float v = (y + 0.5f) / height * 2.0f - 1.0f;
+                const float u = (x + 0.5f) / width;
+                const float a = Smooth(1.0f - std::fabs(v)) * (1.0f - 0.6f * u);
+                const float white = Smooth(1.0f - std::fabs(v) * 2.5f);
+                tex.SetPixel(x, y, Color(color.r + (1 - color.r) * white, color.g + (1 - color.g) * white,
+                                          color.b + (1 - color.b) * white, a));
+            }
+    });
 }
 
 std::shared_ptr<engine::Texture> ShadowBlob(int width, int height) {
-    auto tex = std::make_shared<engine::Texture>(width, height, Color::clear);
-    const float cx = (width - 1) * 0.5f, cy = (height - 1) * 0.5f;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const float dx = (x - cx) / (cx + 0.5f), dy = (y - cy) / (cy + 0.5f);
-            const float d = std::sqrt(dx * dx + dy * dy);
-            tex->SetPixel(x, y, Color(0.0f, 0.0f, 0.0f, 0.6f * Smooth((1.0f - d) / 0.45f)));
-        }
-    return tex;
+    return Painted(width, height, [=](engine::Texture& tex) {
+        const float cx = (width - 1) * 0.5f, cy = (height - 1) * 0.5f;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const float dx = (x - cx) / (cx + 0.5f), dy = (y - cy) / (cy + 0.5f);
+                const float d = std::sqrt(dx * dx + dy * dy);
+                tex.SetPixel(x, y, Color(0.0f, 0.0f, 0.0f, 0.6f * Smooth((1.0f - d) / 0.45f)));
+            }
+    });
 }
 
 std::shared_ptr<engine::Texture> RankPlate(int size, const std::string& label) {
-    auto tex = std::make_shared<engine::Texture>(size, size, Color::clear);
-    const float r = size * 0.2f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            // Distance outside the inner square of the rounded corners.
-            const float qx = std::max(0.0f, std::fabs(x + 0.5f - size * 0.5f) - (size * 0.5f - r));
-            const float qy = std::max(0.0f, std::fabs(y + 0.5f - size * 0.5f) - (size * 0.5f - r));
-            const float d = std::sqrt(qx * qx + qy * qy);
-            const float a = std::clamp(r - d, 0.0f, 1.0f);
-            tex->SetPixel(x, y, Color(0.08f, 0.10f, 0.16f, 0.8f * a));
+    return Painted(size, size, [=](engine::Texture& tex) {
+        const float r = size * 0.2f;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                // Distance outside the inner square of the rounded corners.
+                const float qx = std::max(0.0f, std::fabs(x + 0.5f - size * 0.5f) - (size * 0.5f - r));
+                const float qy = std::max(0.0f, std::fabs(y + 0.5f - size * 0.5f) - (size * 0.5f - r));
+                const float d = std::sqrt(qx * qx + qy * qy);
+                const float a = std::clamp(r - d, 0.0f, 1.0f);
+                tex.SetPixel(x, y, Color(0.08f, 0.10f, 0.16f, 0.8f * a));
+            }
+        auto font = engine::Font::Find("DejaVuSans-Bold");
+        if (font) {
+            const int px = size * 3 / 4;
+            const float w = font->MeasureWidth(label, px);
+            font->DrawText(tex, label, px, (size - w) * 0.5f, size * 0.14f, Color(1.0f, 0.92f, 0.4f, 1.0f));
         }
-    auto font = engine::Font::Find("DejaVuSans-Bold");
-    if (font) {
-        const int px = size * 3 / 4;
-        const float w = font->MeasureWidth(label, px);
-        font->DrawText(*tex, label, px, (size - w) * 0.5f, size * 0.14f, Color(1.0f, 0.92f, 0.4f, 1.0f));
-    }
-    tex->Apply();
-    return tex;
+    });
 }
 
 }  // namespace effecttextures

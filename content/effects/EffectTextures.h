@@ -3,7 +3,7 @@
 
 #include "engine/render/Texture.h"
 
-// The effect pictures, drawn at start-up.
+// The effect pictures, each drawn when its pixels are first read.
 namespace effecttextures {
 // A soft round dot of `color`, alpha falling off to the rim.
 std::shared_ptr<engine::Texture> SoftDot(int size, const engine::Color& color, float hardness);

@@ -49,7 +49,7 @@ const Color kGradeColours[] = {{1.0f, 0.80f, 0.20f, 1}, {0.80f, 0.84f, 0.90f, 1}
 
 Color Scaled(const Color& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
-std::shared_ptr<engine::Texture> Badge(int size, const Color& colour, const char* text, float round) {
+std::shared_ptr<engine::Texture> BadgeNow(int size, const Color& colour, const std::string& text, float round) {
     const int s = size * UiContent::kTexelsPerReferencePixel;
     uicanvas::Canvas canvas(s, s);
     const float fs = static_cast<float>(s);
@@ -60,6 +60,12 @@ std::shared_ptr<engine::Texture> Badge(int size, const Color& colour, const char
     const int y = static_cast<int>((fs - m.ink.height) * 0.5f - m.ink.y);
     canvas.DrawMask(m, x, y, {1, 1, 1, 1}, {0.9f, 0.92f, 0.95f, 1});
     return canvas.ToTexture();
+}
+
+// Drawn when its pixels are first read.
+std::shared_ptr<engine::Texture> Badge(int size, const Color& colour, const std::string& text, float round) {
+    const int s = size * UiContent::kTexelsPerReferencePixel;
+    return uicanvas::Deferred(s, s, [=] { return BadgeNow(size, colour, text, round); });
 }
 
 void RegisterLevelTextures() {
@@ -94,7 +100,7 @@ void RegisterLevelTextures() {
                                                         {1, 1, 1, 0.7f}, kModeNames[m], 0.5f, 0.34f));
     for (int g = 0; g < 3; ++g)
         engine::Textures::Register("CareerGrade" + std::to_string(g),
-                                   Badge(44, kGradeColours[g], std::to_string(g + 1).c_str(), 0.5f));
+                                   Badge(44, kGradeColours[g], std::to_string(g + 1), 0.5f));
     for (int p = 0; p < 10; ++p)
         engine::Textures::Register("CareerPoints" + std::to_string(p),
                                    menuart::TextTexture(p == 0 ? "0" : "+" + std::to_string(p), 52, 30, white, pale));

@@ -175,13 +175,13 @@ void RegisterArt() {
     engine::Textures::Register("beijing2", BackdropTexture({0.05f, 0.06f, 0.14f, 1}, {0.22f, 0.18f, 0.36f, 1},
                                                            {0.07f, 0.09f, 0.12f, 1}));
     engine::Textures::Register("MenuLogo", TextTexture("TORVANE", 420, 90, {1.0f, 0.86f, 0.30f, 1}, {0.96f, 0.46f, 0.10f, 1}));
-    {
+    engine::Textures::Register("MenuLoading", uicanvas::Deferred(200, 120, [white, pale] {
         uicanvas::Canvas canvas(200, 120);
         canvas.FillRoundedRect({0, 0, 200, 120}, 0.0f, {0.02f, 0.02f, 0.04f, 1}, {0.02f, 0.02f, 0.04f, 1});
         const uicanvas::Mask text = uicanvas::TextMask(kFont, "LOADING", 20);
         canvas.DrawMask(text, static_cast<int>((200 - text.ink.width) * 0.5f - text.ink.x), 14, white, pale);
-        engine::Textures::Register("MenuLoading", canvas.ToTexture());
-    }
+        return canvas.ToTexture();
+    }));
 }
 
 }  // namespace menuart

@@ -1,6 +1,7 @@
 #include "content/ui/UiCanvas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -54,7 +55,14 @@ Mask TextMask(std::string_view font, std::string_view text, int pixelSize) {
     return m;
 }
 
+namespace {
+std::atomic<int> g_grown{0};
+}  // namespace
+
+int GrownMasks() { return g_grown.load(); }
+
 Mask Dilate(const Mask& m, int radius) {
+    ++g_grown;
     Mask out;
     out.width = m.width + 2 * radius;
     out.height = m.height + 2 * radius;

@@ -32,6 +32,9 @@ struct Mask {
 Mask TextMask(std::string_view font, std::string_view text, int pixelSize);
 // Grows the covered area by `radius` pixels (a round pen), for outlines and shadows.
 Mask Dilate(const Mask& m, int radius);
+// How many masks Dilate has grown in this run: start-up content grows none, it draws outlines
+// only when a texture's pixels are read.
+int GrownMasks();
 
 // A texture of known size that `make` draws the first time its pixels are read (clamped at the
 // edges, as canvas textures are). `make` must not depend on anything that may be gone by then.

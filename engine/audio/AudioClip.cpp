@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <string>
 
 #include "engine/runtime/Debug.h"
 
@@ -19,16 +20,30 @@ std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Registry() {
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> data, int sampleRate)
-    : name_(std::move(name)), data_(std::move(data)), frequency_(std::max(sampleRate, 1)), serial_(g_nextSerial++) {}
+    : name_(std::move(name)),
+      data_(std::move(data)),
+      frequency_(std::max(sampleRate, 1)),
+      samples_(static_cast<int>(data_.size())),
+      serial_(g_nextSerial++) {}
 
 namespace {
+// Nearest, halves away from zero (as lround) for |x| <= 32767: the fraction a truncation leaves is
+// exact in a float of that size, so comparing it with a half decides as lround does.
+std::int16_t RoundToSample(float x) {
+    int whole = static_cast<int>(x);
+    const float rest = x - static_cast<float>(whole);
+    if (rest >= 0.5f) ++whole;
+    else if (rest <= -0.5f) --whole;
+    return static_cast<std::int16_t>(whole);
+}
+
 std::vector<std::int16_t> ToPcm(const std::vector<float>& samples) {
     std::vector<std::int16_t> pcm(samples.size());
     for (size_t i = 0; i < samples.size(); ++i) {
         float s = samples[i];
         if (!std::isfinite(s)) s = 0.0f;
         s = std::clamp(s, -1.0f, 1.0f);
-        pcm[i] = static_cast<std::int16_t>(std::lround(s * 32767.0f));
+        pcm[i] = RoundToSample(s * 32767.0f);
     }
     return pcm;
 }
@@ -38,8 +53,10 @@ std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, const std::vec
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), ToPcm(samples), sampleRate));
 }
 
-std::shared_ptr<AudioClip> AudioClip::Lazy(std::string name, std::function<std::vector<float>()> make, int sampleRate) {
+std::shared_ptr<AudioClip> AudioClip::Lazy(std::string name, int samples, std::function<std::vector<float>()> make,
+                                           int sampleRate) {
     auto clip = std::shared_ptr<AudioClip>(new AudioClip(std::move(name), {}, sampleRate));
+    clip->samples_ = std::max(samples, 0);
     clip->make_ = std::move(make);
     clip->made_.store(false, std::memory_order_release);
     return clip;
@@ -49,7 +66,13 @@ void AudioClip::Realise() const {
     std::call_once(once_, [this] {
         auto make = std::move(make_);
         make_ = nullptr;
-        if (make) data_ = ToPcm(make());
+        std::vector<float> samples = make ? make() : std::vector<float>{};
+        if (samples.size() != static_cast<size_t>(samples_)) {
+            Debug::LogError("[audio] clip '" + name_ + "' made " + std::to_string(samples.size()) + " samples for " +
+                            std::to_string(samples_) + "; kept to " + std::to_string(samples_));
+            samples.resize(static_cast<size_t>(samples_), 0.0f);
+        }
+        data_ = ToPcm(samples);
         made_.store(true, std::memory_order_release);
     });
 }

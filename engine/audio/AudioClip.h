@@ -16,15 +16,18 @@ public:
     /// From float samples in -1..1 (values outside are clipped); a rate below 1 counts as 1.
     static std::shared_ptr<AudioClip> FromFloat(std::string name, const std::vector<float>& samples, int sampleRate);
     static std::shared_ptr<AudioClip> FromPcm16(std::string name, std::vector<std::int16_t> samples, int sampleRate);
-    /// A clip whose float samples `make` produces the first time they (or the length) are asked for.
-    static std::shared_ptr<AudioClip> Lazy(std::string name, std::function<std::vector<float>()> make, int sampleRate);
+    /// A clip of `samples` float samples that `make` produces the first time the samples are read;
+    /// its count, length and rate answer without making them. Samples `make` makes past the count
+    /// are dropped and missing ones are silence, with a logged error, so the count always holds.
+    static std::shared_ptr<AudioClip> Lazy(std::string name, int samples, std::function<std::vector<float>()> make,
+                                           int sampleRate);
 
     const std::string& name() const { return name_; }
     /// Samples per second.
     int frequency() const { return frequency_; }
-    int samples() const { return static_cast<int>(data().size()); }
+    int samples() const { return samples_; }
     /// Seconds.
-    float length() const { return static_cast<float>(data().size()) / static_cast<float>(frequency_); }
+    float length() const { return static_cast<float>(samples_) / static_cast<float>(frequency_); }
     /// Safe to call from several threads (a warm-up thread may be making it meanwhile).
     const std::vector<std::int16_t>& data() const {
         if (!made_.load(std::memory_order_acquire)) Realise();
@@ -44,6 +47,7 @@ private:
     mutable std::once_flag once_;
     mutable std::atomic<bool> made_{true};
     int frequency_;
+    int samples_;
     std::uint64_t serial_;
 };
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
+#include "content/Content.h"
 #include "content/UiContent.h"
 #include "content/ui/UiCanvas.h"
 #include "engine/render/Texture.h"
@@ -69,5 +72,23 @@ TEST(UiCanvasTest, RegisteringTheInterfaceDrawsNothingYet) {
         EXPECT_FALSE(t->realised()) << name;
         EXPECT_GT(t->GetPixel(t->width() / 2, t->height() / 8).a, 0.99f) << name;
         EXPECT_TRUE(t->realised()) << name;
+    }
+}
+
+// Registering the game's content grows no outline masks: that work waits for a texture's pixels,
+// which a headless run never reads. Reading one draws it whole.
+TEST(UiCanvasTest, RegisteringTheContentGrowsNoOutlinesUntilATextureIsRead) {
+    const int before = uicanvas::GrownMasks();
+    RegisterContent();
+    EXPECT_EQ(uicanvas::GrownMasks(), before);
+    for (const char* name : {"DigitsWhite_0", "DigitsGold_colon", "CardIcon0", "CashPack0", "ReadyGo", "LastShowMedal0"}) {
+        auto t = Textures::TryFind(name);
+        ASSERT_TRUE(t) << name;
+        const int grown = uicanvas::GrownMasks();
+        float ink = 0.0f;
+        for (int y = 0; y < t->height(); ++y)
+            for (int x = 0; x < t->width(); ++x) ink = std::max(ink, t->GetPixel(x, y).a);
+        EXPECT_GT(ink, 0.5f) << name;
+        if (std::string_view(name) != "LastShowMedal0") EXPECT_GT(uicanvas::GrownMasks(), grown) << name << " has an outline";
     }
 }
