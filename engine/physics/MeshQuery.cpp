@@ -45,7 +45,8 @@ struct Mesh {
     std::vector<Region> regions;
     // The region that last served a query starting in a coarse cell, plus one: cars come back to
     // theirs every step.
-    std::uint8_t hint[64] = {};
+    std::uint8_t hint[256] = {};
+    int margin[3] = {0, 0, 0};  // kMargin in the tree's units
     std::uint64_t used = 0;
 };
 
@@ -105,6 +106,8 @@ Mesh& MeshFor(const btBvhTriangleMeshShape& shape, const btQuantizedBvh* tree) {
         mesh->regions.clear();
         std::fill(std::begin(mesh->hint), std::end(mesh->hint), 0);
         mesh->tree = tree;
+        const btVector3& q = Tree::Quantization(*tree);
+        for (int k = 0; k < 3; ++k) mesh->margin[k] = static_cast<int>(std::min(btScalar(0xFFFF), kMargin * q[k])) + 1;
         for (int k = 0; k < 3; ++k) mesh->scaling[k] = scaling[k];
     }
     mesh->used = ++s.clock;
@@ -169,13 +172,11 @@ const Region& RegionFor(const btBvhTriangleMeshShape& shape, const btQuantizedBv
                         const unsigned short* hi) {
     Mesh& mesh = MeshFor(shape, &tree);
     const std::uint64_t now = TheStore().clock;
-    const btVector3& q = Tree::Quantization(tree);
-    int margin[3];
-    for (int k = 0; k < 3; ++k) margin[k] = static_cast<int>(std::min(btScalar(0xFFFF), kMargin * q[k])) + 1;
+    const int* margin = mesh.margin;
     const unsigned cell = (static_cast<unsigned>(lo[0] / margin[0]) * 73856093u) ^
                           (static_cast<unsigned>(lo[1] / margin[1]) * 19349663u) ^
                           (static_cast<unsigned>(lo[2] / margin[2]) * 83492791u);
-    std::uint8_t& hint = mesh.hint[cell & 63u];
+    std::uint8_t& hint = mesh.hint[cell & 255u];
     if (hint > 0 && hint <= mesh.regions.size() && Inside(mesh.regions[hint - 1u], lo, hi)) {
         mesh.regions[hint - 1u].used = now;
         return mesh.regions[hint - 1u];
