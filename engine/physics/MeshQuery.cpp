@@ -20,6 +20,8 @@ constexpr btScalar kMargin = 6.0f;
 constexpr btScalar kLargestQuery = 24.0f;
 constexpr size_t kMeshes = 16;
 constexpr size_t kRegionsPerMesh = 32;
+// Triangles a kept region may hold: around a query on a denser mesh the tree is walked each time.
+constexpr size_t kMostKept = 256;
 
 // The tree's own fields, reached through a class derived from it.
 struct Tree : btQuantizedBvh {
@@ -61,6 +63,12 @@ struct Store {
 Store& TheStore() {
     static Store store;
     return store;
+}
+
+// The triangles of a query nothing keeps; valid until the next query.
+Region& Scratch() {
+    static Region scratch;
+    return scratch;
 }
 
 const btQuantizedBvh* TreeOf(const btCollisionShape& shape) {
@@ -198,7 +206,18 @@ const Region& RegionFor(const btBvhTriangleMeshShape& shape, const btQuantizedBv
     }
     r->used = now;
     Build(tree, *shape.getMeshInterface(), *r);
-    return *r;
+    if (r->triangles.size() <= kMostKept) return *r;
+    // Too dense to keep: the slot holds nothing (no box is inside it) and this query is answered
+    // on its own.
+    r->triangles = {};
+    std::fill(std::begin(r->lo), std::end(r->lo), 0xFFFF);
+    std::fill(std::begin(r->hi), std::end(r->hi), 0);
+    hint = 0;
+    Region& alone = Scratch();
+    std::copy(lo, lo + 3, alone.lo);
+    std::copy(hi, hi + 3, alone.hi);
+    Build(tree, *shape.getMeshInterface(), alone);
+    return alone;
 }
 
 // Hands the hits on as the world's ray test does for a triangle mesh.
@@ -237,11 +256,11 @@ Span Overlapping(const btBvhTriangleMeshShape& mesh, const btVector3& aabbMin, c
     tree->quantizeWithClamp(hi, aabbMax, 1);
     if (!Small(*tree, lo, hi)) {
         // Too big to keep: one pass over the tree as Bullet makes it.
-        static Region scratch;
-        std::copy(lo, lo + 3, scratch.lo);
-        std::copy(hi, hi + 3, scratch.hi);
-        Build(*tree, *mesh.getMeshInterface(), scratch);
-        for (const Triangle& t : scratch.triangles) s.hits.push_back(&t);
+        Region& alone = Scratch();
+        std::copy(lo, lo + 3, alone.lo);
+        std::copy(hi, hi + 3, alone.hi);
+        Build(*tree, *mesh.getMeshInterface(), alone);
+        for (const Triangle& t : alone.triangles) s.hits.push_back(&t);
     } else {
         const Region& r = RegionFor(mesh, *tree, lo, hi);
         for (const Triangle& t : r.triangles)
@@ -297,5 +316,12 @@ void Clear() {
 }
 
 int RegionsBuilt() { return TheStore().built; }
+
+size_t KeptTriangles() {
+    size_t count = 0;
+    for (const Mesh& m : TheStore().meshes)
+        for (const Region& r : m.regions) count += r.triangles.size();
+    return count;
+}
 
 }  // namespace engine::meshquery

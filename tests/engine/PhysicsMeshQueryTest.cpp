@@ -161,6 +161,26 @@ TEST_F(MeshQuery, BoxQueriesGiveBulletsTrianglesInBulletsOrderAlongAPathAndAfter
     }
     EXPECT_GT(nonEmpty, compared / 2) << "the path stays over the patch";
     EXPECT_LT(meshquery::RegionsBuilt(), compared / 3) << "nearby queries share regions";
+    EXPECT_GT(meshquery::KeptTriangles(), 0u);
+}
+
+// Around a query on a fine mesh a region would hold thousands of triangles; those queries are
+// answered alone, the same way.
+TEST_F(MeshQuery, ADenseMeshIsAnsweredTheSameWithoutKeepingItsRegions) {
+    Terrain terrain(false, 160, 0.3f);
+    MeshShape mesh(terrain);
+    btCollisionObject object;
+    object.setCollisionShape(&mesh.shape);
+    btVector3 at(-15.0f, 0.3f, -12.0f);
+    for (int step = 0; step < 40; ++step) {
+        at += btVector3(0.3f, 0.0f, 0.4f);  // over the flat half
+        const btVector3 reach(2.4f, 1.0f, 2.1f);
+        const auto expected = Bullet(mesh.shape, at - reach, at + reach);
+        ASSERT_GT(expected.size(), 300u) << step;
+        ASSERT_EQ(Kept(mesh.shape, at - reach, at + reach), expected) << step;
+        ASSERT_TRUE(SameRay(object, mesh.shape, at + btVector3(0.05f, 5, 0.11f), at - btVector3(-0.05f, 8, -0.11f))) << step;
+    }
+    EXPECT_EQ(meshquery::KeptTriangles(), 0u);
 }
 
 TEST_F(MeshQuery, RaysReportWhatBulletReportsAtEdgesAlongFacesAndFromEveryDirection) {
