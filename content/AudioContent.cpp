@@ -8,6 +8,7 @@
 
 #include "content/audio/AudioPlayers.h"
 #include "content/audio/Clips.h"
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Scene.h"
@@ -71,10 +72,11 @@ struct ClipWarmer {
 };
 }  // namespace
 
-void PrepareAudioInBackground() {
+bool PrepareAudioInBackground() {
     static ClipWarmer warmer;
     const unsigned cores = std::thread::hardware_concurrency();
-    if (!warmer.workers.empty() || cores < 2) return;
+    // Without a device nothing reads samples: the clips' lengths are all a run needs.
+    if (!warmer.workers.empty() || cores < 2 || !engine::Audio::backend().readsSamples()) return false;
     for (const clips::Named& c : kClips)
         if (auto clip = engine::AudioClips::Find(c.name)) warmer.clips.push_back(clip);
     // The three music loops are most of the work and come first, one per worker.
@@ -83,4 +85,5 @@ void PrepareAudioInBackground() {
         warmer.workers.emplace_back([] {
             for (size_t k; !warmer.stop && (k = warmer.next++) < warmer.clips.size();) (void)warmer.clips[k]->data();
         });
+    return true;
 }

@@ -89,6 +89,8 @@ TEST(UiCanvasTest, RegisteringTheContentGrowsNoOutlinesUntilATextureIsRead) {
         for (int y = 0; y < t->height(); ++y)
             for (int x = 0; x < t->width(); ++x) ink = std::max(ink, t->GetPixel(x, y).a);
         EXPECT_GT(ink, 0.5f) << name;
-        if (std::string_view(name) != "LastShowMedal0") EXPECT_GT(uicanvas::GrownMasks(), grown) << name << " has an outline";
+        if (std::string_view(name) != "LastShowMedal0") {
+            EXPECT_GT(uicanvas::GrownMasks(), grown) << name << " has an outline";
+        }
     }
 }
