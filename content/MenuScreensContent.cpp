@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/UiContent.h"
+#include "content/menu/OptionsTips.h"
 #include "content/track/TrackData.h"
 #include "content/ui/ScreenImages.h"
 #include "content/ui/UiCanvas.h"
@@ -269,10 +270,10 @@ void RegisterTextures() {
     engine::Textures::Register("OptionsTick", TickTexture(36));
     engine::Textures::Register("OptionsAutoAccLabel", LabelTexture("AUTO GAS", 150, 26, kWhite, kPale));
     engine::Textures::Register("OptionsTutorialLabel", LabelTexture("TUTORIALS", 150, 26, kWhite, kPale));
-    engine::Textures::Register("OptionsTipsSteer0", LabelTexture("TILT THE PHONE TO STEER", 300, 26, kWhite, kPale));
-    engine::Textures::Register("OptionsTipsSteer1", LabelTexture("STEER WITH THE ON-SCREEN WHEEL", 300, 26, kWhite, kPale));
-    engine::Textures::Register("OptionsTipsBrake0", LabelTexture("GAS AND BRAKE PEDALS ON SCREEN", 300, 26, kGold, kAmber));
-    engine::Textures::Register("OptionsTipsBrake1", LabelTexture("AUTO GAS: TAP THE PEDAL TO BRAKE", 300, 26, kGold, kAmber));
+    for (const optionstips::Tip& tip : optionstips::kSteer)
+        engine::Textures::Register(tip.texture, LabelTexture(tip.text, 300, 26, kWhite, kPale));
+    for (const optionstips::Tip& tip : optionstips::kBrake)
+        engine::Textures::Register(tip.texture, LabelTexture(tip.text, 300, 26, kGold, kAmber));
     engine::Textures::Register("OptionsSwipeArea", BoxTexture(220, 80, {1, 1, 1, 0.06f}, {1, 1, 1, 0.03f}, {1, 1, 1, 0.2f}));
     UiContent::MakeButton("LeftButtonUI", "<", 48, 48, UiContent::ButtonStyle::Blue);
     UiContent::MakeButton("RightButtonUI", ">", 48, 48, UiContent::ButtonStyle::Blue);
@@ -305,6 +306,15 @@ ShowNum& Number(const std::string& name, GameObject& parent, float x, float y, f
     num.numberTextures = UiContent::DigitTextures("DigitsWhite", ':', entry11);
     num.pixelInset = {0, -glyph * 0.75f, glyph, glyph * 1.5f};
     num.punctuatePixelInset = {0, 0, glyph * 0.5f, glyph * 1.5f};
+    // The "m" or "$" (entry 11) and the place's "r" (entry 12) keep their pictures' proportions:
+    // squeezed to a punctuation mark's width they are unreadable.
+    const char units[] = {entry11, 'r'};
+    for (size_t k = 0; k < 2; ++k) {
+        const auto unit = num.numberTextures.size() > 11 + k ? num.numberTextures[11 + k] : nullptr;
+        if (!unit || unit->height() <= 0) continue;
+        num.SpecialChar += units[k];
+        num.specialPixelInset.push_back({0, 0, glyph * 1.5f * unit->width() / unit->height(), glyph * 1.5f});
+    }
     return num;
 }
 
@@ -404,9 +414,10 @@ GameObject& BuildLastShowUI() {
     Image("GoalHead", info, 0.12f, 0.1f, 3, Find("LastShowGoal"), Centred(110, 22));
     for (int g = 0; g < LastShowUI::GRADE_COUNT; ++g) {
         const float y = 0.02f - 0.09f * g;
-        Image("GradeMedal" + std::to_string(g), info, -0.17f, y, 3, Find("LastShowMedal" + std::to_string(g)),
+        // Clear of the panel's border on the left and of the reward on the right.
+        Image("GradeMedal" + std::to_string(g), info, -0.16f, y, 3, Find("LastShowMedal" + std::to_string(g)),
               Centred(84, 28));
-        ui.ShowRewardInfoNum[g] = &Number("RewardInfo" + std::to_string(g), info, -0.11f, y, 14, '$');
+        ui.ShowRewardInfoNum[g] = &Number("RewardInfo" + std::to_string(g), info, -0.1f, y, 14, '$');
         ui.ShowRewardValueNum[g] = &Number("RequireInfo" + std::to_string(g), info, 0.06f, y, 14, 'm');
     }
     Button("SelectCarButtonUI", info, 0.0f, -0.4f, 190, 56, &root);
@@ -443,8 +454,9 @@ GameObject& BuildOptionsUI() {
               Centred(120, 56));
     options.SelectUI = Image("SelectUI", layer, options.SelectPosition[0].x, options.SelectPosition[0].y, 4,
                              Find("OptionsSelect"), Centred(132, 68));
-    options.TipsSteerUI = Image("TipsSteerUI", layer, 0.625f, 0.75f, 3, Find("OptionsTipsSteer0"), Centred(300, 26));
-    options.TipsBrakeUI = Image("TipsBrakeUI", layer, 0.625f, 0.67f, 3, Find("OptionsTipsBrake1"), Centred(300, 26));
+    // Clear of the knobs at the right end of their tracks.
+    options.TipsSteerUI = Image("TipsSteerUI", layer, 0.65f, 0.75f, 3, Find("OptionsTipsSteer0"), Centred(300, 26));
+    options.TipsBrakeUI = Image("TipsBrakeUI", layer, 0.65f, 0.67f, 3, Find("OptionsTipsBrake1"), Centred(300, 26));
     options.TipsSteerTexture = {Find("OptionsTipsSteer0"), Find("OptionsTipsSteer1")};
     options.TipsBrakeTexture = {Find("OptionsTipsBrake0"), Find("OptionsTipsBrake1")};
     options.AutoAccFlagTexture = Find("OptionsTick");
@@ -493,7 +505,8 @@ GameObject& BuildQuickRaceUI() {
     select.normalTexture = Find("QuickModeBox");
     select.activeTexture = Find("QuickModeBoxActive");
     for (int m = 0; m < QuickRaceModeSelect::MODE_COUNT; ++m) {
-        GameObject& item = Image("ModeItem" + std::to_string(m), modes, 0, 0.22f - 0.11f * m, 2, select.normalTexture,
+        // Below the panel's "MODE" band.
+        GameObject& item = Image("ModeItem" + std::to_string(m), modes, 0, 0.2f - 0.11f * m, 2, select.normalTexture,
                                  Centred(150, 52));
         Image("ModeLabel" + std::to_string(m), item, 0, 0, 1, Find("QuickModeLabel" + std::to_string(m)), Centred(140, 30));
         select.ModeItem[m] = item;
@@ -524,7 +537,7 @@ GameObject& BuildQuickRaceUI() {
     MySingleTouchPointButton& go = Button("QuickRaceGoButtonUI", layer, 0.2f, 0.1f, 150, 56, &root);
     ui.QuickRaceGoButton = &go;
     view.QuickRaceGoButton = &go;
-    Button("QuickRaceRandomButtonUI", modes, 0, -0.22f, 150, 48, &root);
+    Button("QuickRaceRandomButtonUI", modes, 0, -0.24f, 150, 48, &root);
     Button("QuickRaceBackButtonUI", layer, 0.1f, 0.92f, 130, 48, &root);
     return root;
 }

@@ -65,11 +65,14 @@ ShowNum& Number(const std::string& name, GameObject& parent, float x, float y, f
     num.numberTextures = UiContent::DigitTextures("DigitsWhite", ':', entry11);
     num.pixelInset = {0, -glyph * 0.75f, glyph, glyph * 1.5f};
     num.punctuatePixelInset = {0, 0, glyph * 0.5f, glyph * 1.5f};
-    // The "m" or "$" keeps its picture's proportions: squeezed to a punctuation mark's width it is unreadable.
-    const auto unit = num.numberTextures.size() > 11 ? num.numberTextures[11] : nullptr;
-    if (unit && unit->height() > 0) {
-        num.SpecialChar = std::string(1, entry11);
-        num.specialPixelInset = {{0, 0, glyph * 1.5f * unit->width() / unit->height(), glyph * 1.5f}};
+    // The "m" or "$" (entry 11) and the place's "r" (entry 12) keep their pictures' proportions:
+    // squeezed to a punctuation mark's width they are unreadable.
+    const char units[] = {entry11, 'r'};
+    for (size_t k = 0; k < 2; ++k) {
+        const auto unit = num.numberTextures.size() > 11 + k ? num.numberTextures[11 + k] : nullptr;
+        if (!unit || unit->height() <= 0) continue;
+        num.SpecialChar += units[k];
+        num.specialPixelInset.push_back({0, 0, glyph * 1.5f * unit->width() / unit->height(), glyph * 1.5f});
     }
     return num;
 }
@@ -101,10 +104,10 @@ void RegisterRaceUiContent() {
     engine::Textures::Register("PauseLaps", LabelTexture("LAPS", 100, 26, white, grey));
     UiContent::MakePanel("RaceResultPanel", 520, 380, "RESULTS");
     UiContent::MakePanel("RaceSummaryPanel", 360, 200, "FINISH");
-    UiContent::MakePanel("RacePausePanel", 500, 425, "PAUSED");
+    UiContent::MakePanel("RacePausePanel", 500, 470, "PAUSED");
     UiContent::MakeButton("FinishResumeButtonUI", "CONTINUE", 170, 52, UiContent::ButtonStyle::Green);
     UiContent::MakeButton("RestartButtonUI", "RESTART", 170, 52, UiContent::ButtonStyle::Orange);
-    UiContent::MakeButton("RateButtonUI", "RATE", 110, 44, UiContent::ButtonStyle::Blue);
+    UiContent::MakeButton("RateButtonUI", "RATE", 100, 36, UiContent::ButtonStyle::Blue);
     UiContent::MakeButton("ResumeButtonUI", "RESUME", 170, 52, UiContent::ButtonStyle::Green);
     UiContent::MakeButton("OptionsButtonUI", "OPTIONS", 170, 52, UiContent::ButtonStyle::Blue);
     UiContent::MakeButton("PauseMenuButtonUI", "MENU", 170, 52, UiContent::ButtonStyle::Grey);
@@ -154,7 +157,8 @@ void BuildRaceResultUi(CarGameLogic& logic, GameObject* parent) {
     coins.SetActive(false);
     logic.CanGoContinueBtn = &Button("FinishResumeButtonUI", results, 0.16f, -0.32f, 170, 52, target);
     logic.ReStartBtn = &Button("RestartButtonUI", results, -0.16f, -0.32f, 170, 52, target);
-    Button("RateButtonUI", results, 0.27f, 0.33f, 110, 44, target);
+    // In the panel's title band, at its right end: out of the panel it looks laid over whatever covers the results.
+    Button("RateButtonUI", results, 0.245f, 0.342f, 100, 36, target);
     results.SetActive(false);
 }
 
@@ -164,8 +168,9 @@ void BuildPauseUi(CarGameLogic& logic, GameObject* parent) {
     logic.PauseUI = pause;
     GameObject& panel = GameObject::Create("PausePanel", &pause);
     panel.transform().SetLocalPosition({0.5f, 0.5f, 0});
-    Image("PausePanelImage", panel, 0, 0, 1, Find("RacePausePanel"), {-250, -235, 500, 425});  // holds the menu row
-    logic.TitleName = Image("TitleName", panel, 0, 0.3f, 2, nullptr, {-120, -20, 240, 40});
+    // Tall enough for the menu row at the bottom and the race's title clear below the "PAUSED" band.
+    Image("PausePanelImage", panel, 0, 0, 1, Find("RacePausePanel"), {-250, -235, 500, 470});
+    logic.TitleName = Image("TitleName", panel, 0, 0.31f, 2, nullptr, {-120, -20, 240, 40});
     for (int t = 0; t < 4; ++t) logic.TitleTexture[t] = Find("PauseTitle" + std::to_string(t));
     GameObject& laps = Image("LapInfo", panel, -0.15f, 0.2f, 2, Find("PauseLaps"), {-50, -13, 100, 26});
     logic.LapInfo = laps;

@@ -49,6 +49,8 @@ constexpr int kCarLayer = 10;
 
 const char* const kUpgradeTabs[] = {"TopSpeedButtonUI", "AccButtonUI", "NitroButtonUI", "HandlingButtonUI",
                                     "TyreButtonUI"};
+// The top tab stays clear of the video button, which moves beside the coins on this page.
+constexpr int kUpgradeTabHeight = 36;
 const char* const kUpgradeNames[] = {"TOP SPEED", "ACCELERATION", "NITRO", "HANDLING", "TYRES"};
 const char* const kInfoNames[] = {"SPEED", "ACCEL", "NITRO", "HANDLING", "TYRES"};
 const char* const kCustomTabs[] = {"PaintButtonUI", "DecalButtonUI", "WindowButtonUI"};
@@ -99,11 +101,11 @@ void RegisterShopTextures() {
     UiContent::MakeButton("ShopCustomizeButtonUI", "CUSTOMIZE", 150, 48, ButtonStyle::Orange);
     UiContent::MakeButton("MoneyAddIconUI", "+", 40, 40, ButtonStyle::Green);
     UiContent::MakeButton("UpdateBtn", "BUY", 120, 44, ButtonStyle::Green);
-    UiContent::MakeButton("TopSpeedButtonUI", "SPEED", 100, 40, ButtonStyle::Grey);
-    UiContent::MakeButton("AccButtonUI", "ACCEL", 100, 40, ButtonStyle::Grey);
-    UiContent::MakeButton("NitroButtonUI", "NITRO", 100, 40, ButtonStyle::Grey);
-    UiContent::MakeButton("HandlingButtonUI", "HANDLING", 100, 40, ButtonStyle::Grey);
-    UiContent::MakeButton("TyreButtonUI", "TYRES", 100, 40, ButtonStyle::Grey);
+    UiContent::MakeButton("TopSpeedButtonUI", "SPEED", 100, kUpgradeTabHeight, ButtonStyle::Grey);
+    UiContent::MakeButton("AccButtonUI", "ACCEL", 100, kUpgradeTabHeight, ButtonStyle::Grey);
+    UiContent::MakeButton("NitroButtonUI", "NITRO", 100, kUpgradeTabHeight, ButtonStyle::Grey);
+    UiContent::MakeButton("HandlingButtonUI", "HANDLING", 100, kUpgradeTabHeight, ButtonStyle::Grey);
+    UiContent::MakeButton("TyreButtonUI", "TYRES", 100, kUpgradeTabHeight, ButtonStyle::Grey);
     UiContent::MakeButton("PaintButtonUI", "PAINT", 100, 40, ButtonStyle::Grey);
     UiContent::MakeButton("DecalButtonUI", "DECAL", 100, 40, ButtonStyle::Grey);
     UiContent::MakeButton("WindowButtonUI", "WINDOW", 100, 40, ButtonStyle::Grey);
@@ -283,7 +285,8 @@ void BuildUpgradePage(ShopScreenManger& shop, GameObject& main, GameObject& root
     GameObject& page = Group("UpgradeUI", main);
     for (int t = 0; t < 5; ++t)
         shop.UpdatePerformanceObject.push_back(
-            &Button(kUpgradeTabs[t], page, 0.85f, shop.UpgradeFlagPosition[t].y, 100, 40, root).gameObject());
+            &Button(kUpgradeTabs[t], page, 0.85f, shop.UpgradeFlagPosition[t].y, 100, kUpgradeTabHeight, root)
+                 .gameObject());
     shop.UpgradeFlagButtonUI = &Centred("UpgradeFlagButtonUI", page, 0.934f, 0.848f, 2, Find("ShopFlag"), 16, 24);
     shop.ItemName = &Centred("ItemName", page, 0.5f, 0.36f, 3, Find("ShopUpgradeName0"), 240, 32);
     for (int c = 0; c < 4; ++c)
@@ -328,9 +331,9 @@ void BuildSelector(ShopScreenManger& shop, GameObject& main, GameObject& root) {
     const char* names[2] = {"SelectLeft", "SelectRight"};
     const char* pictures[2] = {"ShopArrowLeft", "ShopArrowRight"};
     for (int i = 0; i < 2; ++i) {
-        const float x = i == 0 ? 0.05f : 0.95f, y = 0.24f;
-        // The touch area stays put while the arrow pictures pulse.
-        select.acceptEventObject.push_back(&Centred(std::string(names[i]) + "Area", group, x, y, 4, nullptr, 70, 110));
+        // Below the car's panel; the touch area stays put while the arrow pictures pulse, clear of Continue.
+        const float x = i == 0 ? 0.05f : 0.95f, y = 0.22f;
+        select.acceptEventObject.push_back(&Centred(std::string(names[i]) + "Area", group, x, y, 4, nullptr, 70, 90));
         for (int k = 0; k < 2; ++k) {
             const float size = k == 0 ? 1.0f : 0.6f;
             GameObject& arrow = Centred(std::string(names[i]) + "Arrow" + std::to_string(k), group,
@@ -379,7 +382,7 @@ void BuildShopScene() {
     shop.MoneyShowObject = &money;
 
     // The rewarded-video button: its name makes its message, and it shows whether a video is ready.
-    GameObject& video = Centred("VideoAdsControl", root, 0.88f, 0.92f, 5, Find("VideoAdsWaiting"), 80, 36);
+    GameObject& video = Centred("VideoAdsControl", root, 0.88f, 0.92f, 5, Find("VideoAdsWaiting"), 80, 28);
     video.AddComponent<MySingleTouchPointButton>().ReciveMessage = &video;
     auto& ads = video.AddComponent<VideoAdsControl>();
     ads.IconTexture = &video;

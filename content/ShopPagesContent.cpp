@@ -358,10 +358,10 @@ void RegisterTextures() {
     UiContent::MakeButton("FiveStarRate", "RATE", 150, 50, ButtonStyle::Orange);
     UiContent::MakeButton("FiveStarLater", "LATER", 150, 50, ButtonStyle::Grey);
     // The rewarded-video button's two looks and the sign-in button's two looks.
-    engine::Textures::Register("VideoAdsReady", Box(80, 36, {0.3f, 0.85f, 0.4f, 1}, {0.1f, 0.5f, 0.2f, 1},
-                                                    {1, 1, 1, 0.9f}, "FREE", 16));
-    engine::Textures::Register("VideoAdsWaiting", Box(80, 36, {0.45f, 0.47f, 0.52f, 1}, {0.25f, 0.26f, 0.3f, 1},
-                                                      {0.8f, 0.8f, 0.85f, 0.9f}, "FREE", 16));
+    engine::Textures::Register("VideoAdsReady", Box(80, 28, {0.3f, 0.85f, 0.4f, 1}, {0.1f, 0.5f, 0.2f, 1},
+                                                    {1, 1, 1, 0.9f}, "FREE", 15));
+    engine::Textures::Register("VideoAdsWaiting", Box(80, 28, {0.45f, 0.47f, 0.52f, 1}, {0.25f, 0.26f, 0.3f, 1},
+                                                      {0.8f, 0.8f, 0.85f, 0.9f}, "FREE", 15));
     engine::Textures::Register("OnlineLogIn", Box(120, 44, {0.3f, 0.55f, 0.95f, 1}, {0.15f, 0.3f, 0.7f, 1},
                                                   {1, 1, 1, 0.9f}, "SIGN IN", 14));
     engine::Textures::Register("OnlineLogOut", Box(120, 44, {0.5f, 0.52f, 0.58f, 1}, {0.3f, 0.31f, 0.36f, 1},

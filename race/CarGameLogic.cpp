@@ -1,5 +1,7 @@
 #include "race/CarGameLogic.h"
 
+#include "engine/render/RenderSystem.h"
+
 #include "bridge/OnlineManager.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
@@ -8,6 +10,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
@@ -208,6 +211,9 @@ void CarGameLogic::EnterShowFinishResultState() {
 void CarGameLogic::Update() {
     const State state = GameScenceState::GetCurrentState();
     const bool online = GameMode::GetGameMode() == GameMode::Mode::ONLINE_MATCH;
+    // Play lays the map every frame; outside it, the first drawn frame lays what was skipped.
+    if (miniMapStale_ && state != State::GAME_PLAY_STATE && PlayerCarObject && engine::RenderSystem::PreparesFrames())
+        PlayerCarMiniPosition(PlayerCarObject->transform());
     switch (state) {
         case State::GAME_PAUSE_STATE:
             PauseFrame(state);

@@ -14,6 +14,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Scene.h"
@@ -366,7 +367,10 @@ MiniMap::TrackWindow CarGameLogic::HudWindow() const {
 }
 
 void CarGameLogic::PlayerCarMiniPosition(engine::Transform& carTransform) {
+    // The map is only pixels, laid again every frame of play: nothing to do while no frame is drawn.
     if (!sceneCorner_TL || !sceneCorner_BR) return;
+    miniMapStale_ = !engine::RenderSystem::PreparesFrames();
+    if (miniMapStale_) return;
     const MiniMap::TrackWindow w = HudWindow();
     const Vector2 p = MiniMap::Normalised(carTransform.position(), sceneCorner_TL->position(), sceneCorner_BR->position());
     MiniMap::Window(p, w.xx, w.yy, s, e);

@@ -6,6 +6,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
 
@@ -54,6 +55,7 @@ void GameInUIShowNum::Init() {
 }
 
 void GameInUIShowNum::LateUpdate() {
+    if (pending_ && engine::RenderSystem::PreparesFrames()) ShowNum(pendingText_, pendingAlign_);
     if (!isInit || !LookCamera || screenGeneration_ == engine::Screen::generation()) return;
     const bool shown = drawn_;
     Relayout();
@@ -101,6 +103,7 @@ engine::MeshRenderer* GameInUIShowNum::RendererOf(size_t k) {
 }
 
 void GameInUIShowNum::Hide() {
+    pending_ = false;
     drawn_ = false;
     for (size_t k = 0; k < gameObjectPool.size(); ++k)
         if (auto* r = RendererOf(k)) r->enabled = false;
@@ -128,6 +131,14 @@ void GameInUIShowNum::ShowNum(int num, NumberAlignment alignment) {
 
 void GameInUIShowNum::ShowNum(const std::string& text, NumberAlignment alignment) {
     Init();
+    // The glyphs are only pixels: while no frame is drawn, the last ask waits for the first one that is.
+    if (!engine::RenderSystem::PreparesFrames()) {
+        pending_ = true;
+        pendingText_ = text;
+        pendingAlign_ = alignment;
+        return;
+    }
+    pending_ = false;
     if (StillShows(text, alignment)) return;
     Hide();
     if (!isInit) return;

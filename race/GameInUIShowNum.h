@@ -78,4 +78,8 @@ private:
     NumberAlignment shownAlign_ = NumberAlignment::Left;
     engine::Vector2 shownStart_{0.0f}, shownPanel_{0.0f};
     engine::Rect shownCell_;
+    // Asked for while no frame was drawn: shown once one is.
+    bool pending_ = false;
+    std::string pendingText_;
+    NumberAlignment pendingAlign_ = NumberAlignment::Left;
 };

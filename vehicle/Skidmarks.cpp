@@ -5,6 +5,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Debug.h"
 
 using engine::Vec3;
@@ -69,7 +70,8 @@ void Skidmarks::InitMark() {
 }
 
 void Skidmarks::LateUpdate() {
-    if (!updated) return;
+    // The mesh is only pixels: while no frame is drawn, the marks wait for the first one that is.
+    if (!updated || !engine::RenderSystem::PreparesFrames()) return;
     updated = false;
     Rebuild();
 }

@@ -51,7 +51,7 @@ public:
     int AddSkidMark(const engine::Vector3& pos, const engine::Vector3& normal, float intensity, int lastIndex);
     // Forgets every mark and empties the mesh.
     void InitMark();
-    // Rebuilds the mesh from the ring (after every frame when marks were added).
+    // Rebuilds the mesh from the ring (after a frame that added marks, once a frame is drawn).
     void Rebuild();
 
 protected:

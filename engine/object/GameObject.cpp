@@ -10,6 +10,8 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject::~GameObject() {
     // Components go first (newest first) so none outlives the transform it points at.
+    tearingDown_ = true;
+    lookups_.clear();
     while (!components_.empty()) components_.pop_back();
 }
 
@@ -31,14 +33,22 @@ GameObject& GameObject::Create(std::string name, GameObject* parent) {
 void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
 bool GameObject::activeInHierarchy() const {
+    if (activeEpoch_ == activityEpoch_) return activeCached_;
+    bool active = true;
     for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject().activeSelf_) return false;
-    return true;
+        if (!t->gameObject().activeSelf_) {
+            active = false;
+            break;
+        }
+    activeCached_ = active;
+    activeEpoch_ = activityEpoch_;
+    return active;
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    ++activityEpoch_;
     World::Get().RefreshActive(*this);
 }
 
@@ -50,6 +60,7 @@ void GameObject::SetActiveRecursively(bool active) {
         }
     };
     Walk::Set(*this, active);
+    ++activityEpoch_;
     World::Get().RefreshActive(*this);
 }
 
@@ -58,6 +69,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, int executionOrder
     c.gameObject_ = this;
     c.serial_ = World::Get().NextSerial();
     components_.push_back(std::move(component));
+    ComponentsChanged();
     c.OnAttach();
     World::Get().ComponentAttached(*this, c, executionOrder);
 }

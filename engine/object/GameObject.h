@@ -21,6 +21,11 @@ constexpr int ExecutionOrderOf() {
     if constexpr (HasExecutionOrder<T>) return T::ExecutionOrder;
     else return 0;
 }
+// One address per type: the key of an object's component lookups.
+template <class T>
+struct TypeKey {
+    static constexpr char id = 0;
+};
 }  // namespace detail
 
 /// A scene object: name, tag, layer, active flag, a Transform and components. Owned by the world.
@@ -57,11 +62,18 @@ public:
         Attach(std::move(owned), detail::ExecutionOrderOf<T>());
         return c;
     }
+    /// The first component that is a T. The answer per type is kept until a component is added
+    /// or removed, so hot paths may ask every frame.
     template <class T>
     T* GetComponent() const {
+        const void* key = &detail::TypeKey<T>::id;
+        for (const Lookup& l : lookups_)
+            if (l.key == key) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        if (!tearingDown_) lookups_.push_back({key, found});
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -126,6 +138,7 @@ private:
     friend void DontDestroyOnLoad(GameObject&);
     explicit GameObject(std::string name);
     void Attach(std::unique_ptr<Component> component, int executionOrder);
+    void ComponentsChanged() { lookups_.clear(); }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
@@ -143,6 +156,16 @@ private:
     long long serial_ = 0;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    struct Lookup {
+        const void* key;
+        void* found;  // a T*, or nullptr
+    };
+    mutable std::vector<Lookup> lookups_;
+    bool tearingDown_ = false;  // components going one by one: no answer is kept
+    // activeInHierarchy as of activityEpoch_; any switch or re-parenting anywhere moves the epoch.
+    mutable bool activeCached_ = false;
+    mutable unsigned long long activeEpoch_ = 0;
+    static inline unsigned long long activityEpoch_ = 1;
 };
 
 template <class T>

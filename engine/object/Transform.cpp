@@ -97,8 +97,10 @@ Vector3 Transform::InverseTransformVector(const Vector3& v) const {
 Matrix4x4 Transform::localToWorldMatrix() const {
     const unsigned long long stamp = changeStamp();
     if (stamp == worldStamp_) return world_;
-    Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(Matrix4x4(1.0f), localScale_);
+    // T * R * S written out: the same numbers as the three products, without them.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    Matrix4x4 local(Vector4(r[0] * localScale_.x, 0.0f), Vector4(r[1] * localScale_.y, 0.0f),
+                    Vector4(r[2] * localScale_.z, 0.0f), Vector4(localPosition_, 1.0f));
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     worldStamp_ = stamp;
     return world_;
@@ -140,6 +142,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    ++GameObject::activityEpoch_;
     stamp_ = ++clock_;  // the world pose may change with the parent gone
 }
 
@@ -152,6 +155,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vector3 scale = lossyScale();
     DetachFromParent();
     parent_ = parent;
+    ++GameObject::activityEpoch_;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         SetPosition(pos);

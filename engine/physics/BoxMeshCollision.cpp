@@ -14,6 +14,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/physics/MeshQuery.h"
+
 namespace engine {
 
 namespace {
@@ -180,7 +182,15 @@ public:
         const auto* features = static_cast<const std::vector<std::uint8_t>*>(mesh->getUserPointer());
 
         Contacts contacts(boxWorld, meshToBox, half, threshold, features, *out, swapped_);
-        mesh->processAllTriangles(&contacts, boxToMesh.getOrigin() - reach, boxToMesh.getOrigin() + reach);
+        const btVector3 lo = boxToMesh.getOrigin() - reach, hi = boxToMesh.getOrigin() + reach;
+        if (meshquery::Supports(*mesh)) {
+            for (const meshquery::Triangle* t : meshquery::Overlapping(*static_cast<const btBvhTriangleMeshShape*>(mesh), lo, hi)) {
+                btVector3 corners[3] = {t->corner[0], t->corner[1], t->corner[2]};
+                contacts.processTriangle(corners, t->part, t->index);
+            }
+        } else {
+            mesh->processAllTriangles(&contacts, lo, hi);
+        }
         out->refreshContactPoints();
     }
 

@@ -89,6 +89,7 @@ private:
     bool shapeDirty_ = true;
     std::unique_ptr<btCollisionObject> object_;  // own object: static colliders and triggers
     bool objectInWorld_ = false;
+    bool boxFresh_ = false;  // Bullet's box for the object was made from its present pose and shape
     unsigned long long syncedStamp_ = 0;  // the transform's change stamp when the object last took its pose
     Rigidbody* owner_ = nullptr;  // the body this collider was last assigned to
     int layerCache_ = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/object/GameObject.h"
+#include "engine/physics/MeshQuery.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Scene.h"
@@ -138,6 +139,9 @@ private:
                 return;
             case SPHERE_SHAPE_PROXYTYPE:
                 TestSphere(object, static_cast<const btSphereShape*>(shape)->getRadius(), at, child);
+                return;
+            case TRIANGLE_MESH_SHAPE_PROXYTYPE:
+                meshquery::RayTest(object, *static_cast<const btBvhTriangleMeshShape*>(shape), at, from_, to_, result_);
                 return;
             default: {
                 btTransform fromT(btQuaternion::getIdentity(), from_), toT(btQuaternion::getIdentity(), to_);

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <exception>
+#include <span>
 #include <string>
 
 #include "engine/object/Behaviour.h"
@@ -28,31 +30,23 @@ enum Phase { kEnter = 0, kStay = 1, kExit = 2 };
 
 constexpr float kTouchDistance = 0.0f;  // a trigger counts overlap, not nearness
 
-struct FoundPair {
-    Collider* a;
-    Collider* b;
-    bool trigger;
-    std::vector<ContactPoint> contacts;  // as seen from a
-};
-
 bool Live(const Ref<Collider>& c) { return c && c->enabled() && c->gameObject().activeInHierarchy(); }
 
 // Sends one phase to one side; false once either collider is gone or switched off. The objects
 // whose behaviours hear about a collider's contacts are its own and its body's (the body the
 // world assigned it at this step's sync).
-bool SendSide(const Ref<Collider>& self, const Ref<Collider>& other, bool trigger, Phase phase,
+bool SendSide(PhysicsWorld& world, const Ref<Collider>& self, const Ref<Collider>& other, bool trigger, Phase phase,
               const std::vector<ContactPoint>* contacts, bool flip, const Vector3& relativeVelocity) {
     Ref<GameObject> receivers[2] = {Ref<GameObject>(&self->gameObject()), Ref<GameObject>()};
     if (Rigidbody* body = PhysicsWorld::OwnerOf(*self); body && &body->gameObject() != &self->gameObject())
         receivers[1] = Ref<GameObject>(&body->gameObject());
-    std::vector<Ref<Behaviour>> behaviours;
     for (const Ref<GameObject>& target : receivers) {
         GameObject* g = target.get();
         if (!g) continue;
         // The behaviours there when the contact is reported; handlers may add or remove some.
-        behaviours.clear();
-        for (const auto& component : g->components())
-            if (auto* b = dynamic_cast<Behaviour*>(component.get())) behaviours.emplace_back(b);
+        const std::vector<Behaviour*>& present = world.BehavioursOn(*g);
+        if (present.empty()) continue;
+        const std::vector<Ref<Behaviour>> behaviours(present.begin(), present.end());
         for (const Ref<Behaviour>& ref : behaviours) {
             if (!Live(self) || !Live(other)) return false;
             Behaviour* b = ref.get();
@@ -67,9 +61,11 @@ bool SendSide(const Ref<Collider>& self, const Ref<Collider>& other, bool trigge
                     col.gameObject = col.rigidbody ? &col.rigidbody->gameObject() : &other->gameObject();
                     col.transform = &col.gameObject->transform();
                     col.relativeVelocity = relativeVelocity;
-                    if (contacts)
+                    if (contacts) {
+                        col.contacts.reserve(contacts->size());
                         for (const ContactPoint& p : *contacts)
                             col.contacts.push_back({p.point, flip ? -p.normal : p.normal, self.get(), other.get()});
+                    }
                     (b->*ContactHooks::kCollision[phase])(col);
                 }
             } catch (const std::exception& e) {
@@ -81,16 +77,45 @@ bool SendSide(const Ref<Collider>& self, const Ref<Collider>& other, bool trigge
     return Live(self) && Live(other);
 }
 
-void SendPair(const Ref<Collider>& a, const Ref<Collider>& b, bool trigger, Phase phase,
+void SendPair(PhysicsWorld& world, const Ref<Collider>& a, const Ref<Collider>& b, bool trigger, Phase phase,
               const std::vector<ContactPoint>* contactsFromA, const Vector3& va, const Vector3& vb) {
-    if (!SendSide(a, b, trigger, phase, contactsFromA, false, vb - va)) return;
-    SendSide(b, a, trigger, phase, contactsFromA, true, va - vb);
+    if (!SendSide(world, a, b, trigger, phase, contactsFromA, false, vb - va)) return;
+    SendSide(world, b, a, trigger, phase, contactsFromA, true, va - vb);
 }
 
 }  // namespace
 
+const std::vector<Behaviour*>& PhysicsWorld::BehavioursOn(const GameObject& object) {
+    Listeners& entry = listeners_[&object];
+    const auto& components = object.components();
+    // Instance ids are never reused, so the same list means the same components.
+    bool same = entry.componentIds.size() == components.size();
+    for (size_t i = 0; same && i < components.size(); ++i)
+        same = entry.componentIds[i] == components[i]->GetInstanceID();
+    if (!same) {
+        entry.componentIds.clear();
+        entry.behaviours.clear();
+        for (const auto& component : components) {
+            entry.componentIds.push_back(component->GetInstanceID());
+            if (auto* b = dynamic_cast<Behaviour*>(component.get())) entry.behaviours.push_back(b);
+        }
+    }
+    return entry.behaviours;
+}
+
 void PhysicsWorld::DispatchContacts() {
-    std::vector<FoundPair> found;
+    // A handler may step the world again: that dispatch works on its own list.
+    std::vector<FoundPair> nested;
+    const bool outer = !dispatching_;
+    std::vector<FoundPair>& pool = outer ? found_ : nested;
+    size_t count = 0;
+    struct Guard {
+        bool& flag;
+        bool was;
+        ~Guard() { flag = was; }
+    } guard{dispatching_, dispatching_};
+    dispatching_ = true;
+
     const int manifolds = dispatcher_->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -104,10 +129,15 @@ void PhysicsWorld::DispatchContacts() {
             if (trigger && p.getDistance() > kTouchDistance) continue;
             bool flipped = a->GetInstanceID() > b->GetInstanceID();
             if (flipped) std::swap(a, b);
-            auto it = std::find_if(found.begin(), found.end(), [&](const FoundPair& f) { return f.a == a && f.b == b; });
-            if (it == found.end()) {
-                found.push_back({a, b, trigger, {}});
-                it = found.end() - 1;
+            auto it = std::find_if(pool.begin(), pool.begin() + static_cast<std::ptrdiff_t>(count),
+                                   [&](const FoundPair& f) { return f.a == a && f.b == b; });
+            if (it == pool.begin() + static_cast<std::ptrdiff_t>(count)) {
+                if (count == pool.size()) pool.emplace_back();
+                it = pool.begin() + static_cast<std::ptrdiff_t>(count++);
+                it->a = a;
+                it->b = b;
+                it->trigger = trigger;
+                it->contacts.clear();
             }
             if (!trigger) {
                 // Bullet's normal points from body 1 to body 0; ours from the other side to `a`.
@@ -118,6 +148,7 @@ void PhysicsWorld::DispatchContacts() {
             }
         }
     }
+    const std::span<const FoundPair> found(pool.data(), count);
 
     // Velocities before the step, when the contact was found (a kinematic body's is its sweep).
     auto velocityOf = [](const Collider& c) {
@@ -135,25 +166,33 @@ void PhysicsWorld::DispatchContacts() {
     // Handlers may change the world (even reset it): work from copies.
     const std::vector<Pair> current = pairs_;
 
+    // The last step's pairs as they stand now. Every collider here and in `found` is alive at this
+    // point, so equal addresses are the same collider even after handlers destroy some.
+    std::vector<std::pair<const Collider*, const Collider*>> before;
+    before.reserve(previous.size());
+    for (const Pair& p : previous) before.emplace_back(p.a.get(), p.b.get());
+
     // Exits first; a pair whose collider was destroyed or switched off ends silently.
-    for (const Pair& p : previous) {
-        bool still = std::any_of(found.begin(), found.end(), [&](const FoundPair& f) {
-            return p.a == f.a && p.b == f.b && p.trigger == f.trigger;
+    for (size_t j = 0; j < previous.size(); ++j) {
+        const Pair& p = previous[j];
+        const auto [pa, pb] = before[j];
+        bool still = pa && pb && std::any_of(found.begin(), found.end(), [&](const FoundPair& f) {
+            return pa == f.a && pb == f.b && p.trigger == f.trigger;
         });
         if (still || !Live(p.a) || !Live(p.b)) continue;
         Vector3 va = p.a->owner_ ? p.a->owner_->velocity() : Vector3(0.0f);
         Vector3 vb = p.b->owner_ ? p.b->owner_->velocity() : Vector3(0.0f);
-        SendPair(p.a, p.b, p.trigger, kExit, nullptr, va, vb);
+        SendPair(*this, p.a, p.b, p.trigger, kExit, nullptr, va, vb);
     }
     for (size_t i = 0; i < found.size(); ++i) {
         const FoundPair& f = found[i];
         Ref<Collider> a = current[i].a;
         Ref<Collider> b = current[i].b;
         if (!Live(a) || !Live(b)) continue;
-        bool was = std::any_of(previous.begin(), previous.end(), [&](const Pair& p) {
-            return p.a == a.get() && p.b == b.get() && p.trigger == f.trigger;
-        });
-        SendPair(a, b, f.trigger, was ? kStay : kEnter, &f.contacts, velocities[i].first, velocities[i].second);
+        bool was = false;
+        for (size_t j = 0; j < previous.size() && !was; ++j)
+            was = before[j].first == f.a && before[j].second == f.b && previous[j].trigger == f.trigger;
+        SendPair(*this, a, b, f.trigger, was ? kStay : kEnter, &f.contacts, velocities[i].first, velocities[i].second);
     }
 }
 

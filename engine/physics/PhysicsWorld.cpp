@@ -68,9 +68,50 @@ class FilteringDispatcher final : public btCollisionDispatcher {
 public:
     explicit FilteringDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        return btCollisionDispatcher::needsCollision(a, b) && PhysicsWorld::Get().ObjectsAllowed(a, b);
+        return PhysicsWorld::Get().ObjectsAllowed(a, b) && btCollisionDispatcher::needsCollision(a, b);
     }
 };
+
+// Bullet re-makes the box of every object each step; the world skips that for static colliders
+// whose box is known to be unchanged (see PhysicsWorld::KeepBox), in Bullet's own order.
+class SceneWorld final : public btDiscreteDynamicsWorld {
+public:
+    SceneWorld(PhysicsWorld& owner, btDispatcher* dispatcher, btDbvtBroadphase* broadphase,
+               btConstraintSolver* solver, btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), owner_(owner), broadphase_(*broadphase) {}
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); i++) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+            if (owner_.KeepBox(broadphase_, *object)) continue;
+            updateSingleAabb(object);
+            owner_.BoxMade(*object);
+        }
+    }
+
+private:
+    PhysicsWorld& owner_;
+    btDbvtBroadphase& broadphase_;
+};
+
+// Most pairs the broadphase holds are two static colliders that may never touch: they are
+// turned away here, before Bullet's own callback. A pair Bullet has met before that may no longer
+// touch (a layer or the matrix changed) lets go at once: its manifold's old points would otherwise
+// keep pushing, never refreshed.
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!PhysicsWorld::Get().ObjectsAllowed(a, b)) {
+        if (pair.m_algorithm) {
+            btManifoldArray manifolds;
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+        }
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
 
 btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
 
@@ -100,10 +141,12 @@ void PhysicsWorld::CreateWorld() {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get());
     RegisterBoxMeshCollision(*dispatcher_);
-    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    dispatcher_->setNearCallback(&NearCallback);
+    auto broadphase = std::make_unique<btDbvtBroadphase>();
+    btDbvtBroadphase* tree = broadphase.get();
+    broadphase_ = std::move(broadphase);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ = std::make_unique<SceneWorld>(*this, dispatcher_.get(), tree, solver_.get(), config_.get());
     world_->setGravity(btVector3(0, 0, 0));  // each body gets its own (useGravity)
 }
 
@@ -122,6 +165,7 @@ void PhysicsWorld::Reset() {
     CreateWorld();
     for (Rigidbody* b : bodies_) b->shapeDirty_ = true;
     pairs_.clear();
+    listeners_.clear();
     structureDirty_ = true;
     seenLoadCount_ = SceneManager::loadCount();
 }
@@ -180,12 +224,14 @@ void PhysicsWorld::AddColliderObject(Collider& c) {
     if (c.objectInWorld_ || !world_ || !c.object_) return;
     world_->addCollisionObject(c.object_.get(), 1, -1);
     c.objectInWorld_ = true;
+    c.boxFresh_ = false;  // the box made on entry lacks the contact margin the step adds
 }
 
 void PhysicsWorld::RemoveColliderObject(Collider& c) {
     if (!c.objectInWorld_) return;
     if (world_) world_->removeCollisionObject(c.object_.get());
     c.objectInWorld_ = false;
+    c.boxFresh_ = false;
 }
 
 bool PhysicsWorld::EnsureShape(Collider& c) {
@@ -213,8 +259,22 @@ bool PhysicsWorld::EnsureShape(Collider& c) {
 void PhysicsWorld::Reassign() {
     structureDirty_ = false;
     std::vector<std::vector<Collider*>> solids(bodies_.size());
+    // The objects that hold a registered body, sorted: a collider's walk up its parents asks an
+    // object for its body only when it holds one (what attachedRigidbody finds, without the casts).
+    std::vector<const GameObject*> holders;
+    holders.reserve(bodies_.size());
+    for (const Rigidbody* b : bodies_) holders.push_back(&b->gameObject());
+    std::sort(holders.begin(), holders.end());
+    auto bodyAbove = [&](const Collider& c) -> Rigidbody* {
+        for (Transform* t = &c.transform(); t; t = t->parent()) {
+            const GameObject& g = t->gameObject();
+            if (!std::binary_search(holders.begin(), holders.end(), &g)) continue;
+            if (Rigidbody* body = g.GetComponent<Rigidbody>(); body && body->registered_) return body;
+        }
+        return nullptr;
+    };
     for (Collider* c : colliders_) {
-        Rigidbody* body = c->attachedRigidbody();
+        Rigidbody* body = bodyAbove(*c);
         size_t bi = body ? static_cast<size_t>(std::find(bodies_.begin(), bodies_.end(), body) - bodies_.begin())
                          : bodies_.size();
         if (bi >= bodies_.size()) body = nullptr;
@@ -238,6 +298,7 @@ void PhysicsWorld::Reassign() {
         int flags = btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
         if (c->isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         flags |= body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        if (c->object_->getCollisionFlags() != flags) c->boxFresh_ = false;
         c->object_->setCollisionFlags(flags);
         c->object_->forceActivationState(DISABLE_DEACTIVATION);
         if (!c->objectInWorld_) {
@@ -371,6 +432,7 @@ void PhysicsWorld::SyncColliderObject(Collider& c) {
         c.object_->setWorldTransform(pose);
         c.object_->setInterpolationWorldTransform(pose);
         world_->updateSingleAabb(c.object_.get());
+        c.boxFresh_ = true;
     }
     c.syncedStamp_ = stamp;
 }
@@ -437,6 +499,44 @@ void PhysicsWorld::Step(float dt) {
     DispatchContacts();
 }
 
+// ---- boxes of still colliders ----
+
+namespace {
+// A static collider of the scene (not a part or trigger of a body), or nullptr.
+Collider* StillColliderOf(const btCollisionObject& object) {
+    if (object.getUserIndex() != kColliderTag || !object.isStaticObject()) return nullptr;
+    auto* c = static_cast<Collider*>(object.getUserPointer());
+    return PhysicsWorld::OwnerOf(*c) == nullptr ? c : nullptr;
+}
+}  // namespace
+
+// What the broadphase's setAabb does for a proxy of the dynamic tree whose box is unchanged and
+// inside its leaf: the tree stays as it is, no pairs are searched, and the proxy joins the list of
+// this step's updated proxies (so it is never moved to the fixed tree). Doing only that leaves the
+// tree, the pairs and their order, and so every contact, exactly as Bullet's own update would.
+bool PhysicsWorld::KeepBox(btDbvtBroadphase& bp, btCollisionObject& object) {
+    Collider* c = StillColliderOf(object);
+    auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+    if (!c || !c->boxFresh_ || !proxy || !proxy->leaf || proxy->stage == btDbvtBroadphase::STAGECOUNT) return false;
+    if (!proxy->leaf->volume.Contain(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax))) return false;
+    ++bp.m_updates_call;
+    btDbvtProxy*& from = bp.m_stageRoots[proxy->stage];
+    if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
+    else from = proxy->links[1];
+    if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+    btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+    proxy->stage = bp.m_stageCurrent;
+    proxy->links[0] = nullptr;
+    proxy->links[1] = to;
+    if (to) to->links[0] = proxy;
+    to = proxy;
+    return true;
+}
+
+void PhysicsWorld::BoxMade(btCollisionObject& object) {
+    if (Collider* c = StillColliderOf(object)) c->boxFresh_ = true;
+}
+
 // ---- lookups ----
 
 Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int index) {
@@ -472,19 +572,22 @@ bool PhysicsWorld::PairAllowed(const Collider* a, const Collider* b) const {
 }
 
 bool PhysicsWorld::ObjectsAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
+    if (a->getUserIndex() == 0 || b->getUserIndex() == 0) return false;
+    // Most pairs the broadphase offers are two static colliders (props inside the road's box):
+    // without a body on either side nothing can touch, so that answer comes first.
+    Rigidbody* ra = BodyOf(a);
+    Rigidbody* rb = BodyOf(b);
+    if (!ra && !rb) return false;
+    if (ra && ra == rb) return false;
     auto layerOf = [](const btCollisionObject* o) {
         if (o->getUserIndex() == kBodyTag) return static_cast<Rigidbody*>(o->getUserPointer())->gameObject().layer();
         return static_cast<Collider*>(o->getUserPointer())->gameObject().layer();
     };
+    if (!LayersCollide(layerOf(a), layerOf(b))) return false;
     auto trigger = [](const btCollisionObject* o) {
         return o->getUserIndex() == kColliderTag && static_cast<Collider*>(o->getUserPointer())->isTrigger_;
     };
-    if (a->getUserIndex() == 0 || b->getUserIndex() == 0) return false;
-    if (!LayersCollide(layerOf(a), layerOf(b))) return false;
-    Rigidbody* ra = BodyOf(a);
-    Rigidbody* rb = BodyOf(b);
-    if (ra && ra == rb) return false;
-    if (trigger(a) || trigger(b)) return ra || rb;
+    if (trigger(a) || trigger(b)) return true;
     return (ra && !ra->isKinematic_) || (rb && !rb->isKinematic_);
 }
 

@@ -1,17 +1,22 @@
 #pragma once
 // Internal to the physics module: the only engine header that pulls in Bullet.
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/object/Object.h"
+#include "engine/physics/Collision.h"
 
 namespace engine {
 
+class Behaviour;
 class Collider;
+class GameObject;
 class Rigidbody;
 struct RaycastHit;
 
@@ -54,6 +59,15 @@ public:
     /// Whether two sides may touch at all (layers, and at least one body on the right terms).
     bool PairAllowed(const Collider* a, const Collider* b) const;
     bool ObjectsAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
+    /// The step's box update for a static collider whose box was made from its present pose and
+    /// shape: true when it was done without Bullet's recomputation.
+    bool KeepBox(btDbvtBroadphase& broadphase, btCollisionObject& object);
+    /// Bullet just made the object's box from its present pose and shape.
+    void BoxMade(btCollisionObject& object);
+    /// The Bullet world (for checks of what Bullet holds).
+    const btDiscreteDynamicsWorld& bullet() const { return *world_; }
+    /// The behaviours on `object` now, in component order (remembered until its components change).
+    const std::vector<Behaviour*>& BehavioursOn(const GameObject& object);
 
 private:
     PhysicsWorld();
@@ -78,6 +92,18 @@ private:
         Ref<Collider> b;
         bool trigger = false;
     };
+    // A pair touching in this step's manifolds, its contacts as seen from a.
+    struct FoundPair {
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        bool trigger = false;
+        std::vector<ContactPoint> contacts;
+    };
+    // An object's behaviours, valid while its components carry these instance ids in this order.
+    struct Listeners {
+        std::vector<int> componentIds;
+        std::vector<Behaviour*> behaviours;
+    };
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -90,6 +116,9 @@ private:
     bool structureDirty_ = true;
     int seenLoadCount_ = -1;
     std::vector<Pair> pairs_;  // touching after the last step
+    std::vector<FoundPair> found_;  // reused by each dispatch (its contact lists keep their room)
+    bool dispatching_ = false;
+    std::unordered_map<const GameObject*, Listeners> listeners_;
 };
 
 }  // namespace engine

@@ -67,6 +67,14 @@ void ParticleEmitter::Simulate(float dt) {
     if (anim && anim->autodestruct && emittedAny_ && !emit && particles_.empty() && !destroyRequested()) Destroy(&gameObject());
 }
 
+void ParticleEmitter::Idle(float dt) {
+    if (const ParticleAnimator* anim = GetComponent<ParticleAnimator>(); anim && anim->autodestruct) {
+        Simulate(dt);
+        return;
+    }
+    if (!particles_.empty() && gameObject().activeInHierarchy()) particles_.clear();
+}
+
 void ParticleEmitter::OnAttach() { detail::RenderListAdd(this); }
 void ParticleEmitter::OnRemove() { detail::RenderListRemove(this); }
 

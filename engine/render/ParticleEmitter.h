@@ -47,6 +47,10 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     /// Ages, moves and spawns particles for one frame of `dt` seconds (the render step calls it).
     void Simulate(float dt);
+    /// The render step's call instead of Simulate while no frame is drawn: particles are only
+    /// pixels, so they are dropped and none are spawned. An emitter that removes its object once
+    /// its particles are gone keeps simulating, so the object goes when it would have.
+    void Idle(float dt);
 
 protected:
     void OnAttach() override;

@@ -140,19 +140,23 @@ void RenderSystem::UpdateWatchedVisibility() {
     }
 }
 
-static void SimulateEffects() {
+static void SimulateEffects(bool drawing) {
     const float now = Time::time();
     const float dt = Time::deltaTime();
     for (TrailRenderer* t : std::vector<TrailRenderer*>(detail::RenderList<TrailRenderer>())) t->Simulate(now);
-    for (ParticleEmitter* e : std::vector<ParticleEmitter*>(detail::RenderList<ParticleEmitter>())) e->Simulate(dt);
+    for (ParticleEmitter* e : std::vector<ParticleEmitter*>(detail::RenderList<ParticleEmitter>())) {
+        if (drawing) e->Simulate(dt);
+        else e->Idle(dt);
+    }
 }
 
 unsigned long long RenderSystem::stepCount() { return g_steps; }
 
 void RenderSystem::RenderStep() {
     ++g_steps;
-    SimulateEffects();
-    if (!PreparesFrames()) {
+    const bool drawing = PreparesFrames();
+    SimulateEffects(drawing);
+    if (!drawing) {
         UpdateWatchedVisibility();
         if (afterDraw) afterDraw();
         return;

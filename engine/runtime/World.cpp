@@ -231,6 +231,7 @@ void World::DestroyComponent(Component& component) {
     auto& comps = g.components_;
     auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == &component; });
     if (it != comps.end()) comps.erase(it);
+    g.ComponentsChanged();
 }
 
 void World::DestroyObjectTree(GameObject& root) {

@@ -92,6 +92,47 @@ TEST_F(ObjectTest, ComponentsAreFoundByType) {
     EXPECT_EQ(GameObject::FindObjectsOfType<Extra>().size(), 1u);
 }
 
+// Both answers are kept between asks; every change that alters them must show at once.
+TEST_F(ObjectTest, ComponentAndActivityAnswersFollowEveryChange) {
+    auto& g = GameObject::Create("Holder");
+    EXPECT_EQ(g.GetComponent<Part>(), nullptr);  // asked before there is one
+    auto& first = g.AddComponent<Part>("first");
+    EXPECT_EQ(g.GetComponent<Part>(), &first);
+    EXPECT_EQ(g.GetComponent<Behaviour>(), &first);
+    auto& second = g.AddComponent<Part>("second");
+    EXPECT_EQ(g.GetComponent<Part>(), &first);  // the first added still wins
+    DestroyImmediate(&first);
+    EXPECT_EQ(g.GetComponent<Part>(), &second);
+    EXPECT_EQ(g.GetComponent<Behaviour>(), &second);
+    Destroy(&second);
+    EXPECT_EQ(g.GetComponent<Part>(), &second);  // until the end of the frame
+    w.Step();
+    EXPECT_EQ(g.GetComponent<Part>(), nullptr);
+    EXPECT_EQ(g.GetComponent<Behaviour>(), nullptr);
+
+    auto& top = GameObject::Create("Top");
+    auto& mid = GameObject::Create("Mid", &top);
+    auto& leaf = GameObject::Create("Leaf", &mid);
+    auto& other = GameObject::Create("Other");
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    top.SetActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    EXPECT_FALSE(mid.activeInHierarchy());
+    mid.transform().SetParent(&other.transform());  // moved out from under the switched-off one
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    other.SetActiveRecursively(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    EXPECT_FALSE(leaf.activeSelf());
+    leaf.transform().SetParent(nullptr);
+    EXPECT_FALSE(leaf.activeInHierarchy());  // its own flag went off too
+    leaf.SetActive(true);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    leaf.transform().SetParent(&top.transform());
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    top.SetActive(true);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+}
+
 TEST_F(ObjectTest, EngineComponentsHearOfEachRealChangeOnce) {
     auto& root = GameObject::Create("Root");
     auto& other = GameObject::Create("Other");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/object/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawnQuery.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleEmitter.h"
@@ -12,9 +14,13 @@ using namespace engine;
 
 namespace {
 
+// Frames are looked at (as a window or a screenshot run does), so the effects are simulated.
 class Effects : public ::testing::Test {
 protected:
-    void SetUp() override { RenderSystem::Install(nullptr); }
+    void SetUp() override {
+        RenderSystem::Install(nullptr);
+        DrawnQuery::SetRecording(true);
+    }
     void TearDown() override { RenderSystem::Reset(); }
     testsupport::HeadlessWorld world;  // 1/60 s frames
 };
@@ -106,6 +112,44 @@ TEST_F(Effects, EmittingParticlesFollowTheRateAndClear) {
     EXPECT_NEAR(e.particleCount(), 60, 2);
     e.ClearParticles();
     EXPECT_EQ(e.particleCount(), 0);
+}
+
+TEST_F(Effects, ParticlesWaitForAFrameThatIsDrawn) {
+    DrawnQuery::SetRecording(false);  // a plain headless run: nothing looks at a frame
+    auto& g = GameObject::Create("Dust");
+    auto& e = g.AddComponent<ParticleEmitter>();
+    e.minEmission = e.maxEmission = 60.0f;
+    e.minEnergy = e.maxEnergy = 10.0f;
+    world.Step(30);
+    EXPECT_EQ(e.particleCount(), 0);
+    e.Emit(5);  // a burst nobody will see is gone by the next frame
+    world.Step();
+    EXPECT_EQ(e.particleCount(), 0);
+    EXPECT_TRUE(RenderSystem::Gather().particles.empty());
+    DrawnQuery::SetRecording(true);
+    world.Step(30);
+    EXPECT_NEAR(e.particleCount(), 30, 2);
+    ASSERT_EQ(RenderSystem::Gather().particles.size(), 1u);
+    EXPECT_EQ(RenderSystem::Gather().particles[0], &e);
+}
+
+TEST_F(Effects, AutodestructRemovesTheObjectOnceItsParticlesAreGoneDrawnOrNot) {
+    for (const bool drawn : {true, false}) {
+        DrawnQuery::SetRecording(drawn);
+        auto& g = GameObject::Create("Sparks");
+        Ref<GameObject> ref(g);
+        auto& e = g.AddComponent<ParticleEmitter>();
+        g.AddComponent<ParticleAnimator>().autodestruct = true;
+        e.emit = false;
+        e.minEnergy = e.maxEnergy = 0.1f;
+        world.Step(3);
+        EXPECT_TRUE(ref) << "never emitted: stays; drawn " << drawn;
+        e.Emit(3);
+        world.Step(3);
+        EXPECT_TRUE(ref) << "its particles live 0.1 s; drawn " << drawn;
+        world.Step(7);
+        EXPECT_FALSE(ref) << "drawn " << drawn;
+    }
 }
 
 TEST_F(Effects, AutodestructRemovesTheObjectOnceItsParticlesAreGone) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "content/Content.h"
@@ -198,3 +199,45 @@ INSTANTIATE_TEST_SUITE_P(
         Screen{"Pause", [](auto& w) { RaceState(w, Race::GAME_PAUSE_STATE); }},
         Screen{"Results", [](auto& w) { RaceState(w, Race::GAME_SHOW_FINISH_RESULT_STATE); }}),
     [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// The drawn rectangle of the image whose object is `name` (the first of its repeats).
+std::optional<Rect> Named(const std::map<std::string, Rect>& drawn, const std::string& name) {
+    for (const auto& [path, rect] : drawn)
+        if (path == name || (path.size() > name.size() && path.compare(path.size() - name.size() - 1, name.size() + 1,
+                                                                        "/" + name) == 0))
+            return rect;
+    return std::nullopt;
+}
+
+}  // namespace
+
+// Shop pieces that stood on each other: the video button, moved beside the coins on the upgrade
+// page, and the top upgrade tab; the car arrows and the car's panel above them.
+TEST(ShopLayout, ButtonsAndPanelsStandClearOfEachOther) {
+    struct Case {
+        Screen screen;
+        std::vector<std::pair<std::string, std::string>> apart;
+    };
+    const Case cases[] = {
+        {Screen{"ShopUpgrade", [](auto& w) { ShopState(w, SHOPSTATE::CAR_UPGRADE_STATE); }},
+         {{"VideoAdsControl", "TopSpeedButtonUI"}}},
+        {Screen{"ShopCar", [](auto& w) { ShopState(w, SHOPSTATE::CAR_MAIN_STATE); }},
+         {{"SelectLeftArrow0", "CarInfoPanel"}, {"SelectRightArrow0", "ShopContinueButtonUI"}}},
+    };
+    for (const Case& c : cases)
+        for (const auto& [w, h] : {std::pair{800, 480}, std::pair{1600, 960}}) {
+            SCOPED_TRACE(std::string(c.screen.name) + " " + std::to_string(w));
+            const auto drawn = Shoot(c.screen, w, h);
+            for (const auto& [one, other] : c.apart) {
+                const auto a = Named(drawn, one), b = Named(drawn, other);
+                if (!a || !b) {
+                    ADD_FAILURE() << (a ? other : one) << " is not drawn";
+                    continue;
+                }
+                const bool clear = a->xMax() < b->x || b->xMax() < a->x || a->yMax() < b->y || b->yMax() < a->y;
+                EXPECT_TRUE(clear) << one << " touches " << other;
+            }
+        }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <memory>
 #include <cmath>
@@ -194,6 +196,33 @@ TEST_F(QuickRaceDrawnTest, TheLogoIsHiddenAndOnlyTheChosenModeLooksSelected) {
         SCOPED_TRACE(plain);
         const engine::Color c = BodyColour(plain);
         EXPECT_LT(c.r, c.b) << "drawn like the chosen mode";
+    }
+}
+
+// The modes and RANDOM stand in the mode panel's body, below its "MODE" band and clear of each other.
+TEST_F(QuickRaceDrawnTest, TheModesSitBelowThePanelsBand) {
+    Open();
+    world.Step(2);
+    auto drawnRect = [](const std::string& name) -> std::optional<engine::DrawnItem> {
+        const GameObject* o = GameObject::Find(name);
+        for (const engine::DrawnItem& item : engine::DrawnQuery::Under(o))
+            if (item.object.get() == o) return item;
+        return std::nullopt;
+    };
+    const auto panel = drawnRect("QuickRacePanel");
+    ASSERT_TRUE(panel);
+    const auto band = testsupport::PanelBandBottom(*panel);
+    ASSERT_TRUE(band);
+    std::optional<engine::Rect> above;
+    for (const char* name : {"ModeItem0", "ModeItem1", "ModeItem2", "ModeItem3", "QuickRaceRandomButtonUI"}) {
+        SCOPED_TRACE(name);
+        const auto item = drawnRect(name);
+        ASSERT_TRUE(item);
+        const engine::Rect r = item->screenRect;
+        EXPECT_LT(r.yMax(), *band) << "runs into the band";
+        EXPECT_GT(r.y, panel->screenRect.y);
+        if (above) EXPECT_LT(r.yMax(), above->y) << "touches the item above";
+        above = r;
     }
 }
 

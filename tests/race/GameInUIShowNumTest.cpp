@@ -13,6 +13,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Scene.h"
 #include "race/GameInUIShowNum.h"
+#include "tests/support/DrawnView.h"
 #include "tests/support/HeadlessWorld.h"
 
 using namespace engine;
@@ -24,6 +25,7 @@ namespace {
 // orthographic interface camera.
 struct NumScene {
     testsupport::HeadlessWorld world;
+    testsupport::WatchDrawn drawn;  // the HUD lays its glyphs and map for frames that are drawn
     Camera* camera = nullptr;
     GameInUIShowNum* num = nullptr;
 
@@ -173,4 +175,24 @@ TEST(GameInUIShowNumTest, RepeatedTextStillRedrawsWhatChangedSinceTheLastDraw) {
     s.num->StartPosition = Vector2(48, 64);  // one cell further along the row
     s.num->ShowNum(12, Align::Middle);
     EXPECT_EQ(s.ShownCells(), (std::vector<int>{2, 3}));
+}
+
+TEST(GameInUIShowNumTest, UndrawnFramesKeepOnlyTheLastAskForTheFirstDrawnFrame) {
+    NumScene s;
+    s.num->ShowNum("42", Align::Left);
+    DrawnQuery::SetRecording(false);  // a plain headless run from here: no frame is looked at
+    s.num->ShowNum("1:05", Align::Left);
+    s.num->ShowNum(987, Align::Left);
+    s.world.Step(2);
+    EXPECT_EQ(s.ShownCells(), (std::vector<int>{4, 2})) << "nothing is laid while no frame is drawn";
+    DrawnQuery::SetRecording(true);
+    s.world.Step();
+    EXPECT_EQ(s.ShownCells(), (std::vector<int>{9, 8, 7}));
+    // A hide after an undrawn ask leaves nothing to show later.
+    DrawnQuery::SetRecording(false);
+    s.num->ShowNum("5", Align::Left);
+    s.num->Hide();
+    DrawnQuery::SetRecording(true);
+    s.world.Step();
+    EXPECT_TRUE(s.ShownCells().empty());
 }

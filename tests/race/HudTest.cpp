@@ -18,6 +18,7 @@
 #include "engine/runtime/Time.h"
 #include "race/CarGameLogic.h"
 #include "race/GameInUIShowNum.h"
+#include "tests/support/DrawnView.h"
 #include "tests/support/HeadlessWorld.h"
 #include "vehicle/CarControl.h"
 
@@ -29,6 +30,7 @@ namespace {
 // machine: the race stays in its intro state, so only the HUD operations under test run.
 struct HudScene {
     testsupport::HeadlessWorld world;
+    testsupport::WatchDrawn drawn;  // the HUD lays its glyphs and map for frames that are drawn
     CarGameLogic* logic = nullptr;
     CarControl* car = nullptr;
     Rigidbody* body = nullptr;
@@ -312,6 +314,15 @@ TEST(HudTest, MiniMapScrollsWithThePlayerAndPlacesTheOtherCarsFlags) {
     EXPECT_FLOAT_EQ(mat->GetFloat("_XXen"), 0.25f);
     EXPECT_FLOAT_EQ(mat->GetFloat("_YRLen"), 6.1538f);
 
+    DrawnQuery::SetRecording(false);  // no frame is looked at: the map waits
+    s.logic->PlayerCarMiniPosition(s.car->transform());
+    EXPECT_NE(mat->GetFloat("_Xcenter"), 0.5f);
+    EXPECT_NEAR(mesh->uv()[3].y, 1.0f, 1e-5f);
+    s.logic->PlayerCarObject = &s.car->gameObject();
+    DrawnQuery::SetRecording(true);
+    s.world.Step();  // outside play the first drawn frame lays what was skipped
+    EXPECT_FLOAT_EQ(mat->GetFloat("_Xcenter"), 0.5f);
+    EXPECT_NEAR(mesh->uv()[3].y, 0.6625f, 1e-5f);
     s.logic->PlayerCarMiniPosition(s.car->transform());
     EXPECT_FLOAT_EQ(mat->GetFloat("_Xcenter"), 0.5f);
     EXPECT_FLOAT_EQ(mat->GetFloat("_Ycenter"), 0.5f);

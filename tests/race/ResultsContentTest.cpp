@@ -113,6 +113,7 @@ TEST(ResultsContentTest, DistancesReadAsMetresAndRewardsAsMoney) {
         {logic.FinshShowSummaryOtherResultNum, "5978m"},  // the finish summary's distance
         {logic.ShowRewardValueNum[0], "5500m"},          // the pause's distance goal
         {logic.ShowRewardInfoNum[0], "$800"},            // the pause's reward
+        {logic.ShowRewardValueNum[1], "r:2"},            // the pause's place goal
         {logic.ShowResultObjectNum[2], "01:51:45"},
     };
     for (const Case& c : cases) c.widget->show(c.text, 2, ShowNum::NumberAlignment::Left);
@@ -193,3 +194,119 @@ TEST(ResultsContentTest, EveryPauseMenuButtonSitsOnThePanel) {
 }
 
 }  // namespace
+
+// The race's title ("RACE", "KNOCKOUT", ...) under the panel's "PAUSED" band, clear of it and of
+// the lines below, at any window size and after a resize.
+TEST(ResultsContentTest, ThePauseTitleSitsClearOfTheBandAndTheLines) {
+    struct Case {
+        int w, h;
+        int resizeW = 0, resizeH = 0;
+    };
+    for (const Case c : {Case{800, 480}, Case{1600, 960}, Case{1280, 720}, Case{1024, 768}, Case{2560, 1440},
+                         Case{800, 480, 1600, 960}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " resized to " + std::to_string(c.resizeW));
+        engine::Screen::Resize(c.w, c.h);  // a new layout generation: the screen scale is made again
+        {
+            RaceUiWorld race(false, true);
+            testsupport::HeadlessWorld& world = race.world;
+            CarGameLogic& logic = *race.logic;
+            logic.PauseUI->SetActiveRecursively(true);
+            logic.PauseUI->transform().SetPosition({0, 0, 0});
+            for (int t = 0; t < 4; ++t) {
+                logic.TitleName->GetComponent<engine::ScreenImage>()->texture = logic.TitleTexture[t];
+                logic.LapInfValue->show("3", 2, ShowNum::NumberAlignment::Left);
+                for (int k = 0; k < 3; ++k) {
+                    logic.ShowRewardInfoNum[k]->show("$8000", 2, ShowNum::NumberAlignment::Left);
+                    logic.ShowRewardValueNum[k]->show("12345m", 2, ShowNum::NumberAlignment::Left);
+                }
+                if (c.resizeW && t == 0) engine::Screen::Resize(c.resizeW, c.resizeH);
+                world.Step(2);  // the images adapt to the screen on their first frame
+                std::optional<engine::DrawnItem> panel, title;
+                for (const engine::DrawnItem& item : engine::DrawnQuery::Under(logic.PauseUI.get())) {
+                    if (item.object->name() == "PausePanelImage") panel = item;
+                    if (item.object.get() == logic.TitleName.get()) title = item;
+                }
+                ASSERT_TRUE(panel && title && panel->texture);
+                const auto band = testsupport::PanelBandBottom(*panel);
+                ASSERT_TRUE(band);
+                const float gap = 0.01f * panel->screenRect.height;  // touching counts as stacked
+                const engine::Rect r = title->screenRect;
+                EXPECT_LT(r.yMax() + gap, *band) << "the title runs into the band, title " << t;
+                EXPECT_GE(r.x, panel->screenRect.x);
+                EXPECT_LE(r.xMax(), panel->screenRect.xMax());
+                for (const engine::DrawnItem& item : engine::DrawnQuery::Under(logic.PauseUI.get())) {
+                    if (item.object.get() == panel->object.get() || item.object.get() == title->object.get()) continue;
+                    const engine::Rect o = item.screenRect;
+                    const bool clear = o.xMax() <= r.x || r.xMax() <= o.x || o.yMax() + gap <= r.y || r.yMax() + gap <= o.y;
+                    EXPECT_TRUE(clear) << item.object->name() << " touches the title " << t;
+                }
+            }
+        }
+        engine::Screen::Resize(800, 480);
+    }
+}
+
+void RegisterShopPagesContent();
+
+// The rating prompt over the results: every part of the results (the RATE button too) inside the
+// results panel and under the prompt's shade, and the shade over the whole screen, at any size.
+TEST(ResultsContentTest, TheRatingPromptsShadeCoversTheWholeResultsScreen) {
+    struct Case {
+        int w, h;
+        int resizeW = 0, resizeH = 0;
+    };
+    for (const Case c : {Case{800, 480}, Case{1600, 960}, Case{1280, 720}, Case{800, 480, 1600, 960}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " resized to " + std::to_string(c.resizeW));
+        engine::Screen::Resize(c.w, c.h);
+        {
+            RegisterShopPagesContent();
+            RaceUiWorld race(true, false, false);
+            CarGameLogic& logic = *race.logic;
+            logic.FinshShowResultUI->SetActive(true);
+            logic.RewardIcon->GetComponent<engine::ScreenImage>()->texture = logic.ReWardIconTexture[0];
+            for (int k = 0; k < 5; ++k) {
+                logic.ShowResultObject[k]->GetComponent<engine::ScreenImage>()->texture = logic.ShowResultTexture[k + 1];
+                logic.ShowResultObjectNum[k]->show("123456", 2, ShowNum::NumberAlignment::Right);
+            }
+            engine::GameObject* prompt = engine::Instantiate("FiveStarTips");
+            ASSERT_NE(prompt, nullptr);
+            race.world.Step(2);
+            if (c.resizeW) {
+                engine::Screen::Resize(c.resizeW, c.resizeH);
+                race.world.Step(1);
+            }
+            const auto& drawn = engine::DrawnQuery::Last();
+            size_t shadeAt = drawn.size();
+            for (size_t i = 0; i < drawn.size(); ++i)
+                if (drawn[i].object && drawn[i].object->name() == "FiveStarTipsShade") shadeAt = i;
+            ASSERT_LT(shadeAt, drawn.size()) << "no shade drawn";
+            const engine::Rect shade = drawn[shadeAt].screenRect;
+            EXPECT_LE(shade.x, 0.0f);
+            EXPECT_LE(shade.y, 0.0f);
+            EXPECT_GE(shade.xMax(), static_cast<float>(engine::Screen::width()));
+            EXPECT_GE(shade.yMax(), static_cast<float>(engine::Screen::height()));
+            std::optional<engine::Rect> panel;
+            for (const engine::DrawnItem& item : engine::DrawnQuery::Under(logic.FinshShowResultUI.get()))
+                if (item.object->name() == "ResultPanel") panel = item.screenRect;
+            ASSERT_TRUE(panel);
+            size_t results = 0;
+            for (size_t i = 0; i < drawn.size(); ++i) {
+                const engine::DrawnItem& item = drawn[i];
+                bool underResults = false;
+                for (const engine::Transform* t = item.object ? &item.object->transform() : nullptr; t; t = t->parent())
+                    underResults = underResults || &t->gameObject() == logic.FinshShowResultUI.get();
+                if (!underResults) continue;
+                ++results;
+                const std::string& name = item.object->name();
+                EXPECT_LT(i, shadeAt) << name << " is drawn over the prompt's shade";
+                const engine::Rect r = item.screenRect;
+                EXPECT_GE(r.x, panel->x) << name;
+                EXPECT_LE(r.xMax(), panel->xMax()) << name;
+                EXPECT_GE(r.y, panel->y) << name;
+                EXPECT_LE(r.yMax(), panel->yMax()) << name;
+            }
+            EXPECT_GT(results, 10u);
+        }
+        engine::Screen::Resize(800, 480);
+    }
+}

@@ -1,10 +1,12 @@
 #pragma once
 // What the cameras draw, for tests: the null backend with the render layer's query switched on.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "engine/render/DrawnQuery.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 
 namespace testsupport {
 
@@ -24,6 +26,19 @@ inline std::vector<engine::DrawnItem> LeftToRight(std::vector<engine::DrawnItem>
     std::stable_sort(items.begin(), items.end(),
                      [](const engine::DrawnItem& a, const engine::DrawnItem& b) { return a.screenRect.x < b.screenRect.x; });
     return items;
+}
+
+// The bottom edge on the screen of a drawn panel picture's title band (the blue head above its
+// dark body), read from the picture: up from the body, whose top 30% holds the band, to the first
+// blue row.
+inline std::optional<float> PanelBandBottom(const engine::DrawnItem& panel) {
+    if (!panel.texture) return std::nullopt;
+    const engine::Texture& t = *panel.texture;
+    const int x = t.width() / 10;  // clear of the rounded corner and the band's text
+    int row = t.height() * 7 / 10;
+    while (row < t.height() && t.GetPixel(x, row).b <= 0.45f) ++row;
+    if (row >= t.height()) return std::nullopt;
+    return panel.screenRect.y + static_cast<float>(row) / static_cast<float>(t.height()) * panel.screenRect.height;
 }
 
 }  // namespace testsupport

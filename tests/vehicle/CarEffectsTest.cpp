@@ -15,6 +15,7 @@
 #include "vehicle/CullDistance.h"
 #include "vehicle/QualitySet.h"
 #include "vehicle/Skidmarks.h"
+#include "engine/render/DrawnQuery.h"
 #include "vehicle/TrailLender.h"
 
 void RegisterEffectsContent();
@@ -29,6 +30,7 @@ using State = GameScenceState::GameState;
 struct EffectsWorld {
     explicit EffectsWorld(int grade, bool lowEnd = false) {
         RenderSystem::Install(nullptr);  // the null backend still works out what each camera sees
+        DrawnQuery::SetRecording(true);  // and, with frames looked at, builds the marks' mesh
         QualitySet::SetQulity(grade);
         GameManager::isgalaxyY = lowEnd;
         RegisterEffectsContent();
@@ -247,6 +249,21 @@ TEST(CarEffects, FrontWheelsSteerAndAllWheelsRollWithTheSpeed) {
         EXPECT_NEAR(front.x, roll, 1e-2f);
         EXPECT_NEAR(car.rearWheels[static_cast<std::size_t>(i)]->localEulerAngles().x, roll, 1e-2f);
     }
+}
+
+TEST(CarEffects, UndrawnWheelsStayPutButTheEngineStillLearnsTheSpeed) {
+    EffectsWorld w(3);
+    DrawnQuery::SetRecording(false);  // a plain headless run: no frame is looked at
+    CarControl& car = *w.cars.car;
+    const Quaternion before = car.frontWheels[0]->localRotation();
+    car.GetComponent<Rigidbody>()->SetVelocity(car.transform().forward() * 10.0f);
+    car.carSteer = 0.5f;
+    car.UpdateTireGraphic();
+    EXPECT_NEAR(car.velo.z, 10.0f, 1e-3f);
+    EXPECT_EQ(car.frontWheels[0]->localRotation(), before);
+    DrawnQuery::SetRecording(true);
+    car.UpdateTireGraphic();
+    EXPECT_NEAR(car.frontWheels[0]->localEulerAngles().y, 0.5f * car.maximumTurn * 0.8f, 1e-3f);
 }
 
 TEST(CarEffects, TheShadowShowsWhileTheCarIsOnTheGround) {

@@ -3,6 +3,8 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Camera.h"
+#include "tests/support/DrawnView.h"
 #include "tests/support/HeadlessWorld.h"
 #include "vehicle/Skidmarks.h"
 
@@ -14,6 +16,7 @@ const Vector3 kUp{0.0f, 1.0f, 0.0f};
 
 struct SkidFixture : ::testing::Test {
     testsupport::HeadlessWorld world;
+    testsupport::WatchDrawn drawn;  // frames are looked at, so the mesh is built after each
     Skidmarks* marks = nullptr;
 
     void SetUp() override {
@@ -64,6 +67,25 @@ TEST_F(SkidFixture, AStripIsDrawnAfterTheFrameAsOneQuadPerJoin) {
     EXPECT_NEAR(Vec3::Distance(quads[1][2], quads[1][3]), 0.275f, 1e-5f);
     // The strength is the colour's alpha.
     EXPECT_FLOAT_EQ(marks->mesh->colors()[2].a, 0.8f);
+}
+
+TEST_F(SkidFixture, ARunThatDrawsNothingBuildsTheMeshOnlyOnceAFrameIsDrawn) {
+    RenderSystem::Reset();  // a plain headless run: the null backend, nobody looking
+    RenderSystem::Install(nullptr);
+    Strip(5, 0.0f);
+    world.Step(3);
+    EXPECT_TRUE(marks->updated);
+    EXPECT_EQ(marks->mesh->vertexCount(), 0);
+    Strip(3, 10.0f, 4);
+    world.Step();
+    EXPECT_EQ(marks->mesh->vertexCount(), 0);
+    DrawnQuery::SetRecording(true);
+    world.Step();
+    EXPECT_FALSE(marks->updated);
+    // Every mark of the frames nobody drew is there, the join between the two runs included.
+    EXPECT_EQ(DrawnQuads().size(), 7u);
+    ASSERT_EQ(RenderSystem::Gather().meshes.size(), 1u);
+    EXPECT_EQ(RenderSystem::Gather().meshes[0], marks->GetComponent<MeshRenderer>());
 }
 
 TEST_F(SkidFixture, TheRingReusesTheOldestSectionsAfter128Marks) {
