@@ -55,6 +55,14 @@ Mask TextMask(std::string_view font, std::string_view text, int pixelSize) {
     return m;
 }
 
+Size TextMaskSize(std::string_view font, std::string_view text, int pixelSize) {
+    auto f = engine::Font::Find(font);
+    if (!f || text.empty()) return {};
+    // The block RenderText draws, as a texture sizes it (at least one pixel each way).
+    const auto block = f->MeasureText(text, pixelSize);
+    return {std::max(1, static_cast<int>(block.x)), std::max(1, static_cast<int>(block.y))};
+}
+
 namespace {
 std::atomic<int> g_grown{0};
 }  // namespace

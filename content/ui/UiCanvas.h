@@ -30,6 +30,12 @@ struct Mask {
 
 // The text in one line at a pixel size; an empty mask when the font is missing.
 Mask TextMask(std::string_view font, std::string_view text, int pixelSize);
+// The width and height TextMask gives that text, from the font's metrics alone (nothing drawn).
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+Size TextMaskSize(std::string_view font, std::string_view text, int pixelSize);
 // Grows the covered area by `radius` pixels (a round pen), for outlines and shadows.
 Mask Dilate(const Mask& m, int radius);
 // How many masks Dilate has grown in this run: start-up content grows none, it draws outlines
