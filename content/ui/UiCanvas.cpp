@@ -234,6 +234,14 @@ std::shared_ptr<engine::Texture> Deferred(int width, int height, std::function<s
     return tex;
 }
 
+std::shared_ptr<engine::Texture> Painted(int width, int height, std::function<void(engine::Texture&)> paint) {
+    return engine::Texture::Lazy(width, height, [width, height, paint = std::move(paint)](std::vector<std::uint8_t>& bytes) {
+        engine::Texture tex(width, height, Color::clear);
+        paint(tex);
+        bytes = tex.pixels();
+    });
+}
+
 Canvas::Canvas(int width, int height)
     : w_(std::max(1, width)), h_(std::max(1, height)), ops_(std::make_shared<std::vector<Op>>()) {}
 

@@ -46,6 +46,10 @@ int GrownMasks();
 // edges, as canvas textures are). `make` must not depend on anything that may be gone by then.
 std::shared_ptr<engine::Texture> Deferred(int width, int height, std::function<std::shared_ptr<engine::Texture>()> make);
 
+// A clear texture of known size that `paint` draws on the first time its pixels are read; the
+// wrap and filter modes are the texture defaults (set them on the result).
+std::shared_ptr<engine::Texture> Painted(int width, int height, std::function<void(engine::Texture&)> paint);
+
 // Records what is drawn; the pixels are made only when the texture's pixels are first read.
 class Canvas {
 public:
