@@ -52,7 +52,8 @@ std::span<const clips::Named> clips::All() { return kClips; }
 void RegisterAudioContent() {
     for (const clips::Named& c : kClips) {
         clips::Recipe r = c.recipe();
-        engine::AudioClips::Register(c.name, engine::AudioClip::Lazy(c.name, r.samples, std::move(r.make), synth::kRate));
+        auto clip = engine::AudioClip::Lazy(c.name, r.samples, std::move(r.make), synth::kRate);
+        engine::AudioClips::Register(c.name, std::move(clip));
     }
     engine::Templates::Register("AudioController", [] () -> engine::GameObject& { return CreateMenuAudios(); });
 }

@@ -235,11 +235,12 @@ std::shared_ptr<engine::Texture> Deferred(int width, int height, std::function<s
 }
 
 std::shared_ptr<engine::Texture> Painted(int width, int height, std::function<void(engine::Texture&)> paint) {
-    return engine::Texture::Lazy(width, height, [width, height, paint = std::move(paint)](std::vector<std::uint8_t>& bytes) {
+    auto draw = [width, height, paint = std::move(paint)](std::vector<std::uint8_t>& bytes) {
         engine::Texture tex(width, height, Color::clear);
         paint(tex);
         bytes = tex.pixels();
-    });
+    };
+    return engine::Texture::Lazy(width, height, std::move(draw));
 }
 
 Canvas::Canvas(int width, int height)
