@@ -194,9 +194,9 @@ std::shared_ptr<Texture> TrackCardTextureNow(const std::vector<Vector3>& line, c
 }
 
 // A track picture with its name under the map.
-std::shared_ptr<Texture> TrackCardTexture(const SharedTrackLine& track, std::string_view title, std::string_view subtitle,
-                                          const Color& top, const Color& bottom, bool reversed, int w = 180 * kScale,
-                                          int h = 120 * kScale) {
+std::shared_ptr<Texture> TrackCardTexture(const SharedTrackLine& track, std::string_view title,
+                                          std::string_view subtitle, const Color& top, const Color& bottom, bool reversed,
+                                          int w = 180 * kScale, int h = 120 * kScale) {
     return uicanvas::Deferred(w, h, [track, title = std::string(title), subtitle = std::string(subtitle), top, bottom,
                                      reversed, w, h] {
         return TrackCardTextureNow(track->line(), title, subtitle, top, bottom, reversed, w, h);
@@ -306,15 +306,7 @@ ShowNum& Number(const std::string& name, GameObject& parent, float x, float y, f
     num.numberTextures = UiContent::DigitTextures("DigitsWhite", ':', entry11);
     num.pixelInset = {0, -glyph * 0.75f, glyph, glyph * 1.5f};
     num.punctuatePixelInset = {0, 0, glyph * 0.5f, glyph * 1.5f};
-    // The "m" or "$" (entry 11) and the place's "r" (entry 12) keep their pictures' proportions:
-    // squeezed to a punctuation mark's width they are unreadable.
-    const char units[] = {entry11, 'r'};
-    for (size_t k = 0; k < 2; ++k) {
-        const auto unit = num.numberTextures.size() > 11 + k ? num.numberTextures[11 + k] : nullptr;
-        if (!unit || unit->height() <= 0) continue;
-        num.SpecialChar += units[k];
-        num.specialPixelInset.push_back({0, 0, glyph * 1.5f * unit->width() / unit->height(), glyph * 1.5f});
-    }
+    UiContent::KeepSignProportions(num, entry11, glyph * 1.5f);
     return num;
 }
 

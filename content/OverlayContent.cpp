@@ -57,6 +57,9 @@ GameObject& BuildPerformance() {
     GameObject& root = GameObject::Create("Performance");
     root.AddComponent<PerformanceTips>();
 
+    // A shade over the whole screen: the race's tips and HUD must not read through the panel.
+    screenimages::Centred("PerformanceShade", root, 0.5f, 0.5f, kDialogDepth - 0.5f,
+                          std::make_shared<engine::Texture>(8, 8, Color(0.0f, 0.0f, 0.0f, 0.55f)), 800.0f, 480.0f);
     screenimages::Centred("PerformancePanel", root, 0.5f, 0.5f, kDialogDepth, engine::Textures::Find("ui_panel_dialog"),
                           480.0f, 300.0f);
 

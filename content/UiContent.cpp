@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Debug.h"
+#include "ui/ShowNum.h"
 
 using engine::Color;
 using engine::Rect;
@@ -57,7 +58,8 @@ GlyphMasks MakeGlyphMasks() {
     const Mask zero = uicanvas::TextMask(kBold, "0", size);
     // Every glyph of the set shares this baseline: the digits sit centred in the cell.
     out.oy = static_cast<int>(std::lround((cellH - zero.ink.height) * 0.5f - zero.ink.y)) + 1;
-    for (const char* p = kGlyphChars; *p; ++p) out.masks.push_back(uicanvas::TextMask(kBold, std::string_view(p, 1), size));
+    for (const char* p = kGlyphChars; *p; ++p)
+        out.masks.push_back(uicanvas::TextMask(kBold, std::string_view(p, 1), size));
     return out;
 }
 
@@ -85,7 +87,8 @@ void MakeGlyphSet(const GlyphStyle& style, const GlyphMasks& glyphs) {
             canvas.DrawMask(m, ox, oy, style.top, style.bottom);
             return canvas.ToTexture();
         };
-        engine::Textures::Register(UiContent::GlyphName(style.set, c), uicanvas::Deferred(cellW, cellH, std::move(draw)));
+        engine::Textures::Register(UiContent::GlyphName(style.set, c),
+                                   uicanvas::Deferred(cellW, cellH, std::move(draw)));
     }
 }
 
@@ -206,6 +209,18 @@ std::vector<std::shared_ptr<engine::Texture>> DigitTextures(std::string_view set
     out.push_back(find(entry11));
     out.push_back(find('r'));
     return out;
+}
+
+void KeepSignProportions(ShowNum& row, char entry11, float glyphHeight) {
+    const char signs[] = {entry11, 'r'};
+    row.SpecialChar.clear();
+    row.specialPixelInset.clear();
+    for (size_t k = 0; k < 2; ++k) {
+        const auto sign = row.numberTextures.size() > 11 + k ? row.numberTextures[11 + k] : nullptr;
+        if (!sign || sign->height() <= 0) continue;
+        row.SpecialChar += signs[k];
+        row.specialPixelInset.push_back({0, 0, glyphHeight * sign->width() / sign->height(), glyphHeight});
+    }
 }
 
 void MakeButton(const std::string& name, std::string_view label, int referenceWidth, int referenceHeight,

@@ -13,6 +13,8 @@ struct Color;
 // and pressed looks, and panels.
 void RegisterUiContent();
 
+class ShowNum;
+
 namespace UiContent {
 
 // Glyph sets, each registered as "<set>_0" .. "<set>_9" and "<set>_colon", "_slash", "_comma",
@@ -30,6 +32,11 @@ std::string GlyphName(std::string_view set, char c);
 // ('$' or 'm') for entry 11 and "r" for entry 12. Missing textures stay empty.
 std::vector<std::shared_ptr<engine::Texture>> DigitTextures(std::string_view set, char punctuation = ':',
                                                             char entry11 = '$');
+
+// Gives a digit row's signs (entry 11, the "$" or "m" named `entry11`, and entry 12, "r") their
+// pictures' proportions at a glyph height of `glyphHeight`: squeezed to a punctuation mark's width
+// they are unreadable. Call after setting the row's digit textures.
+void KeepSignProportions(ShowNum& row, char entry11, float glyphHeight);
 
 enum class ButtonStyle { Blue, Orange, Green, Grey, Red };
 // Texture pixels per reference pixel of buttons and panels, so they stay sharp on larger windows.
