@@ -209,7 +209,8 @@ void CarControl::DetectGround() {
         onGround = false;
         noCrashTime = now - 2.2f;
     }
-    const Vector3 angles = t.localEulerAngles();
+    // Only pitch and roll tell a flipped car; the heading is not needed.
+    const Vector3 angles = engine::Quat::PitchAndRoll(t.localRotation());
     if (Tipped(angles.z) || Tipped(angles.x)) onGround = false;
     if (carShadow) carShadow->SetActive(onGround);
 }

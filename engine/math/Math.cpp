@@ -205,9 +205,11 @@ Quaternion Quat::Euler(float x, float y, float z) {
 
 Quaternion Quat::Euler(const Vector3& degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
 
-Vector3 Quat::EulerAngles(const Quaternion& q) {
+namespace {
+// EulerAngles, with y worked out only when asked for (read 0 otherwise).
+Vector3 EulerOf(const Quaternion& q, bool withY) {
     // R = Ry * Rx * Rz, so (row, column): m12 = -sin x, m02 / m22 = tan y, m10 / m11 = tan z.
-    glm::dmat3 m = glm::mat3_cast(glm::dquat(Normalize(q)));
+    glm::dmat3 m = glm::mat3_cast(glm::dquat(Quat::Normalize(q)));
     auto at = [&m](int row, int column) { return m[column][row]; };
     double sinX = -at(1, 2);
     double cosX = std::sqrt(at(1, 0) * at(1, 0) + at(1, 1) * at(1, 1));
@@ -215,16 +217,21 @@ Vector3 Quat::EulerAngles(const Quaternion& q) {
     double y = 0.0;
     double z = 0.0;
     if (cosX > 1e-5) {  // above the noise of a float quaternion at exactly +-90
-        y = std::atan2(at(0, 2), at(2, 2));
+        if (withY) y = std::atan2(at(0, 2), at(2, 2));
         z = std::atan2(at(1, 0), at(1, 1));
-    } else {
+    } else if (withY) {
         // Pitch at +-90: y and z turn about the same axis, so all of it goes to y.
         y = std::atan2(-at(2, 0), at(0, 0));
     }
     constexpr double toDegrees = 180.0 / 3.14159265358979323846;
-    return {WrapDegrees(float(x * toDegrees)), WrapDegrees(float(y * toDegrees)),
+    return {WrapDegrees(float(x * toDegrees)), withY ? WrapDegrees(float(y * toDegrees)) : 0.0f,
             WrapDegrees(float(z * toDegrees))};
 }
+}  // namespace
+
+Vector3 Quat::EulerAngles(const Quaternion& q) { return EulerOf(q, true); }
+
+Vector3 Quat::PitchAndRoll(const Quaternion& q) { return EulerOf(q, false); }
 
 Quaternion Quat::AngleAxis(float degrees, const Vector3& axis) {
     Vector3 unit = Vec3::Normalized(axis);

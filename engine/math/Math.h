@@ -128,6 +128,8 @@ struct Quat {
     static Quaternion Euler(const Vector3& degrees);
     /// The (x, y, z) of Euler that gives q, each in [0, 360); at +-90 pitch z reads 0.
     static Vector3 EulerAngles(const Quaternion& q);
+    /// The x and z of EulerAngles (the same numbers), y left 0: spares the yaw's arc tangent.
+    static Vector3 PitchAndRoll(const Quaternion& q);
     /// degrees about axis; a zero axis gives identity.
     static Quaternion AngleAxis(float degrees, const Vector3& axis);
     /// Turns +z to forward with +y as near to up as it can; zero forward gives identity.

@@ -316,13 +316,17 @@ void PhysicsWorld::Reassign() {
         }
 }
 
-bool PhysicsWorld::ChildrenChanged(Rigidbody& b) {
+bool PhysicsWorld::ChildrenChanged(Rigidbody& b, const btTransform& bodyPose) {
     if (b.compound_->getNumChildShapes() != static_cast<int>(b.solids_.size())) return true;
-    btTransform inv = PoseOf(b.transform()).inverse();
+    const Transform& bt = b.transform();
+    btTransform inv = bodyPose.inverse();
     for (size_t i = 0; i < b.solids_.size(); ++i) {
         Collider& c = *b.solids_[i];
-        if (c.shapeDirty_ || c.transform().lossyScale() != c.shapeScale_) return true;
-        btTransform want = inv * PoseOf(c.transform()) * btTransform(btQuaternion::getIdentity(), ToBt(c.shapeOffset_));
+        const Transform& ct = c.transform();
+        if (c.shapeDirty_ || ct.lossyScale() != c.shapeScale_) return true;
+        // A collider on the body's own object shares its pose (the common case: no second walk).
+        const btTransform pose = &ct == &bt ? bodyPose : PoseOf(ct);
+        btTransform want = inv * pose * btTransform(btQuaternion::getIdentity(), ToBt(c.shapeOffset_));
         want.setOrigin(want.getOrigin() - ToBt(b.comBody_));
         if (!SamePose(want, b.compound_->getChildTransform(static_cast<int>(i)))) return true;
         if (b.compound_->getChildShape(static_cast<int>(i)) != c.shape_.get()) return true;
@@ -392,13 +396,15 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::SyncBody(Rigidbody& b) {
-    if (b.shapeDirty_ || ChildrenChanged(b)) RebuildBody(b);
+    Transform& t = b.transform();
+    // Nothing below writes the transform, so its pose is read once.
+    const btTransform objectPose = PoseOf(t);
+    if (b.shapeDirty_ || ChildrenChanged(b, objectPose)) RebuildBody(b);
     if (!b.inWorld_) AddBody(b);
     btRigidBody& body = *b.body_;
-    Transform& t = b.transform();
     btTransform com(btQuaternion::getIdentity(), ToBt(b.comBody_));
     if (b.isKinematic_) {
-        btTransform pose = PoseOf(t);
+        btTransform pose = objectPose;
         if (b.hasMoveTarget_) pose.setOrigin(ToBt(b.movePosition_));
         if (b.hasRotateTarget_) pose.setRotation(ToBt(b.moveRotation_));
         // The step derives the kinematic velocity from the last pose to this one.
@@ -406,7 +412,7 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
     } else {
         bool teleport = t.poseVersion() != b.lastPoseVersion_;
         if (teleport || b.hasMoveTarget_ || b.hasRotateTarget_) {
-            btTransform pose = teleport ? PoseOf(t) : body.getCenterOfMassTransform() * com.inverse();
+            btTransform pose = teleport ? objectPose : body.getCenterOfMassTransform() * com.inverse();
             if (b.hasMoveTarget_) pose.setOrigin(ToBt(b.movePosition_));
             if (b.hasRotateTarget_) pose.setRotation(ToBt(b.moveRotation_));
             body.setCenterOfMassTransform(pose * com);  // velocities are kept

@@ -78,7 +78,7 @@ private:
     void SyncColliderObject(Collider& collider);
     bool EnsureShape(Collider& collider);
     void RebuildBody(Rigidbody& body);
-    bool ChildrenChanged(Rigidbody& body);
+    bool ChildrenChanged(Rigidbody& body, const btTransform& bodyPose);
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
     void AddColliderObject(Collider& collider);

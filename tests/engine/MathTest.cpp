@@ -346,6 +346,24 @@ TEST(Euler, NearlyStraightUpStillRoundTrips) {
     }
 }
 
+// The car's flip test reads pitch and roll from here: the numbers must be EulerAngles' own.
+TEST(Euler, PitchAndRollAreTheSameNumbersAsEulerAngles) {
+    const Vector3 cases[] = {{0, 0, 0},     {10, 20, 30},    {75, 200, -15}, {-80, 45, 300},  {90, 30, 20},
+                             {-90, 120, 0}, {89.999f, 10, 5}, {179, -33, 71}, {5, 359.5f, 250}, {320.5f, 0, 69.9f}};
+    for (const Vector3& angles : cases) {
+        const Quaternion q = Quat::Euler(angles);
+        const Vector3 full = Quat::EulerAngles(q);
+        const Vector3 pr = Quat::PitchAndRoll(q);
+        EXPECT_EQ(pr.x, full.x) << angles.x << " " << angles.y << " " << angles.z;
+        EXPECT_EQ(pr.z, full.z) << angles.x << " " << angles.y << " " << angles.z;
+        EXPECT_EQ(pr.y, 0.0f);
+    }
+    // Unnormalised input is read like EulerAngles reads it.
+    const Quaternion scaled = Quat::Euler(40, 70, 100) * 3.0f;
+    EXPECT_EQ(Quat::PitchAndRoll(scaled).x, Quat::EulerAngles(scaled).x);
+    EXPECT_EQ(Quat::PitchAndRoll(scaled).z, Quat::EulerAngles(scaled).z);
+}
+
 // ---- Rotations ----
 
 TEST(LookRotation, TurnsForwardToTheDirectionWithUpKept) {
