@@ -88,10 +88,10 @@ void CarControl::FindRacingLines() {
     if (GameObject* logic = GameObject::FindWithTag("CarGameLogic")) CarGameLogicScripts = logic->GetComponent<CarGameLogic>();
 }
 
-void CarControl::CarAI() {
+bool CarControl::CarAI() {
     AiLimitSpeed(Mathf::Round(carSpeed));
     const int n = LineCount();
-    if (currentWaypoint < 0 || currentWaypoint >= n) return;
+    if (currentWaypoint < 0 || currentWaypoint >= n) return false;
 
     const engine::Transform& t = transform();
     const Vector3 here = t.position();
@@ -120,8 +120,11 @@ void CarControl::CarAI() {
 
     // Reached once the car is at least as near the waypoint as the one before it.
     const int prev = currentWaypoint == 0 ? n - 1 : currentWaypoint - 1;
-    if (engine::Vec3::SqrMagnitude(here - waypoints[currentWaypoint]) <= engine::Vec3::SqrMagnitude(here - waypoints[prev]))
+    if (engine::Vec3::SqrMagnitude(here - waypoints[currentWaypoint]) <= engine::Vec3::SqrMagnitude(here - waypoints[prev])) {
         currentWaypoint = GetNextWayPoints(currentWaypoint);
+        return false;
+    }
+    return true;
 }
 
 float CarControl::CurrentWayPointTopSpeed() const {

@@ -219,8 +219,8 @@ void CarControl::UpdateCarControl() {
     const float dt = Time::deltaTime();
     UserControlInput* input = UserControlInputScripts.get();
     if (isAI) {
-        CarAI();
-        AiHasCrashed();
+        const bool aimKnown = CarAI();
+        AiHasCrashed(aimKnown);
     } else {
         if (input) {
             carSteer = input->CarSteer();

@@ -202,7 +202,8 @@ public:
     float EvaluateSpeedToTurn(float speed) const;
 
     // ---- racing line and computer driver ----
-    void CarAI();
+    /// True when localTarget and targetAngle were just read for the current waypoint at this pose.
+    bool CarAI();
     void AiLimitSpeed(float speed);
     float CurrentWayPointTopSpeed() const;
     void CarAutoNitro();
@@ -219,7 +220,9 @@ public:
     void RemoteCaluCarSqrDistance();
 
     // ---- crash and reset ----
-    void AiHasCrashed();
+    /// aimKnown: localTarget and targetAngle are already those of the current waypoint (CarAI just
+    /// read them and nothing moved since).
+    void AiHasCrashed(bool aimKnown = false);
     void ManHasCrashed();
     void AiReSetCar();
     engine::Routine ManReSetCar();

@@ -53,8 +53,8 @@ Vector3 CarControl::ResetPoint(const Vector3& from, Vector3& rear, Vector3& seg)
     return rear + seg * t;
 }
 
-void CarControl::AiHasCrashed() {
-    if (LineCount() > 0 && currentWaypoint >= 0 && currentWaypoint < LineCount()) {
+void CarControl::AiHasCrashed(bool aimKnown) {
+    if (!aimKnown && LineCount() > 0 && currentWaypoint >= 0 && currentWaypoint < LineCount()) {
         localTarget = transform().InverseTransformPoint(waypoints[currentWaypoint]);
         targetAngle = Mathf::Atan2(localTarget.x, localTarget.z) * Mathf::Rad2Deg;
     }
@@ -90,7 +90,7 @@ void CarControl::ManHasCrashed() {
         }
     }
 
-    const Vector3 angles = t.localEulerAngles();
+    const Vector3 angles = engine::Quat::PitchAndRoll(t.localRotation());
     resetTime = Flipped(angles.z) || Flipped(angles.x) ? resetTime + dt : 0.0f;
     previsonDistance = carSqrDistance;
 

@@ -45,6 +45,24 @@ protected:
     }
 };
 
+// The crash check reuses the driver's aim only while it is still the aim at the current
+// waypoint: a waypoint reached in the same frame is aimed at afresh.
+TEST_F(CrashWorld, CrashCheckAimsAtTheWaypointTheDriverLeavesCurrent) {
+    CarControl* car = IdleComputerCar({0, 0.6f, -50}, Quat::Euler(0, 30, 0));
+    struct Case { float along; int current; };
+    for (const Case c : {Case{0.3f, 1}, Case{0.8f, 2}}) {
+        car->currentWaypoint = 1;
+        car->targetAngle = 1234.0f;
+        car->transform().SetPosition(Vec3::Lerp(Waypoint(0), Waypoint(1), c.along) + Vector3(0, 0.6f, 3));
+        const bool aimKnown = car->CarAI();
+        car->AiHasCrashed(aimKnown);
+        ASSERT_EQ(car->currentWaypoint, c.current) << c.along;
+        const Vector3 local = car->transform().InverseTransformPoint(car->waypoints[c.current]);
+        EXPECT_EQ(car->targetAngle, Mathf::Atan2(local.x, local.z) * Mathf::Rad2Deg) << c.along;
+        EXPECT_EQ(car->localTarget, local) << c.along;
+    }
+}
+
 TEST_F(CrashWorld, ComputerCarStandingStillIsTurnedAlongItsLineAfterTwoSeconds) {
     // Upright on the road, facing across the line.
     CarControl* car = IdleComputerCar({10, 0.6f, -50});
