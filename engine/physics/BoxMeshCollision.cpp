@@ -49,22 +49,49 @@ std::vector<int> WeldVertices(const std::vector<Vector3>& vertices) {
 
 // ---- the contacts of one box with the triangles under it ----
 
+// Four lanes of the same single-precision operations the scalar code makes, one lane each: the
+// results are the scalar ones bit for bit.
+typedef float Lanes __attribute__((vector_size(16)));
+
+typedef int LaneMask __attribute__((vector_size(16)));
+
+inline Lanes Splat(btScalar f) { return Lanes{f, f, f, f}; }
+
+// Whether all four lanes of a comparison hold.
+inline bool AllInside(LaneMask m) {
+#if defined(__SSE__)
+    return __builtin_ia32_movmskps(reinterpret_cast<Lanes>(m)) == 0xF;
+#else
+    return m[0] && m[1] && m[2] && m[3];
+#endif
+}
+
 class Contacts final : public btTriangleCallback {
 public:
     Contacts(const btTransform& boxWorld, const btTransform& meshToBox, const btVector3& half, btScalar threshold,
              const std::vector<std::uint8_t>* features, btManifoldResult& out, bool swapped)
-        : boxWorld_(boxWorld), meshToBox_(meshToBox), h_(half), thr_(threshold), features_(features), out_(out),
-          swapped_(swapped) {}
+        : boxWorld_(boxWorld), h_(half), thr_(threshold), limit_(half + btVector3(threshold, threshold, threshold)),
+          features_(features), out_(out), swapped_(swapped) {
+        // Rows of the basis laid out as columns: lane i of x * column 0 + y * column 1 + z * column 2
+        // is row i's dot product with (x, y, z), summed in the dot product's order.
+        const btMatrix3x3& b = meshToBox.getBasis();
+        for (int k = 0; k < 3; ++k) column_[k] = Lanes{b[0][k], b[1][k], b[2][k], 0.0f};
+        const btVector3& o = meshToBox.getOrigin();
+        origin_ = Lanes{o.x(), o.y(), o.z(), 0.0f};
+    }
 
-    void processTriangle(btVector3* triangle, int part, int index) override {
-        const btVector3 p[3] = {meshToBox_(triangle[0]), meshToBox_(triangle[1]), meshToBox_(triangle[2])};
+    void processTriangle(btVector3* triangle, int part, int index) override { Test(triangle, part, index); }
+
+    void Test(const btVector3* triangle, int part, int index) {
+        const btVector3 p[3] = {ToBox(triangle[0]), ToBox(triangle[1]), ToBox(triangle[2])};
         // Apart along one of the box's axes?
         for (int k = 0; k < 3; ++k) {
             const btScalar lo = std::min({p[0][k], p[1][k], p[2][k]});
             const btScalar hi = std::max({p[0][k], p[1][k], p[2][k]});
-            if (lo > h_[k] + thr_ || hi < -h_[k] - thr_) return;
+            if (lo > limit_[k] || hi < -limit_[k]) return;
         }
-        btVector3 face = (p[1] - p[0]).cross(p[2] - p[0]);
+        const btVector3 edge[3] = {p[1] - p[0], p[2] - p[1], p[0] - p[2]};
+        btVector3 face = edge[0].cross(p[2] - p[0]);
         const btScalar area2 = face.length2();
         if (!(area2 > 1e-20f)) return;
         face /= std::sqrt(area2);
@@ -78,18 +105,36 @@ public:
         if (centre - h_.dot(n.absolute()) > thr_) return;
         part_ = part;
         index_ = index;
+        haveNormal_ = false;
 
-        btScalar edgeLength[3];
-        for (int e = 0; e < 3; ++e) edgeLength[e] = (p[(e + 1) % 3] - p[e]).length();
+        // A corner's height over the face, term by term as the dot product with the corner sums
+        // it: a sign flip of a product is exact.
+        const btScalar ax = n.x() * h_.x(), ay = n.y() * h_.y(), az = n.z() * h_.z();
+        const btScalar xy[4] = {-ax + -ay, ax + -ay, -ax + ay, ax + ay};
+        // The three edge tests side by side; the fourth lane always passes.
+        Lanes ex, ey, ez, px, py, pz, tolerance;
+        bool edgesReady = false;
+#pragma GCC unroll 8
         for (int c = 0; c < 8; ++c) {
-            const btVector3 corner((c & 1) ? h_.x() : -h_.x(), (c & 2) ? h_.y() : -h_.y(), (c & 4) ? h_.z() : -h_.z());
-            const btScalar depth = n.dot(corner) + centre;
+            const btScalar depth = (xy[c & 3] + ((c & 4) ? az : -az)) + centre;
             if (depth >= thr_) continue;
+            if (!edgesReady) {
+                ex = Lanes{edge[0].x(), edge[1].x(), edge[2].x(), 0.0f};
+                ey = Lanes{edge[0].y(), edge[1].y(), edge[2].y(), 0.0f};
+                ez = Lanes{edge[0].z(), edge[1].z(), edge[2].z(), 0.0f};
+                px = Lanes{p[0].x(), p[1].x(), p[2].x(), 0.0f};
+                py = Lanes{p[0].y(), p[1].y(), p[2].y(), 0.0f};
+                pz = Lanes{p[0].z(), p[1].z(), p[2].z(), 0.0f};
+                tolerance = Lanes{-1e-4f * edge[0].length(), -1e-4f * edge[1].length(), -1e-4f * edge[2].length(), 0.0f};
+                edgesReady = true;
+            }
+            const btVector3 corner((c & 1) ? h_.x() : -h_.x(), (c & 2) ? h_.y() : -h_.y(), (c & 4) ? h_.z() : -h_.z());
             const btVector3 onFace = corner - n * depth;
-            bool inside = true;
-            for (int e = 0; e < 3 && inside; ++e)
-                inside = (p[(e + 1) % 3] - p[e]).cross(onFace - p[e]).dot(face) >= -1e-4f * edgeLength[e];
-            if (inside) Add(n, onFace, depth);
+            // Per edge: edge x (onFace - start), dotted with the face's normal.
+            const Lanes dx = Splat(onFace.x()) - px, dy = Splat(onFace.y()) - py, dz = Splat(onFace.z()) - pz;
+            const Lanes cx = ey * dz - ez * dy, cy = ez * dx - ex * dz, cz = ex * dy - ey * dx;
+            const Lanes side = (cx * Splat(face.x()) + cy * Splat(face.y())) + cz * Splat(face.z());
+            if (AllInside(side >= tolerance)) AddOnFace(n, onFace, depth);
         }
 
         std::uint8_t f = kAllFeatures;
@@ -101,6 +146,11 @@ public:
     }
 
 private:
+    btVector3 ToBox(const btVector3& v) const {
+        const Lanes r = ((Splat(v.x()) * column_[0] + Splat(v.y()) * column_[1]) + Splat(v.z()) * column_[2]) + origin_;
+        return btVector3(r[0], r[1], r[2]);
+    }
+
     // A mesh point inside the box (or within the threshold of it) pushes the box out through the
     // nearest face.
     void FeaturePoint(const btVector3& m) {
@@ -117,7 +167,7 @@ private:
         const btVector3 d = b - a;
         btScalar t0 = 0.0f, t1 = 1.0f;
         for (int k = 0; k < 3; ++k) {
-            const btScalar limit = h_[k] + thr_;
+            const btScalar limit = limit_[k];
             if (std::abs(d[k]) < 1e-9f) {
                 if (std::abs(a[k]) > limit) return;
                 continue;
@@ -132,26 +182,42 @@ private:
         FeaturePoint(a + d * ((t0 + t1) * 0.5f));
     }
 
+    // A corner on the face: every one of a triangle's shares the face's normal.
+    void AddOnFace(const btVector3& normal, const btVector3& point, btScalar depth) {
+        if (depth > thr_) return;
+        if (!haveNormal_) {
+            faceNormal_ = boxWorld_.getBasis() * normal;
+            haveNormal_ = true;
+        }
+        Report(faceNormal_, boxWorld_ * point, depth);
+    }
+
     // normal: from the mesh towards the box; point: on the mesh; both in the box's axes.
     void Add(const btVector3& normal, const btVector3& point, btScalar depth) {
         if (depth > thr_) return;
-        const btVector3 n = boxWorld_.getBasis() * normal;
-        const btVector3 onMesh = boxWorld_ * point;
+        Report(boxWorld_.getBasis() * normal, boxWorld_ * point, depth);
+    }
+
+    void Report(const btVector3& normal, const btVector3& onMesh, btScalar depth) {
         // The identifiers follow the pair's order, the point and normal the manifold's (box first).
         if (swapped_) out_.setShapeIdentifiersA(part_, index_);
         else out_.setShapeIdentifiersB(part_, index_);
-        out_.addContactPoint(n, onMesh, depth);
+        out_.addContactPoint(normal, onMesh, depth);
     }
 
     const btTransform& boxWorld_;
-    const btTransform& meshToBox_;
+    Lanes column_[3];
+    Lanes origin_;
     const btVector3 h_;
     const btScalar thr_;
+    const btVector3 limit_;  // the box grown by the threshold
     const std::vector<std::uint8_t>* features_;
     btManifoldResult& out_;
     const bool swapped_;
     int part_ = 0;
     int index_ = 0;
+    bool haveNormal_ = false;
+    btVector3 faceNormal_;
 };
 
 class BoxMeshAlgorithm final : public btActivatingCollisionAlgorithm {
@@ -185,8 +251,7 @@ public:
         const btVector3 lo = boxToMesh.getOrigin() - reach, hi = boxToMesh.getOrigin() + reach;
         if (meshquery::Supports(*mesh)) {
             for (const meshquery::Triangle* t : meshquery::Overlapping(*static_cast<const btBvhTriangleMeshShape*>(mesh), lo, hi)) {
-                btVector3 corners[3] = {t->corner[0], t->corner[1], t->corner[2]};
-                contacts.processTriangle(corners, t->part, t->index);
+                contacts.Test(t->corner, t->part, t->index);
             }
         } else {
             mesh->processAllTriangles(&contacts, lo, hi);

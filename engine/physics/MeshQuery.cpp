@@ -20,6 +20,8 @@ constexpr btScalar kMargin = 6.0f;
 constexpr btScalar kLargestQuery = 24.0f;
 constexpr size_t kMeshes = 16;
 constexpr size_t kRegionsPerMesh = 32;
+// Triangles a kept region may hold: around a query on a denser mesh the tree is walked each time.
+constexpr size_t kMostKept = 256;
 
 // The tree's own fields, reached through a class derived from it.
 struct Tree : btQuantizedBvh {
@@ -45,7 +47,8 @@ struct Mesh {
     std::vector<Region> regions;
     // The region that last served a query starting in a coarse cell, plus one: cars come back to
     // theirs every step.
-    std::uint8_t hint[64] = {};
+    std::uint8_t hint[256] = {};
+    int margin[3] = {0, 0, 0};  // kMargin in the tree's units
     std::uint64_t used = 0;
 };
 
@@ -60,6 +63,12 @@ struct Store {
 Store& TheStore() {
     static Store store;
     return store;
+}
+
+// The triangles of a query nothing keeps; valid until the next query.
+Region& Scratch() {
+    static Region scratch;
+    return scratch;
 }
 
 const btQuantizedBvh* TreeOf(const btCollisionShape& shape) {
@@ -105,6 +114,8 @@ Mesh& MeshFor(const btBvhTriangleMeshShape& shape, const btQuantizedBvh* tree) {
         mesh->regions.clear();
         std::fill(std::begin(mesh->hint), std::end(mesh->hint), 0);
         mesh->tree = tree;
+        const btVector3& q = Tree::Quantization(*tree);
+        for (int k = 0; k < 3; ++k) mesh->margin[k] = static_cast<int>(std::min(btScalar(0xFFFF), kMargin * q[k])) + 1;
         for (int k = 0; k < 3; ++k) mesh->scaling[k] = scaling[k];
     }
     mesh->used = ++s.clock;
@@ -169,13 +180,11 @@ const Region& RegionFor(const btBvhTriangleMeshShape& shape, const btQuantizedBv
                         const unsigned short* hi) {
     Mesh& mesh = MeshFor(shape, &tree);
     const std::uint64_t now = TheStore().clock;
-    const btVector3& q = Tree::Quantization(tree);
-    int margin[3];
-    for (int k = 0; k < 3; ++k) margin[k] = static_cast<int>(std::min(btScalar(0xFFFF), kMargin * q[k])) + 1;
+    const int* margin = mesh.margin;
     const unsigned cell = (static_cast<unsigned>(lo[0] / margin[0]) * 73856093u) ^
                           (static_cast<unsigned>(lo[1] / margin[1]) * 19349663u) ^
                           (static_cast<unsigned>(lo[2] / margin[2]) * 83492791u);
-    std::uint8_t& hint = mesh.hint[cell & 63u];
+    std::uint8_t& hint = mesh.hint[cell & 255u];
     if (hint > 0 && hint <= mesh.regions.size() && Inside(mesh.regions[hint - 1u], lo, hi)) {
         mesh.regions[hint - 1u].used = now;
         return mesh.regions[hint - 1u];
@@ -197,7 +206,18 @@ const Region& RegionFor(const btBvhTriangleMeshShape& shape, const btQuantizedBv
     }
     r->used = now;
     Build(tree, *shape.getMeshInterface(), *r);
-    return *r;
+    if (r->triangles.size() <= kMostKept) return *r;
+    // Too dense to keep: the slot holds nothing (no box is inside it) and this query is answered
+    // on its own.
+    r->triangles = {};
+    std::fill(std::begin(r->lo), std::end(r->lo), 0xFFFF);
+    std::fill(std::begin(r->hi), std::end(r->hi), 0);
+    hint = 0;
+    Region& alone = Scratch();
+    std::copy(lo, lo + 3, alone.lo);
+    std::copy(hi, hi + 3, alone.hi);
+    Build(tree, *shape.getMeshInterface(), alone);
+    return alone;
 }
 
 // Hands the hits on as the world's ray test does for a triangle mesh.
@@ -236,11 +256,11 @@ Span Overlapping(const btBvhTriangleMeshShape& mesh, const btVector3& aabbMin, c
     tree->quantizeWithClamp(hi, aabbMax, 1);
     if (!Small(*tree, lo, hi)) {
         // Too big to keep: one pass over the tree as Bullet makes it.
-        static Region scratch;
-        std::copy(lo, lo + 3, scratch.lo);
-        std::copy(hi, hi + 3, scratch.hi);
-        Build(*tree, *mesh.getMeshInterface(), scratch);
-        for (const Triangle& t : scratch.triangles) s.hits.push_back(&t);
+        Region& alone = Scratch();
+        std::copy(lo, lo + 3, alone.lo);
+        std::copy(hi, hi + 3, alone.hi);
+        Build(*tree, *mesh.getMeshInterface(), alone);
+        for (const Triangle& t : alone.triangles) s.hits.push_back(&t);
     } else {
         const Region& r = RegionFor(mesh, *tree, lo, hi);
         for (const Triangle& t : r.triangles)
@@ -296,5 +316,12 @@ void Clear() {
 }
 
 int RegionsBuilt() { return TheStore().built; }
+
+size_t KeptTriangles() {
+    size_t count = 0;
+    for (const Mesh& m : TheStore().meshes)
+        for (const Region& r : m.regions) count += r.triangles.size();
+    return count;
+}
 
 }  // namespace engine::meshquery

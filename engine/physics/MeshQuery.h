@@ -10,6 +10,8 @@
 // ray hits made from them.
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
+
 namespace engine::meshquery {
 
 /// A mesh triangle as Bullet hands it to a triangle callback: corners scaled into the shape's space.
@@ -45,5 +47,8 @@ void Clear();
 
 /// How many regions were built since the last Clear (each is one walk of a tree).
 int RegionsBuilt();
+
+/// How many triangles the kept regions hold together.
+size_t KeptTriangles();
 
 }  // namespace engine::meshquery

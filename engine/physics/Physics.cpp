@@ -115,23 +115,31 @@ public:
         if (result_.m_closestHitFraction == btScalar(0)) return false;
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!result_.needsCollision(object->getBroadphaseHandle())) return true;
-        // A lone collider the ray would not report anyway (a trigger, a masked-out layer) is not
-        // worth an exact test: the track's meshes are big and many rays pass over them.
-        if (object->getUserIndex() == 2)
-            if (Collider* c = PhysicsWorld::ColliderOf(object, -1);
-                !c || c->isTrigger() || (result_.layerMask & (1 << c->gameObject().layer())) == 0)
-                return true;
-        TestShape(object, object->getCollisionShape(), object->getWorldTransform(), -1);
+        // A collider the ray would not report anyway (a trigger, a masked-out layer) is not worth
+        // an exact test: the track's meshes are big, and every car's ground ray starts in its body.
+        // A body's compound is sorted out child by child.
+        const btCollisionShape* shape = object->getCollisionShape();
+        if ((object->getUserIndex() == 2 || shape->getShapeType() != COMPOUND_SHAPE_PROXYTYPE) &&
+            !Wanted(PhysicsWorld::ColliderOf(object, -1)))
+            return true;
+        TestShape(object, shape, object->getWorldTransform(), -1);
         return true;
     }
 
 private:
+    // Whether a hit on the collider would be kept (the nearest-hit callback checks the same).
+    bool Wanted(const Collider* c) const {
+        return c && !c->isTrigger() && (result_.layerMask & (1 << c->gameObject().layer())) != 0;
+    }
+
     void TestShape(const btCollisionObject* object, const btCollisionShape* shape, const btTransform& at, int child) {
         switch (shape->getShapeType()) {
             case COMPOUND_SHAPE_PROXYTYPE: {
                 auto* compound = static_cast<const btCompoundShape*>(shape);
+                const bool body = object->getUserIndex() == 1;
                 for (int i = 0; i < compound->getNumChildShapes(); ++i)
-                    TestShape(object, compound->getChildShape(i), at * compound->getChildTransform(i), i);
+                    if (!body || Wanted(PhysicsWorld::ColliderOf(object, i)))
+                        TestShape(object, compound->getChildShape(i), at * compound->getChildTransform(i), i);
                 return;
             }
             case BOX_SHAPE_PROXYTYPE:

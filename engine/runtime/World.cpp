@@ -361,17 +361,20 @@ void World::RunPendingStarts() {
 
 void World::RunFixedUpdate() {
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->live_ && b->started_) CallHook(*b, "FixedUpdate", &Behaviour::FixedUpdate);
+        if (Behaviour* b = behaviours_[i]; b && b->live_ && b->started_ && !(b->unusedHooks_ & Behaviour::kNoFixedUpdate))
+            CallHook(*b, "FixedUpdate", &Behaviour::FixedUpdate);
 }
 
 void World::RunUpdate() {
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->live_ && b->started_) CallHook(*b, "Update", &Behaviour::Update);
+        if (Behaviour* b = behaviours_[i]; b && b->live_ && b->started_ && !(b->unusedHooks_ & Behaviour::kNoUpdate))
+            CallHook(*b, "Update", &Behaviour::Update);
 }
 
 void World::RunLateUpdate() {
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->live_ && b->started_) CallHook(*b, "LateUpdate", &Behaviour::LateUpdate);
+        if (Behaviour* b = behaviours_[i]; b && b->live_ && b->started_ && !(b->unusedHooks_ & Behaviour::kNoLateUpdate))
+            CallHook(*b, "LateUpdate", &Behaviour::LateUpdate);
 }
 
 void World::BroadcastApplicationPause(bool paused) {

@@ -161,6 +161,26 @@ TEST_F(MeshQuery, BoxQueriesGiveBulletsTrianglesInBulletsOrderAlongAPathAndAfter
     }
     EXPECT_GT(nonEmpty, compared / 2) << "the path stays over the patch";
     EXPECT_LT(meshquery::RegionsBuilt(), compared / 3) << "nearby queries share regions";
+    EXPECT_GT(meshquery::KeptTriangles(), 0u);
+}
+
+// Around a query on a fine mesh a region would hold thousands of triangles; those queries are
+// answered alone, the same way.
+TEST_F(MeshQuery, ADenseMeshIsAnsweredTheSameWithoutKeepingItsRegions) {
+    Terrain terrain(false, 160, 0.3f);
+    MeshShape mesh(terrain);
+    btCollisionObject object;
+    object.setCollisionShape(&mesh.shape);
+    btVector3 at(-15.0f, 0.3f, -12.0f);
+    for (int step = 0; step < 40; ++step) {
+        at += btVector3(0.3f, 0.0f, 0.4f);  // over the flat half
+        const btVector3 reach(2.4f, 1.0f, 2.1f);
+        const auto expected = Bullet(mesh.shape, at - reach, at + reach);
+        ASSERT_GT(expected.size(), 300u) << step;
+        ASSERT_EQ(Kept(mesh.shape, at - reach, at + reach), expected) << step;
+        ASSERT_TRUE(SameRay(object, mesh.shape, at + btVector3(0.05f, 5, 0.11f), at - btVector3(-0.05f, 8, -0.11f))) << step;
+    }
+    EXPECT_EQ(meshquery::KeptTriangles(), 0u);
 }
 
 TEST_F(MeshQuery, RaysReportWhatBulletReportsAtEdgesAlongFacesAndFromEveryDirection) {
@@ -256,4 +276,48 @@ TEST_F(MeshQuery, RaycastsFollowAMeshColliderThatMovesAndChangesShape) {
     g.transform().SetPosition({0, 0, 0});
     w.Step(1);
     EXPECT_FALSE(Physics::Raycast({1, 5, 0}, {0, -1, 0}, hit, 2.5f, 1 << 8)) << "the ramp is 3 m down now";
+}
+
+// A ray skips a body's colliders it would not report before testing them: each child by its own
+// layer, and never the body's other children.
+TEST(PhysicsRaycastMask, ABodysChildrenAreKeptOrSkippedByTheirOwnLayers) {
+    testsupport::HeadlessWorld w;
+    GameObject& car = GameObject::Create("Car");
+    car.SetLayer(10);
+    car.transform().SetPosition({0, 3, 0});
+    auto& body = car.AddComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    GameObject& roof = GameObject::Create("Roof", &car);  // on the car's layer, 1 m above the floor
+    roof.SetLayer(10);
+    roof.transform().SetLocalPosition({0, 1, 0});
+    roof.AddComponent<BoxCollider>().SetSize({2, 0.5f, 4});
+    GameObject& floor = GameObject::Create("Floor", &car);  // on the ground's layer
+    floor.SetLayer(8);
+    floor.AddComponent<BoxCollider>().SetSize({2, 0.5f, 4});
+    w.Step(1);
+    struct Case {
+        int mask;
+        const char* hit;
+        float distance;
+    } cases[] = {{1 << 8, "Floor", 10.0f - 3.25f}, {1 << 10, "Roof", 10.0f - 4.25f}, {(1 << 8) | (1 << 10), "Roof", 10.0f - 4.25f},
+                 {1 << 3, nullptr, 0.0f}};
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool any = Physics::Raycast({0.3f, 10, 0.2f}, {0, -1, 0}, hit, 20.0f, c.mask);
+        ASSERT_EQ(any, c.hit != nullptr) << c.mask;
+        if (!c.hit) continue;
+        EXPECT_EQ(hit.collider->name(), c.hit) << c.mask;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.mask;
+        EXPECT_EQ(hit.rigidbody(), &body);
+    }
+    // A ground ray from inside a lone-collider body on another layer finds the ground under it.
+    GameObject& ground = GameObject::Create("Ground");
+    ground.SetLayer(8);
+    ground.AddComponent<MeshCollider>().SetMesh({{-20, 0, -20}, {20, 0, -20}, {-20, 0, 20}, {20, 0, 20}}, {0, 2, 1, 1, 2, 3});
+    GameObject& solo = physicsfixture::Box("Solo", {8, 0.6f, 8}, 10.0f, {1.8f, 1.2f, 4.2f});
+    solo.SetLayer(10);
+    w.Step(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(solo.transform().position(), {0, -1, 0}, hit, 13.0f, 1 << 8));
+    EXPECT_EQ(hit.collider->name(), "Ground");
 }
