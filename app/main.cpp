@@ -299,8 +299,6 @@ int main(int argc, char** argv) {
     if (!opt.screenshot.empty() && !opt.headless) engine::RenderSystem::RequestScreenshot(opt.screenshot, true);
 
     RegisterContent();
-    // Only a sound device reads samples; a headless run keeps time by the clips' known lengths.
-    if (!opt.headless) PrepareAudioInBackground();
     auto wallStart = std::chrono::steady_clock::now();
     if (opt.headless && (onlineRace || opt.hostRooms || !opt.online.empty()))
         engine::Application::Start(std::make_unique<PacedClock>(opt.clockRate));
@@ -308,6 +306,8 @@ int main(int argc, char** argv) {
         engine::Application::Start(std::make_unique<engine::ManualClock>());
     else
         engine::Application::Start(std::make_unique<engine::SteadyClock>());
+    // Only a sound device reads samples; without one (headless too) the clips' lengths suffice.
+    PrepareAudioInBackground();
     if (!engine::SceneManager::LoadSceneNow(opt.scene)) {
         std::fprintf(stderr, "torvane: no scene named '%s'\n", opt.scene.c_str());
         return 2;

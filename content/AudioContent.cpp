@@ -8,6 +8,7 @@
 
 #include "content/audio/AudioPlayers.h"
 #include "content/audio/Clips.h"
+#include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Scene.h"
@@ -51,7 +52,8 @@ std::span<const clips::Named> clips::All() { return kClips; }
 void RegisterAudioContent() {
     for (const clips::Named& c : kClips) {
         clips::Recipe r = c.recipe();
-        engine::AudioClips::Register(c.name, engine::AudioClip::Lazy(c.name, r.samples, std::move(r.make), synth::kRate));
+        auto clip = engine::AudioClip::Lazy(c.name, r.samples, std::move(r.make), synth::kRate);
+        engine::AudioClips::Register(c.name, std::move(clip));
     }
     engine::Templates::Register("AudioController", [] () -> engine::GameObject& { return CreateMenuAudios(); });
 }
@@ -71,10 +73,11 @@ struct ClipWarmer {
 };
 }  // namespace
 
-void PrepareAudioInBackground() {
+bool PrepareAudioInBackground() {
     static ClipWarmer warmer;
     const unsigned cores = std::thread::hardware_concurrency();
-    if (!warmer.workers.empty() || cores < 2) return;
+    // Without a device nothing reads samples: the clips' lengths are all a run needs.
+    if (!warmer.workers.empty() || cores < 2 || !engine::Audio::backend().readsSamples()) return false;
     for (const clips::Named& c : kClips)
         if (auto clip = engine::AudioClips::Find(c.name)) warmer.clips.push_back(clip);
     // The three music loops are most of the work and come first, one per worker.
@@ -83,4 +86,5 @@ void PrepareAudioInBackground() {
         warmer.workers.emplace_back([] {
             for (size_t k; !warmer.stop && (k = warmer.next++) < warmer.clips.size();) (void)warmer.clips[k]->data();
         });
+    return true;
 }

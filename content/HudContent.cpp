@@ -35,11 +35,12 @@ namespace {
 constexpr std::string_view kBold = "DejaVuSans-Bold";
 
 std::shared_ptr<engine::Texture> TextTexture(std::string_view text, int pixelSize, const Color& top, const Color& bottom) {
-    // The size follows from the text's mask; the outline is drawn when the pixels are first read.
+    // The size follows from the font's metrics; the text is drawn when the pixels are first read.
     constexpr int kOutline = 2;
-    const uicanvas::Mask m = uicanvas::TextMask(kBold, text, pixelSize);
-    const int w = std::max(1, m.width + 2 * kOutline), h = std::max(1, m.height + 2 * kOutline);
-    return uicanvas::Deferred(w, h, [m, w, h, top, bottom] {
+    const uicanvas::Size size = uicanvas::TextMaskSize(kBold, text, pixelSize);
+    const int w = std::max(1, size.width + 2 * kOutline), h = std::max(1, size.height + 2 * kOutline);
+    return uicanvas::Deferred(w, h, [text = std::string(text), pixelSize, w, h, top, bottom] {
+        const uicanvas::Mask m = uicanvas::TextMask(kBold, text, pixelSize);
         const uicanvas::Mask outline = uicanvas::Dilate(m, kOutline);
         uicanvas::Canvas c(w, h);
         c.DrawMask(outline, 0, 0, Color(0, 0, 0, 0.8f), Color(0, 0, 0, 0.8f));

@@ -194,9 +194,9 @@ std::shared_ptr<Texture> TrackCardTextureNow(const std::vector<Vector3>& line, c
 }
 
 // A track picture with its name under the map.
-std::shared_ptr<Texture> TrackCardTexture(const SharedTrackLine& track, std::string_view title, std::string_view subtitle,
-                                          const Color& top, const Color& bottom, bool reversed, int w = 180 * kScale,
-                                          int h = 120 * kScale) {
+std::shared_ptr<Texture> TrackCardTexture(const SharedTrackLine& track, std::string_view title,
+                                          std::string_view subtitle, const Color& top, const Color& bottom, bool reversed,
+                                          int w = 180 * kScale, int h = 120 * kScale) {
     return uicanvas::Deferred(w, h, [track, title = std::string(title), subtitle = std::string(subtitle), top, bottom,
                                      reversed, w, h] {
         return TrackCardTextureNow(track->line(), title, subtitle, top, bottom, reversed, w, h);

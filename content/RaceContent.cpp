@@ -8,6 +8,7 @@
 #include "content/track/TrackTheme.h"
 #include "content/track/TrackVisuals.h"
 #include "content/ui/ScreenImages.h"
+#include "content/ui/UiCanvas.h"
 #include "content/UiContent.h"
 #include "content/audio/AudioPlayers.h"
 #include "content/effects/CarEffectsContent.h"
@@ -95,12 +96,11 @@ GameObject& BuildRaceCar(int model) {
 // A plain round control picture for the player's on-screen controls.
 std::shared_ptr<engine::Texture> ControlTexture(const Color& c) {
     constexpr int size = 64;
-    auto t = std::make_shared<engine::Texture>(size, size, Color::clear);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-            if ((x - 32) * (x - 32) + (y - 32) * (y - 32) < 30 * 30) t->SetPixel(x, y, c);
-    t->Apply();
-    return t;
+    return uicanvas::Painted(size, size, [c](engine::Texture& t) {
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                if ((x - 32) * (x - 32) + (y - 32) * (y - 32) < 30 * 30) t.SetPixel(x, y, c);
+    });
 }
 
 GameObject& ControlWidget(const std::string& name, GameObject& parent, float x, float y,
@@ -111,27 +111,26 @@ GameObject& ControlWidget(const std::string& name, GameObject& parent, float x, 
 // The steering wheel's picture: a rim, three spokes and a mark at the top, so its turn shows.
 std::shared_ptr<engine::Texture> WheelTexture() {
     constexpr int size = 128;
-    constexpr float c = 63.5f;
-    auto t = std::make_shared<engine::Texture>(size, size, Color::clear);
-    const Color rim(0.75f, 0.75f, 0.78f, 0.75f), mark(1.0f, 0.55f, 0.1f, 0.9f);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const float dx = static_cast<float>(x) - c, dy = static_cast<float>(y) - c;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            const float angle = std::atan2(dx, dy) * 57.29578f;  // 0 straight up, clockwise
-            const bool onRim = r > 50.0f && r < 62.0f;
-            const bool onHub = r < 12.0f;
-            bool onSpoke = false;
-            for (float spoke : {90.0f, -90.0f, 180.0f}) {
-                float d = std::fabs(angle - spoke);
-                if (d > 180.0f) d = 360.0f - d;
-                onSpoke = onSpoke || (r < 52.0f && d * r / 57.29578f < 5.0f);
+    return uicanvas::Painted(size, size, [](engine::Texture& t) {
+        constexpr float c = 63.5f;
+        const Color rim(0.75f, 0.75f, 0.78f, 0.75f), mark(1.0f, 0.55f, 0.1f, 0.9f);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float dx = static_cast<float>(x) - c, dy = static_cast<float>(y) - c;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                const float angle = std::atan2(dx, dy) * 57.29578f;  // 0 straight up, clockwise
+                const bool onRim = r > 50.0f && r < 62.0f;
+                const bool onHub = r < 12.0f;
+                bool onSpoke = false;
+                for (float spoke : {90.0f, -90.0f, 180.0f}) {
+                    float d = std::fabs(angle - spoke);
+                    if (d > 180.0f) d = 360.0f - d;
+                    onSpoke = onSpoke || (r < 52.0f && d * r / 57.29578f < 5.0f);
+                }
+                if (onRim && std::fabs(angle) < 12.0f) t.SetPixel(x, y, mark);
+                else if (onRim || onHub || onSpoke) t.SetPixel(x, y, rim);
             }
-            if (onRim && std::fabs(angle) < 12.0f) t->SetPixel(x, y, mark);
-            else if (onRim || onHub || onSpoke) t->SetPixel(x, y, rim);
-        }
-    t->Apply();
-    return t;
+    });
 }
 
 // The on-screen wheel: a flat disc seen by the interface camera, grabbed through its collider on

@@ -69,15 +69,14 @@ std::shared_ptr<Texture> Swatch(const Color& c, int size) {
 // A solid arrow head pointing left (-1) or right (+1).
 std::shared_ptr<Texture> Arrow(int dir, const Color& c) {
     const int w = 48 * kScale, h = 72 * kScale;
-    auto t = std::make_shared<Texture>(w, h, Color::clear);
-    for (int py = 0; py < h; ++py)
-        for (int px = 0; px < w; ++px) {
-            const float u = dir > 0 ? float(px) / w : 1.0f - float(px) / w;
-            const float half = (1.0f - u) * 0.5f;
-            if (std::abs(float(py) / h - 0.5f) < half) t->SetPixel(px, py, c);
-        }
-    t->Apply();
-    return t;
+    return uicanvas::Painted(w, h, [dir, c, w, h](Texture& t) {
+        for (int py = 0; py < h; ++py)
+            for (int px = 0; px < w; ++px) {
+                const float u = dir > 0 ? float(px) / w : 1.0f - float(px) / w;
+                const float half = (1.0f - u) * 0.5f;
+                if (std::abs(float(py) / h - 0.5f) < half) t.SetPixel(px, py, c);
+            }
+    });
 }
 
 // The paint options as they turn the first car's stock red.

@@ -58,7 +58,8 @@ GlyphMasks MakeGlyphMasks() {
     const Mask zero = uicanvas::TextMask(kBold, "0", size);
     // Every glyph of the set shares this baseline: the digits sit centred in the cell.
     out.oy = static_cast<int>(std::lround((cellH - zero.ink.height) * 0.5f - zero.ink.y)) + 1;
-    for (const char* p = kGlyphChars; *p; ++p) out.masks.push_back(uicanvas::TextMask(kBold, std::string_view(p, 1), size));
+    for (const char* p = kGlyphChars; *p; ++p)
+        out.masks.push_back(uicanvas::TextMask(kBold, std::string_view(p, 1), size));
     return out;
 }
 
@@ -86,7 +87,8 @@ void MakeGlyphSet(const GlyphStyle& style, const GlyphMasks& glyphs) {
             canvas.DrawMask(m, ox, oy, style.top, style.bottom);
             return canvas.ToTexture();
         };
-        engine::Textures::Register(UiContent::GlyphName(style.set, c), uicanvas::Deferred(cellW, cellH, std::move(draw)));
+        engine::Textures::Register(UiContent::GlyphName(style.set, c),
+                                   uicanvas::Deferred(cellW, cellH, std::move(draw)));
     }
 }
 

@@ -246,6 +246,10 @@ void CarGameLogic::Update() {
         case State::GAME_SHOW_FINISH_RESULT_STATE:
             ResultsFrame();
             break;
+        case State::GAME_PERFORMANCE_TIPS_STATE:
+            // The back key dismisses the dialog as its no-button does: the race goes on.
+            if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) PerformanceNoOnClick();
+            break;
         default:
             break;
     }

@@ -249,8 +249,12 @@ void CarGameLogic::IsPopGetFiveStart(int grade) {
 }
 
 void CarGameLogic::ResultsFrame() {
-    if (!isDialogState) {
-        if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+    const bool back = engine::Input::GetKeyDown(engine::KeyCode::Escape);
+    if (isDialogState) {
+        // The back key answers the rating prompt as LATER does; the results stay.
+        if (back) FiveStarLaterOnClick();
+    } else {
+        if (back) {
             if (Online()) GameManager::LeaveRoom();
             GameManager::mainMenuState = 0;
             GameManager::nextLoadScence = "MainMenu";

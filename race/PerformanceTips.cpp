@@ -5,6 +5,9 @@
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Message.h"
+#include "engine/runtime/Time.h"
+#include "race/CarGameLogic.h"
+#include "ui/DailogButton.h"
 
 PerformanceTips::PerformanceTips() {
     OnMessage("PerformanceNoOnClick", &PerformanceTips::PerformanceNoOnClick);
@@ -15,6 +18,22 @@ void PerformanceTips::Start() {
     carGameLogicScripts = engine::GameObject::FindWithTag("CarGameLogic");
     if (!carGameLogicScripts)
         engine::Debug::LogWarning("[race] the performance dialog found no race controller; its buttons do nothing");
+}
+
+void PerformanceTips::OnEnable() {
+    shownAt_ = engine::Time::realtimeSinceStartup();
+    autoTapped_ = false;
+}
+
+void PerformanceTips::Update() {
+    if (!CarGameLogic::autopilot || autoTapped_) return;
+    // The race runs at a crawl under the dialog: the reaction is counted in real time.
+    if (engine::Time::realtimeSinceStartup() - shownAt_ < AUTOPILOT_REACTION) return;
+    engine::Transform* no = transform().Find("PerformanceNo");
+    auto* button = no ? no->gameObject().GetComponent<DailogButton>() : nullptr;
+    if (!button) return;
+    autoTapped_ = true;
+    button->Click();
 }
 
 void PerformanceTips::PerformanceNoOnClick() { Forward("PerformanceNoOnClick"); }

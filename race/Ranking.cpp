@@ -27,8 +27,15 @@ int Report(Table& table, const CarToRank& carToRank, int carId, int currentLap, 
 
 void Sort(Table& table, CarToRank& carToRank, int racing) {
     racing = std::clamp(racing, 0, kSlots);
-    std::stable_sort(table.begin(), table.begin() + racing,
-                     [](const CarLapInfo& a, const CarLapInfo& b) { return a.CompareTo(&b) < 0; });
+    // A stable insertion sort: the same order std::stable_sort gives, without the buffer it
+    // allocates, for the six rows sorted several times a frame.
+    for (int i = 1; i < racing; ++i) {
+        const CarLapInfo row = table[static_cast<std::size_t>(i)];
+        int j = i;
+        for (; j > 0 && row.CompareTo(&table[static_cast<std::size_t>(j - 1)]) < 0; --j)
+            table[static_cast<std::size_t>(j)] = table[static_cast<std::size_t>(j - 1)];
+        table[static_cast<std::size_t>(j)] = row;
+    }
     for (int k = 0; k < kSlots; ++k) {
         const int id = table[k].carId;
         if (id >= 0 && id < kSlots) carToRank[id] = k;

@@ -105,6 +105,11 @@ void TouchButton::OnClick() {
     if (ReciveMessage) StartCoroutine(SendClick());
 }
 
+void TouchButton::Click() {
+    AudioController::playSound(clickSound());
+    OnClick();
+}
+
 engine::Routine TouchButton::SendClick() {
     // The pause screen runs at time scale 0.00001: deliver on the next frame rather than hours later.
     const float wait = engine::Time::timeScale() < 0.01f ? 0.0f : sendDelay();
@@ -124,10 +129,7 @@ void TouchButton::HandleTouch(const engine::Touch& t, bool pressPass) {
     }
     // A moving finger changes nothing: sliding off keeps the pressed look until the lift.
     if ((t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) && t.fingerId == touchId) {
-        if (isTouchEnter && inArea(t, &gameObject())) {
-            AudioController::playSound(clickSound());
-            OnClick();
-        }
+        if (isTouchEnter && inArea(t, &gameObject())) Click();
         Press(false);
         isTouchEnter = false;
         touchId = -1;

@@ -56,6 +56,9 @@ public:
     // Component-wise product of two rectangles.
     static engine::Rect Scale(const engine::Rect& dscale, const engine::Rect& sscale);
     void OnClick();
+    // What a finger lifted inside does: the click sound, then OnClick. Also the way a computer
+    // player taps a button, so it takes the same path as a finger.
+    void Click();
 
     // The hit rule on a screen rectangle: edges are outside; `extendShort` lets a rectangle under
     // 50 px high reach 10 px further down.

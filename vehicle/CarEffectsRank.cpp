@@ -3,11 +3,13 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "race/CarGameLogic.h"
 #include "vehicle/CarControl.h"
 
 void CarControl::ShowCarRank() {
-    if (IsLocalPlayer()) return;
+    // The plate is only pixels, set again every frame: nothing to do while no frame is drawn.
+    if (IsLocalPlayer() || !engine::RenderSystem::PreparesFrames()) return;
     if (CarGameLogicScripts) ShowRank(CarGameLogicScripts->GetCarRank(carID));
 }
 

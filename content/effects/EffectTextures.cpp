@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <functional>
 #include <string>
-#include <vector>
 
+#include "content/ui/UiCanvas.h"
 #include "engine/render/Font.h"
 
 using engine::Color;
@@ -18,16 +16,9 @@ float Smooth(float t) {
     return t * t * (3.0f - 2.0f * t);
 }
 
-// A clear picture of known size that `paint` draws on when its pixels are first read: a headless
-// run reads none.
-std::shared_ptr<engine::Texture> Painted(int width, int height, std::function<void(engine::Texture&)> paint) {
-    return engine::Texture::Lazy(width, height, [width, height, paint = std::move(paint)](std::vector<std::uint8_t>& bytes) {
-        engine::Texture tex(width, height, Color::clear);
-        paint(tex);
-        bytes = tex.pixels();
-    });
-}
 }  // namespace
+
+using uicanvas::Painted;
 
 std::shared_ptr<engine::Texture> SoftDot(int size, const Color& color, float hardness) {
     return Painted(size, size, [=](engine::Texture& tex) {

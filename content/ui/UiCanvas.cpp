@@ -55,6 +55,14 @@ Mask TextMask(std::string_view font, std::string_view text, int pixelSize) {
     return m;
 }
 
+Size TextMaskSize(std::string_view font, std::string_view text, int pixelSize) {
+    auto f = engine::Font::Find(font);
+    if (!f || text.empty()) return {};
+    // The block RenderText draws, as a texture sizes it (at least one pixel each way).
+    const auto block = f->MeasureText(text, pixelSize);
+    return {std::max(1, static_cast<int>(block.x)), std::max(1, static_cast<int>(block.y))};
+}
+
 namespace {
 std::atomic<int> g_grown{0};
 }  // namespace
@@ -224,6 +232,15 @@ std::shared_ptr<engine::Texture> Deferred(int width, int height, std::function<s
     });
     tex->wrapMode = engine::TextureWrapMode::Clamp;
     return tex;
+}
+
+std::shared_ptr<engine::Texture> Painted(int width, int height, std::function<void(engine::Texture&)> paint) {
+    auto draw = [width, height, paint = std::move(paint)](std::vector<std::uint8_t>& bytes) {
+        engine::Texture tex(width, height, Color::clear);
+        paint(tex);
+        bytes = tex.pixels();
+    };
+    return engine::Texture::Lazy(width, height, std::move(draw));
 }
 
 Canvas::Canvas(int width, int height)

@@ -30,6 +30,12 @@ struct Mask {
 
 // The text in one line at a pixel size; an empty mask when the font is missing.
 Mask TextMask(std::string_view font, std::string_view text, int pixelSize);
+// The width and height TextMask gives that text, from the font's metrics alone (nothing drawn).
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+Size TextMaskSize(std::string_view font, std::string_view text, int pixelSize);
 // Grows the covered area by `radius` pixels (a round pen), for outlines and shadows.
 Mask Dilate(const Mask& m, int radius);
 // How many masks Dilate has grown in this run: start-up content grows none, it draws outlines
@@ -39,6 +45,10 @@ int GrownMasks();
 // A texture of known size that `make` draws the first time its pixels are read (clamped at the
 // edges, as canvas textures are). `make` must not depend on anything that may be gone by then.
 std::shared_ptr<engine::Texture> Deferred(int width, int height, std::function<std::shared_ptr<engine::Texture>()> make);
+
+// A clear texture of known size that `paint` draws on the first time its pixels are read; the
+// wrap and filter modes are the texture defaults (set them on the result).
+std::shared_ptr<engine::Texture> Painted(int width, int height, std::function<void(engine::Texture&)> paint);
 
 // Records what is drawn; the pixels are made only when the texture's pixels are first read.
 class Canvas {

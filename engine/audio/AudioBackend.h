@@ -16,6 +16,8 @@ public:
     virtual ~AudioBackend() = default;
     /// A short name for the log ("null", "openal").
     virtual std::string name() const = 0;
+    /// Whether it reads clips' samples (a device); a backend that only keeps time needs their lengths alone.
+    virtual bool readsSamples() const { return true; }
 
     /// A new stopped voice without clip; 0 when no more can be made.
     virtual int CreateVoice() = 0;

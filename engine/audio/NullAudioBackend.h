@@ -11,6 +11,7 @@ namespace engine {
 class NullAudioBackend final : public AudioBackend {
 public:
     std::string name() const override { return "null"; }
+    bool readsSamples() const override { return false; }
     int CreateVoice() override;
     void DestroyVoice(int voice) override;
     void SetClip(int voice, ClipRef clip) override;

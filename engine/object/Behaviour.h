@@ -59,11 +59,11 @@ protected:
     /// Once, before the first FixedUpdate or Update, after every Awake of the same load.
     virtual void Start() {}
     /// Every frame, after the physics steps.
-    virtual void Update() {}
+    virtual void Update() { unusedHooks_ |= kNoUpdate; }
     /// Every frame, after Update, the timed routines and the animations.
-    virtual void LateUpdate() {}
+    virtual void LateUpdate() { unusedHooks_ |= kNoLateUpdate; }
     /// Every physics step, just before the world steps.
-    virtual void FixedUpdate() {}
+    virtual void FixedUpdate() { unusedHooks_ |= kNoFixedUpdate; }
     /// A trigger collider started touching one of this object's colliders (after the step).
     virtual void OnTriggerEnter(Collider& other) {}
     /// Each step a trigger contact goes on.
@@ -118,6 +118,10 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;  // OnEnable has run and OnDisable has not
+    // The per-frame hooks a class leaves empty: the empty default marks itself when first called,
+    // so the loop calls it once and then passes the behaviour by.
+    static constexpr unsigned char kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4;
+    unsigned char unusedHooks_ = 0;
     bool inBuild_ = false;
 };
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <span>
 #include <string>
@@ -40,13 +41,25 @@ bool SendSide(PhysicsWorld& world, const Ref<Collider>& self, const Ref<Collider
     Ref<GameObject> receivers[2] = {Ref<GameObject>(&self->gameObject()), Ref<GameObject>()};
     if (Rigidbody* body = PhysicsWorld::OwnerOf(*self); body && &body->gameObject() != &self->gameObject())
         receivers[1] = Ref<GameObject>(&body->gameObject());
+    Collision col;
+    bool collisionMade = false;
     for (const Ref<GameObject>& target : receivers) {
         GameObject* g = target.get();
         if (!g) continue;
         // The behaviours there when the contact is reported; handlers may add or remove some.
         const std::vector<Behaviour*>& present = world.BehavioursOn(*g);
         if (present.empty()) continue;
-        const std::vector<Ref<Behaviour>> behaviours(present.begin(), present.end());
+        constexpr size_t kInline = 8;
+        std::array<Ref<Behaviour>, kInline> inlineRefs;
+        std::vector<Ref<Behaviour>> moreRefs;
+        std::span<Ref<Behaviour>> behaviours;
+        if (present.size() <= kInline) {
+            std::copy(present.begin(), present.end(), inlineRefs.begin());
+            behaviours = std::span<Ref<Behaviour>>(inlineRefs.data(), present.size());
+        } else {
+            moreRefs.assign(present.begin(), present.end());
+            behaviours = moreRefs;
+        }
         for (const Ref<Behaviour>& ref : behaviours) {
             if (!Live(self) || !Live(other)) return false;
             Behaviour* b = ref.get();
@@ -55,17 +68,21 @@ bool SendSide(PhysicsWorld& world, const Ref<Collider>& self, const Ref<Collider
                 if (trigger) {
                     (b->*ContactHooks::kTrigger[phase])(*other);
                 } else {
-                    Collision col;
+                    // Both colliders are alive here, so the contact list is the same for every
+                    // behaviour; the body and object are looked up each time (a handler may change them).
+                    if (!collisionMade) {
+                        collisionMade = true;
+                        if (contacts) {
+                            col.contacts.reserve(contacts->size());
+                            for (const ContactPoint& p : *contacts)
+                                col.contacts.push_back({p.point, flip ? -p.normal : p.normal, self.get(), other.get()});
+                        }
+                    }
                     col.collider = other.get();
                     col.rigidbody = PhysicsWorld::OwnerOf(*other);
                     col.gameObject = col.rigidbody ? &col.rigidbody->gameObject() : &other->gameObject();
                     col.transform = &col.gameObject->transform();
                     col.relativeVelocity = relativeVelocity;
-                    if (contacts) {
-                        col.contacts.reserve(contacts->size());
-                        for (const ContactPoint& p : *contacts)
-                            col.contacts.push_back({p.point, flip ? -p.normal : p.normal, self.get(), other.get()});
-                    }
                     (b->*ContactHooks::kCollision[phase])(col);
                 }
             } catch (const std::exception& e) {
@@ -120,25 +137,48 @@ void PhysicsWorld::DispatchContacts() {
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
+        // The points of one manifold mostly share their child indices: the colliders, the verdict
+        // and the pair found for the last indices serve the next point too.
+        int lastIndex0 = 0, lastIndex1 = 0;
+        bool known = false;
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        bool allowed = false, trigger = false, flipped = false;
+        size_t slot = 0;
         for (int k = 0; k < n; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
-            Collider* a = ColliderOf(m->getBody0(), p.m_index0);
-            Collider* b = ColliderOf(m->getBody1(), p.m_index1);
-            if (!a || !b || !PairAllowed(a, b)) continue;
-            bool trigger = a->isTrigger_ || b->isTrigger_;
-            if (trigger && p.getDistance() > kTouchDistance) continue;
-            bool flipped = a->GetInstanceID() > b->GetInstanceID();
-            if (flipped) std::swap(a, b);
-            auto it = std::find_if(pool.begin(), pool.begin() + static_cast<std::ptrdiff_t>(count),
-                                   [&](const FoundPair& f) { return f.a == a && f.b == b; });
-            if (it == pool.begin() + static_cast<std::ptrdiff_t>(count)) {
-                if (count == pool.size()) pool.emplace_back();
-                it = pool.begin() + static_cast<std::ptrdiff_t>(count++);
-                it->a = a;
-                it->b = b;
-                it->trigger = trigger;
-                it->contacts.clear();
+            if (!known || p.m_index0 != lastIndex0 || p.m_index1 != lastIndex1) {
+                known = true;
+                lastIndex0 = p.m_index0;
+                lastIndex1 = p.m_index1;
+                a = ColliderOf(m->getBody0(), p.m_index0);
+                b = ColliderOf(m->getBody1(), p.m_index1);
+                allowed = a && b && PairAllowed(a, b);
+                if (!allowed) continue;
+                trigger = a->isTrigger_ || b->isTrigger_;
+                flipped = a->GetInstanceID() > b->GetInstanceID();
+                if (flipped) std::swap(a, b);
+                slot = count;  // not looked up yet: only a point that counts makes the pair
             }
+            if (!allowed) continue;
+            if (trigger && p.getDistance() > kTouchDistance) continue;
+            if (slot == count || pool[slot].a != a || pool[slot].b != b) {
+                slot = count;
+                for (size_t j = 0; j < count; ++j)
+                    if (pool[j].a == a && pool[j].b == b) {
+                        slot = j;
+                        break;
+                    }
+            }
+            if (slot == count) {
+                if (count == pool.size()) pool.emplace_back();
+                FoundPair& f = pool[count++];
+                f.a = a;
+                f.b = b;
+                f.trigger = trigger;
+                f.contacts.clear();
+            }
+            FoundPair* it = &pool[slot];
             if (!trigger) {
                 // Bullet's normal points from body 1 to body 0; ours from the other side to `a`.
                 Vector3 normal = FromBt(p.m_normalWorldOnB);

@@ -102,7 +102,8 @@ private:
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (!PhysicsWorld::Get().ObjectsAllowed(a, b)) {
+    const bool bodyless = !PhysicsWorld::BodyOf(a) && !PhysicsWorld::BodyOf(b);
+    if (bodyless || !PhysicsWorld::Get().ObjectsAllowed(a, b)) {
         if (pair.m_algorithm) {
             btManifoldArray manifolds;
             pair.m_algorithm->getAllContactManifolds(manifolds);

@@ -16,6 +16,7 @@ Bounds MeshRenderer::worldBounds() const {
 bool MeshRenderer::isVisible() const {
     if (!watched_) {
         watched_ = true;
+        detail::WatchedRenderers().push_back(this);
         // Not culled so far: what the cameras see now stands in for the last frame, if there was one.
         if (!RenderSystem::PreparesFrames() && RenderSystem::stepCount() > attachedAtStep_)
             visible_ = RenderSystem::SeenNow(*this);
@@ -33,7 +34,10 @@ void MeshRenderer::OnAttach() {
     attachedAtStep_ = RenderSystem::stepCount();
     detail::RenderListAdd(this);
 }
-void MeshRenderer::OnRemove() { detail::RenderListRemove(this); }
+void MeshRenderer::OnRemove() {
+    detail::RenderListRemove(this);
+    if (watched_) std::erase(detail::WatchedRenderers(), this);
+}
 
 std::shared_ptr<Mesh> Primitives::CubeMesh() {
     static std::shared_ptr<Mesh> cube = [] {

@@ -68,6 +68,7 @@ void ParticleEmitter::Simulate(float dt) {
 }
 
 void ParticleEmitter::Idle(float dt) {
+    if (dormant()) return;  // Simulate would do nothing either
     if (const ParticleAnimator* anim = GetComponent<ParticleAnimator>(); anim && anim->autodestruct) {
         Simulate(dt);
         return;

@@ -51,6 +51,8 @@ public:
     /// pixels, so they are dropped and none are spawned. An emitter that removes its object once
     /// its particles are gone keeps simulating, so the object goes when it would have.
     void Idle(float dt);
+    /// Nothing to simulate or drop: no particles, none owed, never emitted.
+    bool dormant() const { return particles_.empty() && !emit && !emittedAny_; }
 
 protected:
     void OnAttach() override;

@@ -130,8 +130,7 @@ bool RenderSystem::SeenNow(const MeshRenderer& r) {
 void RenderSystem::UpdateWatchedVisibility() {
     std::vector<Camera*> cameras;
     std::optional<Culler> culler;
-    for (MeshRenderer* r : detail::RenderList<MeshRenderer>()) {
-        if (!r->watched_) continue;
+    for (const MeshRenderer* r : detail::WatchedRenderers()) {
         if (!culler) {
             cameras = Camera::allCameras();
             culler.emplace(cameras);
@@ -146,7 +145,7 @@ static void SimulateEffects(bool drawing) {
     for (TrailRenderer* t : std::vector<TrailRenderer*>(detail::RenderList<TrailRenderer>())) t->Simulate(now);
     for (ParticleEmitter* e : std::vector<ParticleEmitter*>(detail::RenderList<ParticleEmitter>())) {
         if (drawing) e->Simulate(dt);
-        else e->Idle(dt);
+        else if (!e->dormant()) e->Idle(dt);
     }
 }
 

@@ -335,6 +335,11 @@ void World::Clear() {
 
 void World::RunPendingStarts() {
     if (pendingStart_.empty()) return;
+    // Most frames every pending one is still switched off: nothing to sort or call.
+    if (std::none_of(pendingStart_.begin(), pendingStart_.end(), [](const Behaviour* b) { return b->live_ && !b->started_; })) {
+        std::erase_if(pendingStart_, [](const Behaviour* b) { return b->started_; });
+        return;
+    }
     std::vector<Behaviour*> ready;
     std::vector<Behaviour*> waiting;
     for (Behaviour* b : pendingStart_) {
@@ -361,17 +366,20 @@ void World::RunPendingStarts() {
 
 void World::RunFixedUpdate() {
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->live_ && b->started_) CallHook(*b, "FixedUpdate", &Behaviour::FixedUpdate);
+        if (Behaviour* b = behaviours_[i]; b && b->live_ && b->started_ && !(b->unusedHooks_ & Behaviour::kNoFixedUpdate))
+            CallHook(*b, "FixedUpdate", &Behaviour::FixedUpdate);
 }
 
 void World::RunUpdate() {
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->live_ && b->started_) CallHook(*b, "Update", &Behaviour::Update);
+        if (Behaviour* b = behaviours_[i]; b && b->live_ && b->started_ && !(b->unusedHooks_ & Behaviour::kNoUpdate))
+            CallHook(*b, "Update", &Behaviour::Update);
 }
 
 void World::RunLateUpdate() {
     for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
-        if (Behaviour* b = behaviours_[i]; b && b->live_ && b->started_) CallHook(*b, "LateUpdate", &Behaviour::LateUpdate);
+        if (Behaviour* b = behaviours_[i]; b && b->live_ && b->started_ && !(b->unusedHooks_ & Behaviour::kNoLateUpdate))
+            CallHook(*b, "LateUpdate", &Behaviour::LateUpdate);
 }
 
 void World::BroadcastApplicationPause(bool paused) {

@@ -7,8 +7,8 @@
 
 using namespace engine;
 
-// The effect pictures are painted when their pixels are first read, not at start-up (a headless
-// run reads none); read, they are the full picture with the wrap mode each one asks for.
+// The effect and control pictures are painted when their pixels are first read, not at start-up
+// (a headless run reads none); read, they are the full picture with the wrap mode each one asks for.
 TEST(EffectTexturesTest, RegisteringPaintsNothingAndReadingPaintsTheWholePicture) {
     RegisterContent();
     struct Case {
@@ -18,6 +18,8 @@ TEST(EffectTexturesTest, RegisteringPaintsNothingAndReadingPaintsTheWholePicture
         {"FxSpark", TextureWrapMode::Repeat},      {"FxDust", TextureWrapMode::Repeat},
         {"FxFlameAtlas", TextureWrapMode::Repeat}, {"FxNitroTrail", TextureWrapMode::Repeat},
         {"FxCarShadow", TextureWrapMode::Repeat},  {"RankNum0", TextureWrapMode::Repeat},
+        {"ControlBrake", TextureWrapMode::Repeat}, {"ControlWheel", TextureWrapMode::Repeat},
+        {"ShopArrowLeft", TextureWrapMode::Repeat},
     };
     for (const Case& c : cases) {
         auto t = Textures::TryFind(c.name);

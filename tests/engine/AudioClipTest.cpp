@@ -3,12 +3,15 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "content/Content.h"
 #include "content/audio/Clips.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/object/GameObject.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -119,4 +122,43 @@ TEST(AudioClipTest, FloatSamplesRoundToTheNearestStep) {
     EXPECT_EQ(clip->data()[k + 1], -32767);
     EXPECT_EQ(clip->data()[k + 2], 0);
     EXPECT_EQ(clip->data()[k + 3], 0);
+}
+
+namespace {
+// Stands in for a sound device: it reads samples, and plays nothing.
+class SampleReader final : public AudioBackend {
+public:
+    std::string name() const override { return "reader"; }
+    int CreateVoice() override { return 0; }
+    void DestroyVoice(int) override {}
+    void SetClip(int, ClipRef) override {}
+    void SetVolume(int, float) override {}
+    void SetPitch(int, float) override {}
+    void SetLoop(int, bool) override {}
+    void Play(int) override {}
+    void Resume(int) override {}
+    void Pause(int) override {}
+    void Stop(int) override {}
+    VoiceState State(int) override { return VoiceState::Stopped; }
+    float Time(int) override { return 0.0f; }
+    void Update(float) override {}
+};
+}  // namespace
+
+// Clips are made ahead on other cores only for a backend that reads samples, and once a run.
+TEST(AudioClipTest, ClipsAreMadeAheadOnlyForABackendThatReadsSamples) {
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "no spare core";
+    testsupport::HeadlessWorld world{1.0 / 50.0};
+    RegisterAudioContent();
+    ASSERT_FALSE(Audio::backend().readsSamples());
+    EXPECT_FALSE(PrepareAudioInBackground());
+    Audio::UseBackend(std::make_unique<SampleReader>());
+    EXPECT_TRUE(PrepareAudioInBackground());
+    EXPECT_FALSE(PrepareAudioInBackground()) << "started once";
+    // Reading waits for a clip the workers are making; all come out whole.
+    for (const clips::Named& c : clips::All()) {
+        auto clip = AudioClips::Find(c.name);
+        EXPECT_EQ(clip->data().size(), static_cast<size_t>(clip->samples())) << c.name;
+    }
+    Audio::UseBackend(std::make_unique<NullAudioBackend>());
 }

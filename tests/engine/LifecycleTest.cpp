@@ -529,3 +529,41 @@ TEST_F(Lifecycle, HooksThatThrowAreLoggedAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+// Each overrides one per-frame hook; the loop passes by the hooks a class leaves empty.
+struct OnlyLate : Behaviour {
+    void LateUpdate() override { gLog.push_back("late"); }
+};
+struct OnlyFixed : Behaviour {
+    void FixedUpdate() override { gLog.push_back("fixed"); }
+};
+struct OnlyUpdate : Behaviour {
+    void Update() override { gLog.push_back("update"); }
+};
+struct UpdateFromBelow : OnlyLate {
+    void Update() override { gLog.push_back("below"); }
+};
+}  // namespace
+
+TEST_F(Lifecycle, EveryOverriddenPerFrameHookRunsEveryFrameTheEmptyOnesAreSkipped) {
+    auto& g = GameObject::Create("Hooks");
+    g.AddComponent<OnlyLate>();
+    g.AddComponent<OnlyFixed>();
+    g.AddComponent<OnlyUpdate>();
+    g.AddComponent<UpdateFromBelow>();
+    gLog.clear();
+    const int frames = 30;  // 0.5 s: 25 fixed steps of 0.02 s
+    w.Step(frames);
+    EXPECT_EQ(CountOf("late"), 2 * frames);
+    EXPECT_EQ(CountOf("update"), frames);
+    EXPECT_EQ(CountOf("below"), frames);
+    EXPECT_EQ(CountOf("fixed"), 25);
+    // Switched off and on again: the hooks come back.
+    g.SetActive(false);
+    g.SetActive(true);
+    gLog.clear();
+    w.Step(3);
+    EXPECT_EQ(CountOf("late"), 6);
+    EXPECT_EQ(CountOf("update"), 3);
+}

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <limits>
+#include <random>
 
 #include "race/Ranking.h"
 
@@ -81,6 +83,34 @@ TEST(RankingTest, EqualRecordsKeepTheirOrder) {
     for (int round = 0; round < 3; ++round) {
         Ranking::Sort(t, map, 6);
         for (int k = 0; k < 6; ++k) EXPECT_EQ(map[k], k);
+    }
+}
+
+// Many tables full of ties (equal laps, points and distances, NaNs): the ranking is the order a
+// stable sort by the comparison gives, ties in their earlier order.
+TEST(RankingTest, SortMatchesAStableSortOnTablesFullOfTies) {
+    std::mt19937 rng(11);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int round = 0; round < 500; ++round) {
+        Ranking::Table t;
+        Ranking::CarToRank map;
+        Ranking::Reset(t, map);
+        const int racing = static_cast<int>(rng() % 7);
+        for (int k = 0; k < 6; ++k) {
+            t[k].carId = k;
+            t[k].currentLap = static_cast<int>(rng() % 2);
+            t[k].currentPoint = static_cast<int>(rng() % 3);
+            const unsigned d = rng() % 4;
+            t[k].distance = d == 3 ? nan : static_cast<float>(d);
+        }
+        Ranking::Table expected = t;
+        std::stable_sort(expected.begin(), expected.begin() + racing,
+                         [](const CarLapInfo& a, const CarLapInfo& b) { return a.CompareTo(&b) < 0; });
+        Ranking::Sort(t, map, racing);
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_EQ(t[k].carId, expected[k].carId) << "round " << round << " slot " << k;
+            EXPECT_EQ(map[t[k].carId], k);
+        }
     }
 }
 

@@ -89,6 +89,25 @@ TEST(UiCanvasTest, RegisteringTheContentGrowsNoOutlinesUntilATextureIsRead) {
         for (int y = 0; y < t->height(); ++y)
             for (int x = 0; x < t->width(); ++x) ink = std::max(ink, t->GetPixel(x, y).a);
         EXPECT_GT(ink, 0.5f) << name;
-        if (std::string_view(name) != "LastShowMedal0") EXPECT_GT(uicanvas::GrownMasks(), grown) << name << " has an outline";
+        if (std::string_view(name) != "LastShowMedal0") {
+            EXPECT_GT(uicanvas::GrownMasks(), grown) << name << " has an outline";
+        }
+    }
+}
+
+// The size a text's mask will have is known from the font's metrics, without drawing it.
+TEST(UiCanvasTest, TextMaskSizeIsTheSizeOfTheMask) {
+    struct Case {
+        std::string_view font, text;
+        int pixelSize;
+    } cases[] = {
+        {"DejaVuSans-Bold", "GO!", 120}, {"DejaVuSans-Bold", "FINAL LAP", 40}, {"DejaVuSans", "1", 9},
+        {"DejaVuSans-Bold", "", 40},     {"DejaVuSans-Bold", "i", 1},          {"DejaVuSans-Bold", "WRONG WAY", 44},
+    };
+    for (const Case& c : cases) {
+        const uicanvas::Mask m = uicanvas::TextMask(c.font, c.text, c.pixelSize);
+        const uicanvas::Size size = uicanvas::TextMaskSize(c.font, c.text, c.pixelSize);
+        EXPECT_EQ(size.width, m.width) << c.text << " at " << c.pixelSize;
+        EXPECT_EQ(size.height, m.height) << c.text << " at " << c.pixelSize;
     }
 }
