@@ -6,13 +6,8 @@
 namespace engine {
 
 namespace detail {
-// Never freed: objects still alive at exit (a world never shut down) retire their handles from
-// static destructors that may run after these tables' would have.
-std::vector<HandleSlot>& HandleSlots() {
-    static auto* slots = new std::vector<HandleSlot>;
-    return *slots;
-}
 namespace {
+// Never freed, like the slots.
 std::vector<std::uint32_t>& FreeSlots() {
     static auto* free = new std::vector<std::uint32_t>;
     return *free;

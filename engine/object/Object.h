@@ -14,7 +14,12 @@ struct HandleSlot {
     Object* object = nullptr;
     std::uint32_t generation = 1;
 };
-std::vector<HandleSlot>& HandleSlots();
+// Never freed: objects still alive at exit (a world never shut down) retire their handles from
+// static destructors that may run after this table's would have. Inline: every Ref read asks.
+inline std::vector<HandleSlot>& HandleSlots() {
+    static auto* slots = new std::vector<HandleSlot>;
+    return *slots;
+}
 /// Empties every Ref to the object at once (idempotent; the destructor calls it too).
 void RetireHandle(Object& object);
 }  // namespace detail

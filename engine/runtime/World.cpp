@@ -335,6 +335,11 @@ void World::Clear() {
 
 void World::RunPendingStarts() {
     if (pendingStart_.empty()) return;
+    // Most frames every pending one is still switched off: nothing to sort or call.
+    if (std::none_of(pendingStart_.begin(), pendingStart_.end(), [](const Behaviour* b) { return b->live_ && !b->started_; })) {
+        std::erase_if(pendingStart_, [](const Behaviour* b) { return b->started_; });
+        return;
+    }
     std::vector<Behaviour*> ready;
     std::vector<Behaviour*> waiting;
     for (Behaviour* b : pendingStart_) {
