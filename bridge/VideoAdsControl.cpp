@@ -13,6 +13,7 @@
 #include "engine/render/ScreenImage.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Debug.h"
+#include "engine/runtime/Message.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
 #include "shop/CashItemSrollView.h"
@@ -157,6 +158,19 @@ void VideoAdsControl::PayPendingRewards() {
     GameData::SaveConis(GM::playerConis);
     GM::RefreshCoins();
     SetModalFlags(false);
+}
+
+bool VideoAdsControl::AnswerOpenDialog() {
+    // The reward first: its OK pays the watched video, which must not be lost to the back key.
+    if (engine::GameObject* reward = rewardDialog_.get()) {
+        engine::SendMessage(reward, "VideoRewardOKOnClick");
+        return true;
+    }
+    if (engine::GameObject* waiting = waitingDialog_.get()) {
+        engine::SendMessage(waiting, "VideoOnTheWayOKOnClick");
+        return true;
+    }
+    return false;
 }
 
 void VideoAdsControl::VideoOnTheWayOKOnClick() {

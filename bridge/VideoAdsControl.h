@@ -34,6 +34,9 @@ public:
     void OpenVideoOnTheWayDialog();
     void VideoRewardOKOnClick();
     void VideoOnTheWayOKOnClick();
+    // The back key over the shop: an open reward or waiting dialog is answered as its OK button
+    // answers it. False when neither is open.
+    bool AnswerOpenDialog();
 
     // Raises or clears the three modal flags of the shop (controller, touch buttons, coin packs).
     static void SetModalFlags(bool raised);

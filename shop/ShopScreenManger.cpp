@@ -13,6 +13,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Scene.h"
+#include "bridge/VideoAdsControl.h"
 #include "shop/CardItemSrollView.h"
 #include "shop/CardUI.h"
 #include "shop/ShopTips.h"
@@ -253,7 +254,7 @@ void ShopScreenManger::Update() {
     RotationCar();
     const bool back = Input::GetKeyDown(KeyCode::Escape);
     if (isDialogState) {
-        if (back) CoinsTipsNoOnClick();
+        if (back && !AnswerVideoDialog()) CoinsTipsNoOnClick();
         return;
     }
     // The row is the state at the start of the step, even when a gesture changes it.
@@ -459,6 +460,14 @@ void ShopScreenManger::CoinsTipsBuyOnClick() {
     CardItemSrollView::isDialogState = false;
     inCashStateStyleAdd = true;
     ShopMessenger::EnterState(SHOPSTATE::CASH_STATE);
+}
+
+bool ShopScreenManger::AnswerVideoDialog() {
+    // A video dialog closes as its OK does and clears the flags itself; left open under cleared
+    // flags it would stand over a shop that takes input again.
+    GameObject* ads = VideoAdsControlObject.get();
+    auto* video = ads ? ads->GetComponent<VideoAdsControl>() : nullptr;
+    return video && video->AnswerOpenDialog();
 }
 
 void ShopScreenManger::CoinsTipsNoOnClick() {

@@ -229,6 +229,8 @@ private:
     void ReadStoredBet();
     void BringCustomizeBack();
     void BackKey(SHOPSTATE state);
+    // The back key while a video dialog is open answers it; false when none is.
+    bool AnswerVideoDialog();
     void PinchOpen();
     void PinchClose();
     void WheelZoom(bool fullScreen);

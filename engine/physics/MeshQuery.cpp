@@ -195,14 +195,27 @@ const Region& RegionFor(const btBvhTriangleMeshShape& shape, const btQuantizedBv
             hint = static_cast<std::uint8_t>(i + 1);
             return mesh.regions[i];
         }
+    // The newest region the query overlaps is most likely the one it is leaving: the new one
+    // reaches further the way it went.
+    const Region* left = nullptr;
+    for (const Region& r : mesh.regions)
+        if (testQuantizedAabbAgainstQuantizedAabb(r.lo, r.hi, lo, hi) && (!left || r.used > left->used)) left = &r;
+    int below[3], above[3];
+    for (int k = 0; k < 3; ++k) {
+        below[k] = above[k] = margin[k];
+        if (!left) continue;
+        const int moved = (lo[k] + hi[k]) - (left->lo[k] + left->hi[k]);  // twice the centres' distance
+        if (moved > margin[k]) above[k] = 2 * margin[k], below[k] = margin[k] / 2;
+        else if (moved < -margin[k]) below[k] = 2 * margin[k], above[k] = margin[k] / 2;
+    }
     Region* r = nullptr;
     if (mesh.regions.size() < kRegionsPerMesh) r = &mesh.regions.emplace_back();
     else r = &*std::min_element(mesh.regions.begin(), mesh.regions.end(),
                                 [](const Region& a, const Region& b) { return a.used < b.used; });
     hint = static_cast<std::uint8_t>(r - mesh.regions.data() + 1);
     for (int k = 0; k < 3; ++k) {
-        r->lo[k] = static_cast<unsigned short>(std::max(0, lo[k] - margin[k]));
-        r->hi[k] = static_cast<unsigned short>(std::min(0xFFFF, hi[k] + margin[k]));
+        r->lo[k] = static_cast<unsigned short>(std::max(0, lo[k] - below[k]));
+        r->hi[k] = static_cast<unsigned short>(std::min(0xFFFF, hi[k] + above[k]));
     }
     r->used = now;
     Build(tree, *shape.getMeshInterface(), *r);

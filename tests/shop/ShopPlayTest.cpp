@@ -9,6 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "bridge/VideoAdsControl.h"
+#include "engine/android/Bridge.h"
+#include "engine/android/ScriptedHost.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenText.h"
 #include "shop/CardUI.h"
@@ -160,6 +163,46 @@ TEST_F(ShopPlay, TheBackKeyClosesTheCardPagesPromptAndTheShopGoesOn) {
     EXPECT_EQ(State(), S::CAR_MAIN_STATE);
     EXPECT_EQ(engine::GameObject::Find("BuyCoinsTips"), nullptr);
     EXPECT_EQ(StoredCoins(), 2000);
+}
+
+// The back key over a video dialog answers it as its OK does: the dialog goes with its flags, a
+// watched video is paid, and the next back key is the page's own again.
+TEST_F(ShopPlay, TheBackKeyAnswersAnOpenVideoDialogAsItsOK) {
+    struct Case {
+        const char* dialog;
+        bool watched;  // a video watched (the reward dialog), or none ready (the waiting dialog)
+        int coins;     // stored after the back key
+    };
+    for (const Case c : {Case{"VideoOnTheWayDialog", false, 2000},
+                         Case{"VideoRewardDialog", true, 2000 + VideoAdsControl::VIDEO_REWARD}}) {
+        SCOPED_TRACE(c.dialog);
+        VideoAdsControl::pendingRewards = 0;
+        auto owned = std::make_unique<engine::android::ScriptedHost>();
+        engine::android::ScriptedHost& android = *owned;
+        engine::android::Bridge::SetHost(std::move(owned));
+        android.Answer("canShowPlumeAds", false);
+        Coins(2000);
+        Open(0);
+        GameObject::Create("GameManager").AddComponent<GameManager>();  // where the Android side reports to
+        ASSERT_TRUE(On(shop->VideoAdsControlObject));
+        world.Step();
+        if (c.watched) android.SendCallback("GameManager", "onVideoCompleted", "done");
+        else Tap(*shop->VideoAdsControlObject);
+        world.Step();
+        ASSERT_NE(GameObject::Find(c.dialog), nullptr);
+        ASSERT_TRUE(ShopScreenManger::isDialogState);
+        const S page = State();
+
+        BackKey();
+        world.Step();
+        EXPECT_EQ(GameObject::Find(c.dialog), nullptr) << "no dialog left over the shop";
+        EXPECT_FALSE(ShopScreenManger::isDialogState);
+        EXPECT_FALSE(MySingleTouchPointButton::isDialogState);
+        EXPECT_EQ(StoredCoins(), c.coins);
+        EXPECT_EQ(State(), page) << "the back key went to the dialog only";
+        engine::android::Bridge::Reset();
+        GameManager::onVideoCompletedA.Clear();
+    }
 }
 
 // ---- the orbit after a tap and after a page change ----
