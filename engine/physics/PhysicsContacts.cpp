@@ -215,7 +215,9 @@ void PhysicsWorld::DispatchContacts() {
     // Exits first; a pair whose collider was destroyed or switched off ends silently.
     for (size_t j = 0; j < previous.size(); ++j) {
         const Pair& p = previous[j];
-        const auto [pa, pb] = before[j];
+        // Plain names, not a structured binding: clang 14 cannot capture those in a lambda.
+        const Collider* pa = before[j].first;
+        const Collider* pb = before[j].second;
         bool still = pa && pb && std::any_of(found.begin(), found.end(), [&](const FoundPair& f) {
             return pa == f.a && pb == f.b && p.trigger == f.trigger;
         });
