@@ -160,24 +160,23 @@ Recipe CarChange() {
     });
 }
 
+namespace {
+// A card's click and two-note chime; equipping rises, taking off falls.
+void CardChime(Buffer& b, float click, std::uint32_t seed, int first, int second) {
+    AddHiss(b, {.length = 0.03f, .c0 = click, .q = 1.0f, .amp = 0.6f, .attack = 0.001f, .release = 0.02f, .seed = seed});
+    AddTone(b, {.start = 0.02f, .length = 0.1f, .f0 = Midi(first), .amp = 0.4f, .wave = Wave::Triangle, .attack = 0.002f,
+                .release = 0.03f, .decay = 0.06f});
+    AddTone(b, {.start = 0.11f, .length = 0.21f, .f0 = Midi(second), .amp = 0.4f, .wave = Wave::Triangle,
+                .attack = 0.002f, .release = 0.08f, .decay = 0.1f});
+}
+}  // namespace
+
 Recipe CardEquip() {
-    return Clip(0.32f, 0.7f, [](Buffer& b) {
-        AddHiss(b, {.length = 0.03f, .c0 = 3500, .q = 1.0f, .amp = 0.6f, .attack = 0.001f, .release = 0.02f, .seed = 101});
-        AddTone(b, {.start = 0.02f, .length = 0.1f, .f0 = Midi(84), .amp = 0.4f, .wave = Wave::Triangle, .attack = 0.002f,
-                    .release = 0.03f, .decay = 0.06f});
-        AddTone(b, {.start = 0.11f, .length = 0.21f, .f0 = Midi(91), .amp = 0.4f, .wave = Wave::Triangle,
-                    .attack = 0.002f, .release = 0.08f, .decay = 0.1f});
-    });
+    return Clip(0.32f, 0.7f, [](Buffer& b) { CardChime(b, 3500, 101, 84, 91); });
 }
 
 Recipe CardUnload() {
-    return Clip(0.32f, 0.7f, [](Buffer& b) {
-        AddHiss(b, {.length = 0.03f, .c0 = 2500, .q = 1.0f, .amp = 0.6f, .attack = 0.001f, .release = 0.02f, .seed = 102});
-        AddTone(b, {.start = 0.02f, .length = 0.1f, .f0 = Midi(86), .amp = 0.4f, .wave = Wave::Triangle, .attack = 0.002f,
-                    .release = 0.03f, .decay = 0.06f});
-        AddTone(b, {.start = 0.11f, .length = 0.21f, .f0 = Midi(79), .amp = 0.4f, .wave = Wave::Triangle,
-                    .attack = 0.002f, .release = 0.08f, .decay = 0.1f});
-    });
+    return Clip(0.32f, 0.7f, [](Buffer& b) { CardChime(b, 2500, 102, 86, 79); });
 }
 
 Recipe ShopPage() {
