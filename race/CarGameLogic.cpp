@@ -1,7 +1,5 @@
 #include "race/CarGameLogic.h"
 
-#include "engine/render/RenderSystem.h"
-
 #include "bridge/OnlineManager.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
