@@ -72,6 +72,24 @@ void Texture::SetPixel(int x, int y, const Color& c) {
     Dirty();
 }
 
+std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& rgba, int width, int height) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    // A side of 1 stays 1: its block is one pixel wide on that side.
+    const int dx = width > 1 ? 1 : 0, dy = height > 1 ? 1 : 0;
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    auto at = [&](int x, int y, int c) { return static_cast<unsigned>(rgba[(static_cast<std::size_t>(y) * width + x) * 4 + c]); };
+    for (int y = 0; y < h; ++y) {
+        const int y0 = y * 2 * dy, y1 = y0 + dy;
+        for (int x = 0; x < w; ++x) {
+            const int x0 = x * 2 * dx, x1 = x0 + dx;
+            for (int c = 0; c < 4; ++c)
+                out[(static_cast<std::size_t>(y) * w + x) * 4 + c] =
+                    static_cast<std::uint8_t>((at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c) + 2) / 4);
+        }
+    }
+    return out;
+}
+
 void Textures::Register(const std::string& name, std::shared_ptr<Texture> texture) {
     if (!texture) {
         Debug::LogWarning("[render] texture '" + name + "' registered empty; ignored");

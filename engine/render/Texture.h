@@ -67,6 +67,10 @@ private:
     unsigned version_ = 1;
 };
 
+/// The next smaller level of an RGBA8 picture: max(1, width / 2) by max(1, height / 2), each pixel
+/// the rounded mean of the 2x2 block it covers (an odd last row or column is left out, as GL does).
+std::vector<std::uint8_t> HalfSize(const std::vector<std::uint8_t>& rgba, int width, int height);
+
 /// The textures of the run, by name (content registers them at start-up).
 class Textures {
 public:

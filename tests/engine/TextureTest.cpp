@@ -105,3 +105,31 @@ TEST(TextureTest, ReleasedPixelsAreMadeAgainOnTheNextRead) {
     Texture plain;
     EXPECT_FALSE(plain.Release()) << "a plain picture has no maker";
 }
+
+// Mip levels are made on the CPU: each halving averages 2x2 blocks with rounding, a side of 1
+// stays 1, and an odd last row or column is left out.
+TEST(TextureTest, HalfSizeAveragesTwoByTwoBlocks) {
+    struct Case {
+        const char* name;
+        int width, height;
+        std::vector<std::uint8_t> red;  // the red channel, bottom row first; the others are 0
+        int outWidth, outHeight;
+        std::vector<std::uint8_t> outRed;
+    } cases[] = {
+        {"even", 4, 2, {0, 255, 10, 20, 255, 0, 30, 40}, 2, 1, {128, 25}},
+        {"one column", 1, 3, {10, 20, 200}, 1, 1, {15}},
+        {"one row, odd", 5, 1, {1, 2, 3, 5, 250}, 2, 1, {2, 4}},
+        {"single pixel", 1, 1, {77}, 1, 1, {77}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> rgba(c.red.size() * 4, 0);
+        for (std::size_t i = 0; i < c.red.size(); ++i) rgba[i * 4] = c.red[i], rgba[i * 4 + 3] = 255;
+        const std::vector<std::uint8_t> out = HalfSize(rgba, c.width, c.height);
+        ASSERT_EQ(out.size(), static_cast<std::size_t>(c.outWidth * c.outHeight * 4)) << c.name;
+        for (std::size_t i = 0; i < c.outRed.size(); ++i) {
+            EXPECT_EQ(out[i * 4], c.outRed[i]) << c.name << " pixel " << i;
+            EXPECT_EQ(out[i * 4 + 1], 0) << c.name;
+            EXPECT_EQ(out[i * 4 + 3], 255) << c.name;
+        }
+    }
+}

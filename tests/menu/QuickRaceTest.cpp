@@ -221,7 +221,9 @@ TEST_F(QuickRaceDrawnTest, TheModesSitBelowThePanelsBand) {
         const engine::Rect r = item->screenRect;
         EXPECT_LT(r.yMax(), *band) << "runs into the band";
         EXPECT_GT(r.y, panel->screenRect.y);
-        if (above) EXPECT_LT(r.yMax(), above->y) << "touches the item above";
+        if (above) {
+            EXPECT_LT(r.yMax(), above->y) << "touches the item above";
+        }
         above = r;
     }
 }

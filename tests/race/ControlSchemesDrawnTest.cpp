@@ -50,7 +50,7 @@ std::string Touch(int frame, Vector2 p) {
 class WheelSchemes : public ::testing::TestWithParam<int> {};
 
 TEST_P(WheelSchemes, MouseGrabsTheDrawnWheelAndTurnsItsPicture) {
-    for (const auto size : {Vector2(800, 480), Vector2(1600, 960)}) {
+    for (const auto& size : {Vector2(800, 480), Vector2(1600, 960)}) {
         SCOPED_TRACE(std::to_string(static_cast<int>(size.x)));
         racetest::PlayedRace race(racetest::Quick(Mode::TIME_TRIAL), static_cast<int>(size.x), static_cast<int>(size.y), false,
                                   GetParam());

@@ -199,9 +199,10 @@ TEST_F(ShopPurchase, TheBetMovesInHundredsUpToTheLimit) {
         EXPECT_EQ(StoredCoins(), c.coinsAfter);
         EXPECT_EQ(GameManager::playerBetNum, c.betAfter);
         EXPECT_EQ(engine::Prefs::GetInt(GameData::BET_COINS, -1), c.betAfter);
-        if (c.coinsAfter != c.coins)
+        if (c.coinsAfter != c.coins) {
             EXPECT_EQ(OnDisk(file).value(GameData::BET_COINS, -1), c.betAfter)
                 << "the bet reaches the disk with the coins it took or gave back";
+        }
     }
 }
 

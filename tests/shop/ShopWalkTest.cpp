@@ -147,7 +147,9 @@ protected:
         Run(3);
     }
     void Expect(S state) {
-        if (!dead) ASSERT_EQ(State(), state) << "frame " << frame;
+        if (!dead) {
+            ASSERT_EQ(State(), state) << "frame " << frame;
+        }
     }
 
     // The walk itself, as a player does it on the way into a race.

@@ -309,6 +309,17 @@ struct GLRenderBackend::Impl {
         glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
     }
 
+    static void UploadMipLevels(const Texture& t) {
+        int w = t.width(), h = t.height();
+        std::vector<std::uint8_t> level = HalfSize(t.pixels(), w, h);
+        for (int n = 1; w > 1 || h > 1; ++n) {
+            w = std::max(1, w / 2);
+            h = std::max(1, h / 2);
+            glTexImage2D(GL_TEXTURE_2D, n, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+            if (w > 1 || h > 1) level = HalfSize(level, w, h);
+        }
+    }
+
     GLuint TextureId(const std::shared_ptr<Texture>& t) {
         if (!t) return whiteTex;
         GpuTexture& g = textures[t.get()];
@@ -321,12 +332,14 @@ struct GLRenderBackend::Impl {
         if (g.version != t->version()) {
             g.version = t->version();
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
-            // The GL keeps its own copy; ours is made again if anything reads it later.
-            t->Release();
             GLint filter = t->filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
             // Ground textures seen at a slant shimmer without mip levels; the nearest level is cheap enough.
             const bool mip = t->filterMode == FilterMode::Trilinear;
-            if (mip) glGenerateMipmap(GL_TEXTURE_2D);
+            // Halved here rather than by glGenerateMipmap: Mesa's software driver compiles its blit
+            // programs on the first call, a seventh of a second before the first menu frame.
+            if (mip) UploadMipLevels(*t);
+            // The GL keeps its own copy; ours is made again if anything reads it later.
+            t->Release();
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mip ? GL_LINEAR_MIPMAP_NEAREST : filter);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
             GLint wrap = t->wrapMode == TextureWrapMode::Clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
