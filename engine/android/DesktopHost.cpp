@@ -103,12 +103,15 @@ void DesktopHost::SendWanted() {
     case Want::Join: Send(proto::Writer(proto::JOIN).Text(joinCode_, proto::kMaxId).bytes(), true); break;
     case Want::Nothing: break;
     }
+    waiting_ = waiting_ || wanted_ != Want::Nothing;
     wanted_ = Want::Nothing;
 }
 
 void DesktopHost::LeaveRoom() {
     wanted_ = Want::Nothing;
-    if (room_.empty() && roomCode_.empty()) return;
+    // A player still in the quick-match queue leaves it too, or a room would form around them later.
+    if (room_.empty() && roomCode_.empty() && !waiting_) return;
+    waiting_ = false;
     room_.clear();
     hostId_.clear();
     roomCode_.clear();
@@ -228,6 +231,8 @@ void DesktopHost::Poll() {
         case ENET_EVENT_TYPE_DISCONNECT: {
             const bool wasConnected = connected_;
             const bool inRoom = !room_.empty();
+            const bool matchWanted = wanted_ != Want::Nothing || waiting_;
+            waiting_ = false;
             peer_ = nullptr;
             connected_ = false;
             ownId_.clear();
@@ -235,7 +240,7 @@ void DesktopHost::Poll() {
             hostId_.clear();
             roomCode_.clear();
             // Only a player who asked for a room hears of it; a launch without a service stays quiet.
-            if (wanted_ != Want::Nothing || inRoom || announce_) {
+            if (matchWanted || inRoom || announce_) {
                 Debug::LogWarning("[online] no room service at " + serviceText_);
                 Notice("no room service at " + serviceText_);
             } else {
@@ -245,7 +250,8 @@ void DesktopHost::Poll() {
             wanted_ = Want::Nothing;
             announce_ = false;
             Bridge::QueueCallback(kOnline, "onConnected", "");
-            if (inRoom) Bridge::QueueCallback(kOnline, "onDisconnectedFromRoom", "");
+            // A match that was asked for ends here too, whether its room had formed or not.
+            if (inRoom || matchWanted) Bridge::QueueCallback(kOnline, "onDisconnectedFromRoom", "");
             break;
         }
         case ENET_EVENT_TYPE_NONE: break;
@@ -285,6 +291,13 @@ void DesktopHost::Receive(const std::uint8_t* data, std::size_t size) {
             members.push_back({std::move(*id), proto::CleanName(*name)});
         }
         if (!read.AtEnd() || !hasHost || !hasSelf) break;
+        if (!waiting_) {
+            // The player gave the match up before the service heard of it: out again at once.
+            Debug::Log("[online] left a room that formed after the match was given up");
+            Send(proto::Writer(proto::LEAVE).bytes(), true);
+            return;
+        }
+        waiting_ = false;
         room_ = std::move(members);
         gone_.clear();
         hostId_ = *host;
@@ -317,7 +330,10 @@ void DesktopHost::Receive(const std::uint8_t* data, std::size_t size) {
         Notice("room code " + roomCode_ + ": friends join with --room " + roomCode_);
         return;
     }
-    case proto::REFUSED: Notice("the room service refused: no such room"); return;
+    case proto::REFUSED:
+        waiting_ = false;
+        Notice("the room service refused: no such room");
+        return;
     default: break;
     }
     Debug::LogWarning("[online] dropped a malformed packet from the room service");

@@ -206,3 +206,26 @@ TEST(OnlineLoopbackKillTest, APeerKilledMidRaceStopsAndTheOthersFinish) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nobody serves rooms at the address: the run says so and ends instead of waiting out its frames.
+TEST(OnlineLoopbackNoServiceTest, AMatchWithNoRoomServiceEndsTheRunAndSaysSo) {
+    const fs::path dir = fs::temp_directory_path() / ("torvane-online-none-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    const std::string address = "127.0.0.1:" + std::to_string(testsupport::FreeUdpPort());
+    Process player = Process::Start({TORVANE_TORVANE_EXE, "--headless", "--online", address, "--race", "online",
+                                     "--players", "2", "--clock-rate", kClockRate, "--data-dir",
+                                     (dir / "data").string(), "--report", (dir / "report.json").string()},
+                                    dir / "player.log");
+    const auto code = player.Wait(std::chrono::steady_clock::now() + 60s);
+    ASSERT_TRUE(code.has_value()) << "the run hung\n" << player.Log();
+    EXPECT_EQ(*code, 1) << "no race is no success";
+    EXPECT_NE(player.Log().find("no room service at " + address), std::string::npos) << player.Log();
+    EXPECT_NE(player.Log().find("the online match ended before its race"), std::string::npos) << player.Log();
+    EXPECT_TRUE(fs::exists(dir / "report.json"));
+    fs::remove_all(dir);
+}
+
+}  // namespace
