@@ -98,7 +98,12 @@ void DesktopHost::Request(Want want) {
 void DesktopHost::SendWanted() {
     const auto lo = static_cast<std::uint8_t>(options_.minPlayers), hi = static_cast<std::uint8_t>(options_.maxPlayers);
     switch (wanted_) {
-    case Want::Quick: Send(proto::Writer(proto::QUICK).Byte(lo).Byte(hi).bytes(), true); break;
+    case Want::Quick:
+        Send(proto::Writer(proto::QUICK).Byte(lo).Byte(hi).bytes(), true);
+        // A phone shows its own waiting room here; a desktop says that the wait has begun.
+        Notice(lo == hi ? "looking for a match of " + std::to_string(lo) + " players"
+                        : "looking for a match of " + std::to_string(lo) + " to " + std::to_string(hi) + " players");
+        break;
     case Want::Invite: Send(proto::Writer(proto::INVITE).Byte(lo).Byte(hi).bytes(), true); break;
     case Want::Join: Send(proto::Writer(proto::JOIN).Text(joinCode_, proto::kMaxId).bytes(), true); break;
     case Want::Nothing: break;

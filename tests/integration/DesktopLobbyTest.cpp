@@ -77,6 +77,9 @@ TEST_F(DesktopLobbyTest, APlayerWhoGivesUpTheWaitIsNotPutInALaterRoom) {
     ASSERT_TRUE(SignIn({&a, &b}));
     a.Call("startQuickGame", {});
     Run({&a, &b}, 100ms);
+    const auto waiting = Of("onNotice");
+    ASSERT_EQ(waiting.size(), 1u) << "the player sees that the wait has begun";
+    EXPECT_EQ(waiting[0].argument, "looking for a match of 2 players");
     a.Call("leaveRoom", {}); // back out of the shop while queued
     Run({&a, &b}, 100ms);
     b.Call("startQuickGame", {});
