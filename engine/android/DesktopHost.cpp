@@ -183,6 +183,7 @@ void DesktopHost::Call(std::string_view method, const std::vector<Arg>& args) {
         LeaveRoom();
     } else if (method == "SignInOut") {
         if (peer_ && connected_) {
+            signingOut_ = true;
             Disconnect();
         } else {
             announce_ = true; // the player asked: a missing service is worth a word
@@ -245,7 +246,10 @@ void DesktopHost::Poll() {
             hostId_.clear();
             roomCode_.clear();
             // Only a player who asked for a room hears of it; a launch without a service stays quiet.
-            if (matchWanted || inRoom || announce_) {
+            if (signingOut_) {
+                Debug::Log("[online] signed out of the room service");
+                if (matchWanted || inRoom) Notice("signed out: the match is off");
+            } else if (matchWanted || inRoom || announce_) {
                 Debug::LogWarning("[online] no room service at " + serviceText_);
                 Notice("no room service at " + serviceText_);
             } else {
@@ -254,6 +258,7 @@ void DesktopHost::Poll() {
             }
             wanted_ = Want::Nothing;
             announce_ = false;
+            signingOut_ = false;
             Bridge::QueueCallback(kOnline, "onConnected", "");
             // A match that was asked for ends here too, whether its room had formed or not.
             if (inRoom || matchWanted) Bridge::QueueCallback(kOnline, "onDisconnectedFromRoom", "");

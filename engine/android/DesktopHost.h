@@ -63,6 +63,7 @@ private:
     std::vector<std::string> gone_; // participants who left this room
     Want wanted_ = Want::Nothing;
     bool waiting_ = false;  // the service has the request and no room came of it yet
+    bool signingOut_ = false; // the player asked to leave the service
     bool announce_ = false; // tell the player if this connection attempt fails
 };
 

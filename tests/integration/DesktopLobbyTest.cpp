@@ -125,4 +125,21 @@ TEST_F(DesktopLobbyTest, AServiceThatGoesWhileThePlayerWaitsIsTold) {
     EXPECT_FALSE(a.signedIn());
 }
 
+TEST_F(DesktopLobbyTest, SigningOutWhileWaitingIsNotTakenForAMissingService) {
+    DesktopHost a(At(port));
+    ASSERT_TRUE(SignIn({&a}));
+    a.Call("showInvitations", {}); // no code given: only a hint
+    a.Call("startQuickGame", {});
+    Run({&a}, 100ms);
+    taken.clear();
+    a.Call("SignInOut", {});
+    for (int i = 0; i < 1000 && a.signedIn(); ++i) Once({&a});
+    Run({&a}, 100ms);
+    ASSERT_FALSE(a.signedIn());
+    const auto notices = Of("onNotice");
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].argument, "signed out: the match is off");
+    EXPECT_EQ(Of("onDisconnectedFromRoom").size(), 1u);
+}
+
 }  // namespace
