@@ -224,7 +224,10 @@ std::string DesktopHost::CallString(std::string_view method, const std::vector<A
 void DesktopHost::Poll() {
     if (!client_) return;
     ENetEvent event;
-    for (int handled = 0; handled < 1024 && enet_host_service(client_, &event, 0) > 0; ++handled) {
+    roomStarted_ = false;
+    // Nothing after a room's start is taken in the same poll: the game reads the room's list while
+    // it handles the start, and a leave behind it must not have shrunk that list yet.
+    for (int handled = 0; handled < 1024 && !roomStarted_ && enet_host_service(client_, &event, 0) > 0; ++handled) {
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
             connected_ = true;
@@ -308,6 +311,7 @@ void DesktopHost::Receive(const std::uint8_t* data, std::size_t size) {
             return;
         }
         waiting_ = false;
+        roomStarted_ = true;
         room_ = std::move(members);
         gone_.clear();
         hostId_ = *host;

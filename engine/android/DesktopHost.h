@@ -64,6 +64,7 @@ private:
     Want wanted_ = Want::Nothing;
     bool waiting_ = false;  // the service has the request and no room came of it yet
     bool signingOut_ = false; // the player asked to leave the service
+    bool roomStarted_ = false; // a room started during the current poll
     bool announce_ = false; // tell the player if this connection attempt fails
 };
 

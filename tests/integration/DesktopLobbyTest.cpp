@@ -142,4 +142,33 @@ TEST_F(DesktopLobbyTest, SigningOutWhileWaitingIsNotTakenForAMissingService) {
     EXPECT_EQ(Of("onDisconnectedFromRoom").size(), 1u);
 }
 
+TEST_F(DesktopLobbyTest, AGameReadsTheWholeRoomEvenWhenALeaveFollowsItsStartAtOnce) {
+    DesktopHost::Options three = At(port);
+    three.minPlayers = three.maxPlayers = 3;
+    DesktopHost a(three), b(three), c(three);
+    ASSERT_TRUE(SignIn({&a, &b, &c}));
+    taken.clear();
+    for (DesktopHost* h : {&a, &b, &c}) h->Call("startQuickGame", {});
+    for (DesktopHost* h : {&a, &b, &c}) h->Poll();
+    for (int i = 0; i < 20 && service->rooms() == 0; ++i) service->Step(5);
+    ASSERT_EQ(service->rooms(), 1u);
+    c.Call("leaveRoom", {}); // gone before `a` has even heard of the room
+    c.Poll();
+    for (int i = 0; i < 10; ++i) service->Step(5);
+
+    // Both the room and the leave are waiting for `a` now; the game handles the room first.
+    std::this_thread::sleep_for(20ms);
+    Bridge::TakeCallbacks(); // the notices of the requests
+    a.Poll();
+    std::vector<Callback> first = Bridge::TakeCallbacks();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].method, "StartGame");
+    EXPECT_EQ(a.CallInt("GetNumPlayers", {}), 3) << "every peer must sort the same three participants";
+    a.Poll();
+    std::vector<Callback> next = Bridge::TakeCallbacks();
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0].method, "onPeerLeft");
+    EXPECT_EQ(next[0].argument, c.CallString("GetmyId", {}));
+}
+
 }  // namespace
