@@ -348,7 +348,14 @@ int main(int argc, char** argv) {
         }
         // An online race that lost its room is back in the menu: nothing more will come.
         if (onlineRace && RaceReport::HasRace()) raced = true;
-        if (opt.headless && onlineRace && raced && engine::SceneManager::activeSceneName() == "MainMenu") break;
+        if (opt.headless && onlineRace && raced && engine::SceneManager::activeSceneName() == "MainMenu") {
+            // Without its result the race did not happen as far as the caller is concerned.
+            if (RaceReport::Report().value("state", 0) != 10) {
+                std::fprintf(stderr, "torvane: the online race ended without its result\n");
+                lostMatch = true;
+            }
+            break;
+        }
         // One whose match was off before any race (no service, the host left, a time-out) neither.
         if (opt.headless && onlineRace && !raced && OnlineManager::roomLost &&
             engine::SceneManager::activeSceneName() == "MainMenu") {

@@ -174,6 +174,25 @@ TEST_P(OnlineLoopbackTest, DesktopsRaceToOneResult) {
 
 INSTANTIATE_TEST_SUITE_P(Players, OnlineLoopbackTest, ::testing::Values(2, 4));
 
+TEST(OnlineLoopbackKillTest, TheRoomServiceKilledMidRaceEndsEveryRunAndSaysSo) {
+    Loopback net("rooms-killed");
+    net.StartPlayers(2);
+    for (const Process& p : net.players) ASSERT_TRUE(WaitForLog(p, "[online] the race is on", 90s)) << p.Log();
+    std::this_thread::sleep_for(1s);
+    net.rooms.Kill();
+    const auto codes = net.WaitAll();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(codes[i].has_value()) << "hung\n" << net.players[i].Log();
+        EXPECT_EQ(*codes[i], 1) << "a race without its result is no success\n" << net.players[i].Log();
+        const std::string log = net.players[i].Log();
+        EXPECT_NE(log.find("no room service at 127.0.0.1:" + std::to_string(net.port)), std::string::npos) << log;
+        EXPECT_NE(log.find("the online race ended without its result"), std::string::npos) << log;
+        const engine::Json report = net.ReadReport(i);
+        EXPECT_NE(report["race"]["state"], 10) << report.dump();
+        EXPECT_EQ(report["scene"], "MainMenu");
+    }
+}
+
 TEST(OnlineLoopbackKillTest, APeerKilledMidRaceStopsAndTheOthersFinish) {
     Loopback net("kill");
     net.StartPlayers(3);
