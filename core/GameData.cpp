@@ -162,7 +162,13 @@ void GameData::SaveSelectCustomze(int carType, int customzeType, int ID) {
 // ---- coins ----
 
 int GameData::ReadCoins() {
-    playerConis = Prefs::GetInt(PLAYER_CONIS, 0);
+    // No purchase or bet can take the coins below zero: a negative count is a damaged store.
+    const int stored = Prefs::GetInt(PLAYER_CONIS, 0);
+    playerConis = stored;
+    if (stored < 0) {
+        WarnOnce("[data] stored coins " + std::to_string(stored) + " are negative, using 0");
+        playerConis = 0;
+    }
     return playerConis;
 }
 
@@ -178,7 +184,9 @@ void GameData::Save() { Prefs::Save(); }
 // Progress is flushed as soon as it is made, like the coins, so a crash or a kill never loses a grade.
 
 int GameData::ReadLevelUnlock(int topic) {
-    LevelUnLockNum = Prefs::GetInt(Key(LEVEL_UNLOCK, topic), 0);
+    // Only 0..47 is ever stored; a negative value would lock even the topic's first level for good.
+    LevelUnLockNum = ClampRead("level unlock of topic " + std::to_string(topic),
+                               Prefs::GetInt(Key(LEVEL_UNLOCK, topic), 0), 0, CONSTS::LEVEL_COUNT - 1);
     return LevelUnLockNum;
 }
 
