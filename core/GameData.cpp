@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "core/CONSTS.h"
 #include "core/GameManager.h"
@@ -34,6 +35,9 @@ bool CarInRange(std::string_view op, int car) {
     return false;
 }
 
+// The card page's highest bet.
+constexpr int kMaxBet = 1000;
+
 // Quality value 0..255 to grade 0..3.
 int QualityGrade(int value) { return std::clamp(value / 64, 0, 3); }
 
@@ -46,8 +50,11 @@ void GameData::init() {
     ReadMusic(1);
     ReadQualitySet();
     ReadSelectCustomze();
-    // The equipped cards, for a race started without opening the card page.
+    // The equipped cards and the placed bet, for a race started without opening the card page:
+    // their coins have left the purse already.
     ReadCarBox();
+    ReadBetCoins();
+    GameManager::playerBetNum = ClampRead("bet", GameManager::playerBetNum, 0, kMaxBet);
 }
 
 // ---- bit fields ----
@@ -162,7 +169,7 @@ void GameData::SaveSelectCustomze(int carType, int customzeType, int ID) {
 // ---- coins ----
 
 int GameData::ReadCoins() {
-    playerConis = Prefs::GetInt(PLAYER_CONIS, 0);
+    playerConis = ClampRead("coins", Prefs::GetInt(PLAYER_CONIS, 0), 0, std::numeric_limits<int>::max());
     return playerConis;
 }
 
