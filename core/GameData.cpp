@@ -93,7 +93,13 @@ int GameData::ReadSelectCar() {
 void GameData::SaveSelectCar(int carType) { Prefs::SetInt(PLAYER_SELECT_CAR, carType); }
 
 int GameData::ReadOwnCar() {
-    playerOwnCar = Prefs::GetInt(PLAYER_OWN_CAR, DEFAULT_OWN_CAR);
+    // The first car is free and always owned; bits past the car table name no car.
+    const int stored = Prefs::GetInt(PLAYER_OWN_CAR, DEFAULT_OWN_CAR);
+    const int known = static_cast<int>((1u << CAR_TYPE_COUNT) - 1u);
+    playerOwnCar = (stored & known) | DEFAULT_OWN_CAR;
+    if (playerOwnCar != stored)
+        WarnOnce("[data] stored owned cars " + std::to_string(stored) + " lack the first car or name cars past the " +
+                 std::to_string(CAR_TYPE_COUNT) + " of the game, using " + std::to_string(playerOwnCar));
     return playerOwnCar;
 }
 

@@ -1,5 +1,5 @@
-// What the shop leaves in the store between two runs: a bet placed and not yet raced, and a purse
-// the store holds out of range. A new run takes both up as the player left them.
+// What the shop leaves in the store between two runs: a bet placed and not yet raced, a purse and
+// an owned set the store holds out of range. A new run takes them up safely.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -93,6 +93,35 @@ TEST_F(StoredPurse, ANegativeStoredPurseReadsAsEmptyWithALogLine) {
         EXPECT_EQ(Shown(shop->MoneyShowNum), "$" + std::to_string(c.read));
         EXPECT_EQ(log.find("stored coins " + std::to_string(c.stored)) != std::string::npos, c.logged) << log;
         EXPECT_EQ(StoredCoins(), c.stored) << "reading changes nothing on disk";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class StoredGarage : public ShopFixture {};
+
+// The free first car is owned whatever the store says; bits past the car table are no cars.
+TEST_F(StoredGarage, AStoredOwnedSetWithoutTheFirstCarOrPastTheTableStillGivesTheFirstCar) {
+    const struct {
+        int stored, read;
+        bool logged;
+    } cases[] = {{0, 1, true}, {1 << 10, 1, true}, {-1, 0x3FF, true}, {1 | 4, 1 | 4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ForgetWarnings();
+        Prefs::DeleteAll();
+        Prefs::SetInt(GameData::PLAYER_OWN_CAR, c.stored);
+        testing::internal::CaptureStderr();
+        Open(1);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(GameData::ReadOwnCar(), c.read);
+        EXPECT_EQ(log.find("stored owned cars " + std::to_string(c.stored)) != std::string::npos, c.logged) << log;
+        // The race can be reached with the first car, and it is not for sale.
+        EXPECT_FALSE(shop->isLock);
+        EXPECT_TRUE(On(shop->ContinueBtn));
+        EXPECT_FALSE(On(shop->BuyBtn));
     }
 }
 
