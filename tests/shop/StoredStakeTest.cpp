@@ -33,6 +33,9 @@ TEST(StoredStake, ABetLeftInTheStoreIsRacedAndPaidByTheNextRun) {
     Prefs::SetInt(GameData::BET_COINS, 300);
     GameManager::playerBetNum = 0;  // a fresh run
     CarGameLogic::autopilot = true;
+    struct AutopilotOff {
+        ~AutopilotOff() { CarGameLogic::autopilot = false; }
+    } autopilotOff;  // also when an assertion ends the test early
     engine::Random::InitState(7);
     RegisterContent();
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
@@ -47,7 +50,6 @@ TEST(StoredStake, ABetLeftInTheStoreIsRacedAndPaidByTheNextRun) {
         world.Step(1);
         ended = RaceReport::RunFinished(engine::Time::time());
     }
-    CarGameLogic::autopilot = false;
     ASSERT_TRUE(ended);
     const Json r = RaceReport::Report();
     ASSERT_EQ(Int(r, "grade"), 0) << "the autopilot wins the first career race: " << r.dump();
