@@ -53,7 +53,7 @@ TEST_F(DamagedStoreTest, CareerUnlocksAndCoinsOutsideWhatTheGameWritesReadAsTheN
         {R"({"level_unlock_10": 999})", [] { return GameData::ReadLevelUnlock(0); }, 47, "level unlock of topic 0 999"},
         {R"({"level_unlock_12": 7})", [] { return GameData::ReadLevelUnlock(2); }, 7, ""},
         {R"({"level_unlock_13": 47})", [] { return GameData::ReadLevelUnlock(3); }, 47, ""},
-        {R"({"player_conis": -500})", [] { return GameData::ReadCoins(); }, 0, "stored coins -500 are negative"},
+        {R"({"player_conis": -500})", [] { return GameData::ReadCoins(); }, 0, "stored coins -500"},
         {R"({"player_conis": 0})", [] { return GameData::ReadCoins(); }, 0, ""},
         {R"({"player_conis": 2147483647})", [] { return GameData::ReadCoins(); }, 2147483647, ""},
     };
