@@ -32,7 +32,7 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
 }
 
 TEST(CareerCardDrawnTest, PointsRibbonAndPointsStayClearOfTheModePicture) {
-    for (const auto [w, h] : {std::pair{800, 480}, std::pair{1600, 960}, std::pair{1280, 720}, std::pair{1024, 768}}) {
+    for (const auto& [w, h] : {std::pair{800, 480}, std::pair{1600, 960}, std::pair{1280, 720}, std::pair{1024, 768}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         engine::Screen::Resize(w, h);
         testsupport::HeadlessWorld world;
