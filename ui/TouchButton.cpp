@@ -1,9 +1,12 @@
 #include "ui/TouchButton.h"
 
+#include <algorithm>
+
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Message.h"
 #include "engine/runtime/Time.h"
@@ -17,6 +20,8 @@ engine::ScreenImage* TouchButton::image() const { return GetComponent<engine::Sc
 void TouchButton::Start() {
     if (!tweenTarget) tweenTarget = engine::Ref<engine::GameObject>(&gameObject());
     if (auto* img = image()) mScale = img->pixelInset;
+    restWidth_ = engine::Screen::width();
+    restHeight_ = engine::Screen::height();
     ResolveTarget();
     init();
 }
@@ -52,7 +57,29 @@ void TouchButton::hide() {
     if (auto* img = image()) img->enabled = false;
 }
 
+void TouchButton::FollowResize() {
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    if (restWidth_ <= 0 || restHeight_ <= 0 || w <= 0 || h <= 0 || (w == restWidth_ && h == restHeight_)) return;
+    const auto* img = image();
+    const engine::ScreenFit fit = img ? img->fit : engine::ScreenFit::None;
+    float fx = 1.0f, fy = 1.0f;
+    if (fit == engine::ScreenFit::Stretch) {
+        fx = static_cast<float>(w) / static_cast<float>(restWidth_);
+        fy = static_cast<float>(h) / static_cast<float>(restHeight_);
+    } else if (fit == engine::ScreenFit::EqualRatio) {
+        const auto equal = [](int sw, int sh) {
+            return std::min(static_cast<float>(sw) / engine::kReferenceScreenWidth,
+                            static_cast<float>(sh) / engine::kReferenceScreenHeight);
+        };
+        fx = fy = equal(w, h) / equal(restWidth_, restHeight_);
+    }
+    mScale = {mScale.x * fx, mScale.y * fy, mScale.width * fx, mScale.height * fy};
+    restWidth_ = w;
+    restHeight_ = h;
+}
+
 void TouchButton::setEnable(bool enable) {
+    FollowResize();
     isCacheEnable = isEnable;
     if (enable == isEnable) return;
     isEnable = enable;
@@ -80,6 +107,7 @@ bool TouchButton::inArea(const engine::Touch& touch, const engine::GameObject* a
 Rect TouchButton::Scale(const Rect& d, const Rect& s) { return {d.x * s.x, d.y * s.y, d.width * s.width, d.height * s.height}; }
 
 void TouchButton::Press(bool isPressed) {
+    FollowResize();
     auto* img = image();
     const bool tint = currentState == ActiveState::BLACK || currentState == ActiveState::SCALE_BLACK;
     const bool swap = currentState == ActiveState::CHANGE || currentState == ActiveState::SCALE_CHANGE;
@@ -137,6 +165,7 @@ void TouchButton::HandleTouch(const engine::Touch& t, bool pressPass) {
 }
 
 void TouchButton::Update() {
+    FollowResize();
     if (!isEnable || locked()) return;
     const int count = engine::Input::touchCount();
     if (count <= 0) return;

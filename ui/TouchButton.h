@@ -89,6 +89,9 @@ private:
     engine::ScreenImage* image() const;
     void HandleTouch(const engine::Touch& t, bool pressPass);
     engine::Routine SendClick();
+    // Keeps mScale in step with a resize of the window, as the screen layer keeps the image.
+    void FollowResize();
 
     Kind kind_;
+    int restWidth_ = 0, restHeight_ = 0;  // the screen size mScale belongs to
 };
