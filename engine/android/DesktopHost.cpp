@@ -270,7 +270,15 @@ void DesktopHost::Poll() {
         case ENET_EVENT_TYPE_NONE: break;
         }
     }
+    // The friends need the code for as long as the room waits for them.
+    if (waiting_ && room_.empty() && !roomCode_.empty() && std::chrono::steady_clock::now() >= codeShownAt_ + kCodeRepeat)
+        ShowRoomCode();
     enet_host_flush(client_);
+}
+
+void DesktopHost::ShowRoomCode() {
+    codeShownAt_ = std::chrono::steady_clock::now();
+    Notice("room code " + roomCode_ + ": friends join with --room " + roomCode_);
 }
 
 void DesktopHost::Receive(const std::uint8_t* data, std::size_t size) {
@@ -341,7 +349,7 @@ void DesktopHost::Receive(const std::uint8_t* data, std::size_t size) {
         if (!code || !read.AtEnd()) break;
         roomCode_ = *code;
         Debug::Log("[online] room code " + roomCode_);
-        Notice("room code " + roomCode_ + ": friends join with --room " + roomCode_);
+        ShowRoomCode();
         return;
     }
     case proto::REFUSED:

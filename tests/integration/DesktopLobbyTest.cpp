@@ -171,4 +171,28 @@ TEST_F(DesktopLobbyTest, AGameReadsTheWholeRoomEvenWhenALeaveFollowsItsStartAtOn
     EXPECT_EQ(next[0].argument, c.CallString("GetmyId", {}));
 }
 
+TEST_F(DesktopLobbyTest, ThePrivateRoomsCodeStaysShownUntilTheFriendsAreIn) {
+    DesktopHost a(At(port));
+    ASSERT_TRUE(SignIn({&a}));
+    a.Call("invitePlayers", {});
+    Run({&a}, 6s);
+    ASSERT_FALSE(a.roomCode().empty());
+    const std::string text = "room code " + a.roomCode() + ": friends join with --room " + a.roomCode();
+    // Shown at once and again before each showing goes: never three seconds without it.
+    const auto shown = Of("onNotice");
+    ASSERT_GE(shown.size(), 3u);
+    for (const Callback& c : shown) EXPECT_EQ(c.argument, text);
+
+    DesktopHost::Options withCode = At(port);
+    withCode.roomCode = a.roomCode();
+    DesktopHost b(withCode);
+    ASSERT_TRUE(SignIn({&a, &b}));
+    b.Call("showInvitations", {});
+    Run({&a, &b}, 500ms);
+    ASSERT_EQ(Of("StartGame").size(), 2u);
+    taken.clear();
+    Run({&a, &b}, 3s);
+    EXPECT_TRUE(Of("onNotice").empty()) << "the room is full: the code has done its work";
+}
+
 }  // namespace
