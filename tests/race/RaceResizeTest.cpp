@@ -1,0 +1,88 @@
+// A race whose window is resized while it runs, as content builds it, read back through what the
+// interface camera and the screen layer draw.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/input/Input.h"
+#include "race/UserControlInput.h"
+#include "tests/race/PlayedRace.h"
+#include "tests/support/PlayScript.h"
+
+using Mode = GameMode::Mode;
+using engine::Vector2;
+
+namespace {
+
+UserControlInput* Controls() { return GameScenceState::UserControlInputScriptsStatic.get(); }
+
+const engine::DrawnItem* Drawn(const engine::GameObject* object) {
+    for (const auto& item : engine::DrawnQuery::Last())
+        if (item.object.get() == object) return &item;
+    return nullptr;
+}
+
+Vector2 Centre(const engine::DrawnItem& item) {
+    Vector2 sum(0.0f);
+    for (const Vector2& p : item.screenVertices) sum += p;
+    return item.screenVertices.empty() ? Vector2(item.screenRect.center()) : sum / static_cast<float>(item.screenVertices.size());
+}
+
+// Which way the picture's top points on screen, in degrees clockwise from straight up.
+float PictureTurn(const engine::DrawnItem& item) {
+    Vector2 bottom(0.0f), top(0.0f);
+    for (size_t i = 0; i < item.vertexUvs.size(); ++i) {
+        if (item.vertexUvs[i] == Vector2(0, 0)) bottom = item.screenVertices[i];
+        if (item.vertexUvs[i] == Vector2(0, 1)) top = item.screenVertices[i];
+    }
+    const Vector2 up = top - bottom;
+    return std::atan2(up.x, up.y) * 57.29578f;
+}
+
+std::string Touch(int frame, Vector2 p) {
+    return std::to_string(frame) + " touch 0 " + std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y)) + "\n";
+}
+
+}  // namespace
+
+// The wheel moves with the window; a grab after the resize turns it around where it is drawn.
+TEST(RaceResizeTest, TheWheelTurnsAroundItsNewPlaceAfterAResize) {
+    struct Case {
+        int w, h;
+    };
+    for (const Case c : {Case{1600, 960}, Case{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(c.w));
+        racetest::PlayedRace race(racetest::Quick(Mode::TIME_TRIAL), 800, 480, false,
+                                  static_cast<int>(GameManager::ControlType::STEER_MAN_ACC));
+        ASSERT_TRUE(race.ToPlay());
+        testsupport::PlayScriptFrom(engine::Time::frameCount() + 1,
+                                    "0 resize " + std::to_string(c.w) + " " + std::to_string(c.h) + "\n");
+        race.world().Step(4);
+        ASSERT_EQ(engine::Screen::width(), c.w);
+        UserControlInput* input = Controls();
+        ASSERT_TRUE(input && input->SteerWheel);
+        const engine::DrawnItem* wheel = Drawn(input->SteerWheel.get());
+        ASSERT_TRUE(wheel) << "the interface camera draws no wheel";
+        const Vector2 centre = Centre(*wheel);
+        const float k = static_cast<float>(c.h) / 480.0f;
+        EXPECT_NEAR(centre.x, 0.1925f * static_cast<float>(c.w), 2.0f * k) << "the wheel keeps its screen point";
+
+        // Grab left of the top, drag over the top to the right: a turn to the right.
+        const Vector2 grab = centre + Vector2(-60, 40) * k;
+        std::string script = Touch(0, grab);
+        for (int f = 1; f <= 10; ++f) script += Touch(f, grab + Vector2(6.0f * f, 3.2f * f) * k);
+        script += "14 lift 0\n";
+        testsupport::PlayScriptFrom(engine::Time::frameCount() + 1, script);
+        race.world().Step(12);
+        EXPECT_NEAR(input->center2dPosition.x, centre.x, 1.0f) << "the turn is measured around the drawn wheel";
+        EXPECT_NEAR(input->center2dPosition.y, centre.y, 1.0f);
+        wheel = Drawn(input->SteerWheel.get());
+        ASSERT_TRUE(wheel);
+        const float turned = PictureTurn(*wheel);
+        EXPECT_GT(turned, 40.0f) << "the drawn wheel follows the drag as it did before the resize";
+        EXPECT_LT(turned, 90.5f);
+        EXPECT_GT(input->carSteer, 0.1f);
+        engine::Input::Reset();
+    }
+}
