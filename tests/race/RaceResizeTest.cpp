@@ -4,9 +4,13 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "race/UserControlInput.h"
+#include "ui/ImageEqualRatioScale.h"
+#include "ui/ImageScale.h"
 #include "tests/race/PlayedRace.h"
 #include "tests/support/PlayScript.h"
 
@@ -84,5 +88,44 @@ TEST(RaceResizeTest, TheWheelTurnsAroundItsNewPlaceAfterAResize) {
         EXPECT_LT(turned, 90.5f);
         EXPECT_GT(input->carSteer, 0.1f);
         engine::Input::Reset();
+    }
+}
+
+// The round pedal pads and the square HUD buttons keep their shape in a window that is not 5:3,
+// whether the race was built at that size or the window was dragged to it.
+TEST(RaceResizeTest, PadsAndButtonsKeepTheirShapeInAnyWindow) {
+    struct Case {
+        int buildW, buildH;  // the window the race is built in
+        int w, h;            // the window it is played in
+    };
+    const Case cases[] = {{1024, 768, 1024, 768}, {800, 480, 1024, 768}, {800, 480, 1920, 700}, {1920, 700, 1920, 700}};
+    for (const Case c : cases) {
+        SCOPED_TRACE(std::to_string(c.buildW) + "x" + std::to_string(c.buildH) + " -> " + std::to_string(c.w) + "x" +
+                     std::to_string(c.h));
+        // The adapters keep the scale of the screen they first met; a race of another size builds anew.
+        ImageScale::isInit = false;
+        ImageEqualRatioScale::isInit = false;
+        racetest::PlayedRace race(racetest::Quick(Mode::NORMAL_MATCH), c.buildW, c.buildH, false,
+                                  static_cast<int>(GameManager::ControlType::STEER_MAN_ACC));
+        ASSERT_TRUE(race.ToPlay());
+        if (c.w != c.buildW || c.h != c.buildH)
+            testsupport::PlayScriptFrom(engine::Time::frameCount() + 1,
+                                        "0 resize " + std::to_string(c.w) + " " + std::to_string(c.h) + "\n");
+        race.world().Step(4);
+        ASSERT_EQ(engine::Screen::width(), c.w);
+        UserControlInput* input = Controls();
+        ASSERT_TRUE(input);
+        std::vector<std::pair<const char*, const engine::GameObject*>> shapes = {
+            {"brake", input->BrakeObj.get()}, {"throttle", input->AcceleratorObj.get()}, {"nitro", input->NitroObj1.get()}};
+        if (CarGameLogic* logic = race.logic()) shapes.push_back({"pause", logic->GamePause.get()});
+        for (const auto& [what, object] : shapes) {
+            SCOPED_TRACE(what);
+            const engine::DrawnItem* item = Drawn(object);
+            ASSERT_TRUE(item) << "not drawn";
+            EXPECT_NEAR(item->screenRect.width, item->screenRect.height, 1.0f) << "drawn out of shape";
+            EXPECT_GE(item->screenRect.xMin(), 0.0f);
+            EXPECT_LE(item->screenRect.xMax(), static_cast<float>(c.w));
+            EXPECT_LE(item->screenRect.yMax(), static_cast<float>(c.h));
+        }
     }
 }
