@@ -147,21 +147,27 @@ std::shared_ptr<engine::Texture> DrawMiniMapTexture(const std::vector<Vector3>& 
     const float w = br.x - tl.x, d = br.z - tl.z;
     if (line.size() < 2 || w == 0.0f || d == 0.0f) return tex;
     const float radius = static_cast<float>(size) * 0.012f + 1.0f;
+    // A dark edge under the light road, so the map reads over snow and sky as well as grass.
+    const float edge = radius + std::max(1.5f, static_cast<float>(size) * 0.008f);
     auto toPixel = [&](const Vector3& p) {
         return Vector2((p.x - tl.x) / w * static_cast<float>(size), (1.0f - (p.z - tl.z) / d) * static_cast<float>(size));
     };
-    for (size_t i = 0; i < line.size(); ++i) {
-        const Vector2 a = toPixel(line[i]), b = toPixel(line[(i + 1) % line.size()]);
-        const int steps = std::max(1, static_cast<int>(glm::length(b - a)));
-        for (int k = 0; k <= steps; ++k) {
-            const Vector2 p = a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps));
-            for (int y = static_cast<int>(p.y - radius); y <= static_cast<int>(p.y + radius); ++y)
-                for (int x = static_cast<int>(p.x - radius); x <= static_cast<int>(p.x + radius); ++x) {
-                    const float dist = glm::length(Vector2(static_cast<float>(x), static_cast<float>(y)) - p);
-                    if (dist <= radius) tex->SetPixel(x, y, Color(0.92f, 0.92f, 0.95f, 0.9f));
-                }
+    auto stroke = [&](float r, const Color& colour) {
+        for (size_t i = 0; i < line.size(); ++i) {
+            const Vector2 a = toPixel(line[i]), b = toPixel(line[(i + 1) % line.size()]);
+            const int steps = std::max(1, static_cast<int>(glm::length(b - a)));
+            for (int k = 0; k <= steps; ++k) {
+                const Vector2 p = a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps));
+                for (int y = static_cast<int>(p.y - r); y <= static_cast<int>(p.y + r); ++y)
+                    for (int x = static_cast<int>(p.x - r); x <= static_cast<int>(p.x + r); ++x) {
+                        const float dist = glm::length(Vector2(static_cast<float>(x), static_cast<float>(y)) - p);
+                        if (dist <= r) tex->SetPixel(x, y, colour);
+                    }
+            }
         }
-    }
+    };
+    stroke(edge, Color(0.06f, 0.07f, 0.1f, 0.85f));
+    stroke(radius, Color(0.92f, 0.92f, 0.95f, 0.9f));
     tex->Apply();
     return tex;
 }
