@@ -105,12 +105,13 @@ GameInUIShowNum& HudNumber(const std::string& name, GameObject* parent, const Re
     return w;
 }
 
-// A screen image at a reference-pixel point (centre), sized in reference pixels.
+// A screen image at a reference-pixel point (centre), sized in reference pixels. Lettering keeps its
+// shape in a window of any proportions; only a full-screen wash stretches with it.
 GameObject& ScreenPicture(const std::string& name, GameObject* parent, const std::string& texture, Vector2 centre,
-                          Vector2 size, float depth) {
+                          Vector2 size, float depth, screenimages::Fit fit = screenimages::Fit::EqualRatio) {
     const Vector2 at = screenimages::Fraction(centre.x, centre.y);
     return screenimages::Centred(name, parent, Vector3(at.x, at.y, depth), engine::Textures::TryFind(texture), size.x,
-                                 size.y);
+                                 size.y, fit);
 }
 
 // A flat quad over a screen rectangle given in reference pixels, built through the interface
@@ -286,7 +287,8 @@ void BuildRaceHud(CarGameLogic& logic, GameObject& uiCamera, const std::vector<V
                    MaterialOf("Unlit/Transparent", engine::Textures::TryFind("SpeedGaugeTrack")));
     }
 
-    logic.CrashBkGround = &ScreenPicture("CrashBkGround", nullptr, "CrashBkGround", {400, 240}, {800, 480}, 4);
+    logic.CrashBkGround = &ScreenPicture("CrashBkGround", nullptr, "CrashBkGround", {400, 240}, {800, 480}, 4,
+                                        screenimages::Fit::Stretch);
     logic.CrashBkGround->SetActive(false);
 
     // The countdown picture with its six Clock events, one a second.

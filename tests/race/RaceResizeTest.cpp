@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "race/CountDown.h"
 #include "race/UserControlInput.h"
 #include "ui/ImageEqualRatioScale.h"
 #include "ui/ImageScale.h"
@@ -16,6 +17,7 @@
 
 using Mode = GameMode::Mode;
 using engine::Vector2;
+using State = GameScenceState::GameState;
 
 namespace {
 
@@ -127,5 +129,33 @@ TEST(RaceResizeTest, PadsAndButtonsKeepTheirShapeInAnyWindow) {
             EXPECT_LE(item->screenRect.xMax(), static_cast<float>(c.w));
             EXPECT_LE(item->screenRect.yMax(), static_cast<float>(c.h));
         }
+    }
+}
+
+// The lettered pictures of the race (the countdown, the wrong-way warning) keep their proportions
+// in a window that is not 5:3.
+TEST(RaceResizeTest, CountdownAndWarningKeepTheirLettering) {
+    for (const auto& size : {std::pair{1024, 768}, std::pair{1920, 700}}) {
+        SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
+        ImageScale::isInit = false;
+        ImageEqualRatioScale::isInit = false;
+        racetest::PlayedRace race(racetest::Quick(Mode::NORMAL_MATCH), size.first, size.second, false, 0);
+        // The countdown: 160 x 160 reference pixels.
+        for (int i = 0; i < 60 * 60 && GameScenceState::GetCurrentState() != State::GAME_READGO_ANIMATION_STATE; ++i)
+            race.world().Step(1);
+        race.world().StepSeconds(1.5);
+        ASSERT_EQ(GameScenceState::GetCurrentState(), State::GAME_READGO_ANIMATION_STATE);
+        CarGameLogic* logic = race.logic();
+        ASSERT_TRUE(logic && logic->CountDown);
+        const engine::DrawnItem* count = Drawn(&logic->CountDown->gameObject());
+        ASSERT_TRUE(count) << "no countdown drawn";
+        EXPECT_NEAR(count->screenRect.width / count->screenRect.height, 1.0f, 0.02f);
+        // The wrong-way warning: 260 x 50.
+        ASSERT_TRUE(race.ToPlay());
+        logic->SetWrongDirectionTips(true);
+        race.world().Step(1);
+        const engine::DrawnItem* warning = Drawn(logic->wrongDirectionTipsObject.get());
+        ASSERT_TRUE(warning) << "no warning drawn";
+        EXPECT_NEAR(warning->screenRect.width / warning->screenRect.height, 260.0f / 50.0f, 0.1f);
     }
 }
