@@ -241,8 +241,11 @@ void UserControlInput::UpdateSteerWheel() {
         if (!present) touchId = -1;
     }
     bool held = false;
+    const bool takeResting = takeRestingFinger_;
+    takeRestingFinger_ = false;
     for (const Touch& touch : touches) {
-        if (touch.phase == TouchPhase::Began && touchId == -1 && Raycast(touch.position, rayHit)) {
+        const bool fresh = touch.phase == TouchPhase::Began || (takeResting && !Lifted(touch));
+        if (fresh && touchId == -1 && Raycast(touch.position, rayHit)) {
             // The window may have been resized since the race began, and the wheel moved with it:
             // the turn is measured around where the wheel is drawn now.
             if (SteerWheel) center2dPosition = UICameraView::ScreenPoint(UICamera, SteerWheel->transform().position());
