@@ -108,10 +108,10 @@ void RegisterShopTextures() {
     UiContent::MakeButton("PaintButtonUI", "PAINT", 100, 40, ButtonStyle::Grey);
     UiContent::MakeButton("DecalButtonUI", "DECAL", 100, 40, ButtonStyle::Grey);
     UiContent::MakeButton("WindowButtonUI", "WINDOW", 100, 40, ButtonStyle::Grey);
-    UiContent::MakeButton("BetContentCloseBtnTips", "OK", 60, 32, ButtonStyle::Green);
-    UiContent::MakeButton("CardContentCloseBtnTips", "OK", 60, 32, ButtonStyle::Green);
+    UiContent::MakeButton("BetContentCloseBtnTips", "OK", 50, 24, ButtonStyle::Green);
+    UiContent::MakeButton("CardContentCloseBtnTips", "OK", 50, 24, ButtonStyle::Green);
     UiContent::MakePanel("ShopInfoPanel", 210, 230, "CAR");
-    UiContent::MakePanel("ShopTipsPanel", 260, 90);
+    UiContent::MakePanel("ShopTipsPanel", 380, 30);
     for (int t = 0; t < 5; ++t) {
         engine::Textures::Register(std::string("ShopUpgradeName") + std::to_string(t),
                                    LabelTexture(kUpgradeNames[t], 240, 32, white, grey));
@@ -129,8 +129,8 @@ void RegisterShopTextures() {
     engine::Textures::Register("ShopLock", LabelTexture("LOCKED", 180, 44, gold, amber));
     engine::Textures::Register("ShopArrowLeft", Arrow(-1, {1, 1, 1, 0.9f}));
     engine::Textures::Register("ShopArrowRight", Arrow(1, {1, 1, 1, 0.9f}));
-    engine::Textures::Register("ShopBetTip", LabelTexture("Raise the bet: win it twice", 250, 26, white, grey));
-    engine::Textures::Register("ShopCardTip", LabelTexture("Tap a card to take it along", 250, 26, white, grey));
+    engine::Textures::Register("ShopBetTip", LabelTexture("Raise the bet: win it twice", 250, 24, white, grey));
+    engine::Textures::Register("ShopCardTip", LabelTexture("Tap a card to take it along", 250, 24, white, grey));
 }
 
 // ---- building blocks ----
@@ -202,15 +202,17 @@ GameObject& BuildShowcaseCar(int model) {
 GameObject& BuildShopTips() {
     GameObject& root = GameObject::Create("ShopTips");
     auto& tips = root.AddComponent<ShopTips>();
+    // Two slim rows in the card page's free band between the bet and its back and race buttons,
+    // so the list's prices, the slots and the bet stay readable while the tips are up.
     auto tip = [&](const char* name, const char* picture, const char* close, float y) -> GameObject& {
         GameObject& g = Group(name, root);
-        Centred(std::string(name) + "Panel", g, 0.5f, y, 20, Find("ShopTipsPanel"), 260, 90);
-        Centred(std::string(name) + "Text", g, 0.5f, y + 0.03f, 21, Find(picture), 250, 26);
-        Button(close, g, 0.5f, y - 0.05f, 60, 32, root).transform().SetLocalPosition({0.5f, y - 0.05f, 22});
+        Centred(std::string(name) + "Panel", g, 0.744f, y, 20, Find("ShopTipsPanel"), 380, 30);
+        Centred(std::string(name) + "Text", g, 0.6725f, y, 21, Find(picture), 250, 24);
+        Button(close, g, 0.9325f, y, 50, 24, root).transform().SetLocalPosition({0.9325f, y, 22});
         return g;
     };
-    tips.BetTips = &tip("BetTips", "ShopBetTip", "BetContentCloseBtnTips", 0.62f);
-    tips.CardTips = &tip("CardTips", "ShopCardTip", "CardContentCloseBtnTips", 0.38f);
+    tips.BetTips = &tip("BetTips", "ShopBetTip", "BetContentCloseBtnTips", 0.2479f);
+    tips.CardTips = &tip("CardTips", "ShopCardTip", "CardContentCloseBtnTips", 0.175f);
     return root;
 }
 
@@ -376,8 +378,10 @@ void BuildShopScene() {
     GameObject& money = Group("MoneyShowObject", root);
     AddSlide(money, "MoneyShowOut", "y", 0.0f, 0.2f, 0.3f);
     AddSlide(money, "MoneyShowIn", "y", 0.2f, 0.0f, 0.3f);
-    shop.AddMoneyBtn = &Button("MoneyAddIconUI", money, 0.52f, 0.92f, 40, 40, root);
-    shop.MoneyShowNum = &Number("MoneyShowNum", money, 0.56f, 0.92f, 16, '$');
+    // Left of centre: the longest purse the display draws ends short of the video button, which
+    // the upgrade page moves in to 0.78.
+    shop.AddMoneyBtn = &Button("MoneyAddIconUI", money, 0.40f, 0.92f, 40, 40, root);
+    shop.MoneyShowNum = &Number("MoneyShowNum", money, 0.44f, 0.92f, 16, '$');
     shop.MoneyShowObject = &money;
 
     // The rewarded-video button: its name makes its message, and it shows whether a video is ready.

@@ -172,7 +172,8 @@ void BuildCardItem(CardItemSrollView& list, GameObject& root, int id) {
     GameObject& item = GameObject::Create("CardItem" + std::to_string(id), &root);
     GameObject& back = Centred("CardItemBack", item, 0, 0, 0, Find("CardItemBack"), kCardItemW, kCardItemH - 4);
     GameObject& icon = Centred("CardItemIcon", item, -0.145f, 0, 1, Find("CardIcon" + std::to_string(id)), 48, 48);
-    GameObject& mark = Centred("CardItemSelect", item, -0.145f, -0.03f, 3, Find("CardItemSelect"), 50, 15);
+    // In the name's row, between the longest name and the price: the picture stays whole.
+    GameObject& mark = Centred("CardItemSelect", item, 0.055f, 0.022f, 3, Find("CardItemSelect"), 50, 15);
     ShowNum& price = Number("CardItemCoins", item, 0.12f, 0.022f, 2, 10, "DigitsGold");
     Text("CardItemName", item, -0.105f, 0.022f, 2, std::string(kCardTitles[static_cast<size_t>(id)]), 14,
          engine::TextAnchor::MiddleLeft);

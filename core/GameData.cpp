@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 #include "core/CONSTS.h"
 #include "core/GameManager.h"
@@ -34,6 +35,9 @@ bool CarInRange(std::string_view op, int car) {
     return false;
 }
 
+// The card page's highest bet.
+constexpr int kMaxBet = 1000;
+
 // Quality value 0..255 to grade 0..3.
 int QualityGrade(int value) { return std::clamp(value / 64, 0, 3); }
 
@@ -46,8 +50,11 @@ void GameData::init() {
     ReadMusic(1);
     ReadQualitySet();
     ReadSelectCustomze();
-    // The equipped cards, for a race started without opening the card page.
+    // The equipped cards and the placed bet, for a race started without opening the card page:
+    // their coins have left the purse already.
     ReadCarBox();
+    ReadBetCoins();
+    GameManager::playerBetNum = ClampRead("bet", GameManager::playerBetNum, 0, kMaxBet);
 }
 
 // ---- bit fields ----
@@ -86,7 +93,13 @@ int GameData::ReadSelectCar() {
 void GameData::SaveSelectCar(int carType) { Prefs::SetInt(PLAYER_SELECT_CAR, carType); }
 
 int GameData::ReadOwnCar() {
-    playerOwnCar = Prefs::GetInt(PLAYER_OWN_CAR, DEFAULT_OWN_CAR);
+    // The first car is free and always owned; bits past the car table name no car.
+    const int stored = Prefs::GetInt(PLAYER_OWN_CAR, DEFAULT_OWN_CAR);
+    const int known = static_cast<int>((1u << CAR_TYPE_COUNT) - 1u);
+    playerOwnCar = (stored & known) | DEFAULT_OWN_CAR;
+    if (playerOwnCar != stored)
+        WarnOnce("[data] stored owned cars " + std::to_string(stored) + " lack the first car or name cars past the " +
+                 std::to_string(CAR_TYPE_COUNT) + " of the game, using " + std::to_string(playerOwnCar));
     return playerOwnCar;
 }
 
@@ -162,7 +175,7 @@ void GameData::SaveSelectCustomze(int carType, int customzeType, int ID) {
 // ---- coins ----
 
 int GameData::ReadCoins() {
-    playerConis = Prefs::GetInt(PLAYER_CONIS, 0);
+    playerConis = ClampRead("coins", Prefs::GetInt(PLAYER_CONIS, 0), 0, std::numeric_limits<int>::max());
     return playerConis;
 }
 

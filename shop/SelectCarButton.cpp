@@ -6,6 +6,7 @@
 #include "engine/render/ScreenImage.h"
 #include "engine/runtime/Message.h"
 #include "ui/AudioController.h"
+#include "ui/MySingleTouchPointButton.h"
 #include "ui/TouchButton.h"
 
 using engine::Color;
@@ -66,6 +67,8 @@ void SelectCarButton::Update() {
     if (!isEnable || count != 1) return;
     const engine::Touch t = engine::Input::GetTouch(0);
     if (t.phase == engine::TouchPhase::Began) {
+        // A prompt over the shop holds every button of the page, the arrows too.
+        if (MySingleTouchPointButton::isDialogState) return;
         for (int i = 0; i < static_cast<int>(acceptEventObject.size()); ++i) {
             if (touchId == -1 && inArea(t, acceptEventObject[i].get())) {
                 index = i;
@@ -80,7 +83,7 @@ void SelectCarButton::Update() {
                t.fingerId == touchId) {
         Animate(2 * index, true, nullptr);
         Animate(2 * index + 1, true, nullptr);
-        if (inArea(t, tempObject.get()) && index >= 0 && index < static_cast<int>(clickName.size())) {
+        if (!MySingleTouchPointButton::isDialogState && inArea(t, tempObject.get()) && index >= 0 && index < static_cast<int>(clickName.size())) {
             engine::SendMessage(ReciveMessage.get(), clickName[index]);
             AudioController::playSound(AUDIO_NAME::Button_ChangeCars);
         }
