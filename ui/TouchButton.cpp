@@ -1,9 +1,12 @@
 #include "ui/TouchButton.h"
 
+#include <algorithm>
+
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Message.h"
 #include "engine/runtime/Time.h"
@@ -17,6 +20,8 @@ engine::ScreenImage* TouchButton::image() const { return GetComponent<engine::Sc
 void TouchButton::Start() {
     if (!tweenTarget) tweenTarget = engine::Ref<engine::GameObject>(&gameObject());
     if (auto* img = image()) mScale = img->pixelInset;
+    mScaleWidth_ = engine::Screen::width();
+    mScaleHeight_ = engine::Screen::height();
     ResolveTarget();
     init();
 }
@@ -58,7 +63,7 @@ void TouchButton::setEnable(bool enable) {
     isEnable = enable;
     if (auto* img = image()) {
         img->color = enable ? normalColor : disableColor;
-        if (enable && kind_.restoreRectOnEnable) img->pixelInset = mScale;
+        if (enable && kind_.restoreRectOnEnable) img->pixelInset = UnpressedRect();
     }
 }
 
@@ -77,6 +82,28 @@ bool TouchButton::inArea(const engine::Touch& touch, const engine::GameObject* a
     return InsideRect(img->GetScreenRect(), touch.position, kind_.extendShortArea);
 }
 
+const Rect& TouchButton::UnpressedRect() {
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    const auto* img = image();
+    if (img && mScaleWidth_ > 0 && mScaleHeight_ > 0 && (w != mScaleWidth_ || h != mScaleHeight_)) {
+        float fx = 1.0f, fy = 1.0f;
+        if (img->fit == engine::ScreenFit::Stretch) {
+            fx = static_cast<float>(w) / static_cast<float>(mScaleWidth_);
+            fy = static_cast<float>(h) / static_cast<float>(mScaleHeight_);
+        } else if (img->fit == engine::ScreenFit::EqualRatio) {
+            const auto equal = [](int sw, int sh) {
+                return std::min(static_cast<float>(sw) / engine::kReferenceScreenWidth,
+                                static_cast<float>(sh) / engine::kReferenceScreenHeight);
+            };
+            fx = fy = equal(w, h) / equal(mScaleWidth_, mScaleHeight_);
+        }
+        mScale = {mScale.x * fx, mScale.y * fy, mScale.width * fx, mScale.height * fy};
+    }
+    mScaleWidth_ = w;
+    mScaleHeight_ = h;
+    return mScale;
+}
+
 Rect TouchButton::Scale(const Rect& d, const Rect& s) { return {d.x * s.x, d.y * s.y, d.width * s.width, d.height * s.height}; }
 
 void TouchButton::Press(bool isPressed) {
@@ -89,7 +116,8 @@ void TouchButton::Press(bool isPressed) {
     if (img && swap) img->texture = isPressed ? activatedTexture : normalTexture;
     if (tween) {
         engine::GameObject* target = tweenTarget ? tweenTarget.get() : &gameObject();
-        TweenScale& t = TweenScale::Begin(*target, duration, isPressed ? Scale(mScale, pressed) : mScale,
+        const Rect& unpressed = UnpressedRect();
+        TweenScale& t = TweenScale::Begin(*target, duration, isPressed ? Scale(unpressed, pressed) : unpressed,
                                           isPressed ? activatedColor : normalColor);
         t.method = Tweener::Method::EaseInOut;
     }

@@ -87,6 +87,10 @@ protected:
 
 private:
     engine::ScreenImage* image() const;
+    // `mScale` for the screen as it is now: a resize since it was taken rescales it as the screen
+    // layer rescaled the image, so a re-enable or a press tween keeps the button's new size.
+    const engine::Rect& UnpressedRect();
+    int mScaleWidth_ = 0, mScaleHeight_ = 0;  // the screen `mScale` was taken on
     void HandleTouch(const engine::Touch& t, bool pressPass);
     engine::Routine SendClick();
 
