@@ -191,7 +191,9 @@ void GameData::Save() { Prefs::Save(); }
 // Progress is flushed as soon as it is made, like the coins, so a crash or a kill never loses a grade.
 
 int GameData::ReadLevelUnlock(int topic) {
-    LevelUnLockNum = Prefs::GetInt(Key(LEVEL_UNLOCK, topic), 0);
+    // Only 0..47 is ever stored; a negative value would lock even the topic's first level for good.
+    LevelUnLockNum = ClampRead("level unlock of topic " + std::to_string(topic),
+                               Prefs::GetInt(Key(LEVEL_UNLOCK, topic), 0), 0, CONSTS::LEVEL_COUNT - 1);
     return LevelUnLockNum;
 }
 

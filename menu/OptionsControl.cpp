@@ -59,8 +59,7 @@ void OptionsControl::Open() {
         GameManager::currentType = static_cast<Type>(stored - 2);
         GameData::SaveControlType(stored - 2);
     }
-    ScreenImage* track = SliderValue.empty() ? nullptr : ImageOf(SliderValue[0]);
-    largestLen = track ? static_cast<int>(track->pixelInset.width) : 0;
+    largestLen = TrackLength();
     if (largestLen <= 0)
         engine::Debug::LogWarning("[options] the slider track has no width; the sliders read and store 0");
     InitMusic();
@@ -199,7 +198,18 @@ void OptionsControl::DropHold() {
     pressValue_ = -1;
 }
 
+int OptionsControl::TrackLength() const {
+    const ScreenImage* track = SliderValue.empty() ? nullptr : ImageOf(SliderValue[0]);
+    return track ? static_cast<int>(track->pixelInset.width) : 0;
+}
+
 void OptionsControl::Update() {
+    // A resize of the window lays the track out again and the knobs move with it: the travel
+    // follows, and a knob held meanwhile lets go, its press measured on the old track.
+    if (const int len = TrackLength(); len != largestLen) {
+        largestLen = len;
+        DropHold();
+    }
     if (fingerId != -1) {
         bool down = false, again = false;
         for (int k = 0; k < Input::touchCount(); ++k) {

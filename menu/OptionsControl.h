@@ -82,6 +82,7 @@ private:
     // Ends a hold whose release the screen will not see (its finger is gone, another finger took
     // part, or the screen was hidden): the knob keeps what was stored, a button is not pressed.
     void DropHold();
+    int TrackLength() const;  // the slider track's width in pixels as laid out now
     int StoredValue(int id) const;
     int pressValue_ = -1;  // the held slider's stored value at the press
     void Open();

@@ -20,8 +20,8 @@ engine::ScreenImage* TouchButton::image() const { return GetComponent<engine::Sc
 void TouchButton::Start() {
     if (!tweenTarget) tweenTarget = engine::Ref<engine::GameObject>(&gameObject());
     if (auto* img = image()) mScale = img->pixelInset;
-    mScaleWidth_ = engine::Screen::width();
-    mScaleHeight_ = engine::Screen::height();
+    restWidth_ = engine::Screen::width();
+    restHeight_ = engine::Screen::height();
     ResolveTarget();
     init();
 }
@@ -57,13 +57,35 @@ void TouchButton::hide() {
     if (auto* img = image()) img->enabled = false;
 }
 
+void TouchButton::FollowResize() {
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    if (restWidth_ <= 0 || restHeight_ <= 0 || w <= 0 || h <= 0 || (w == restWidth_ && h == restHeight_)) return;
+    const auto* img = image();
+    const engine::ScreenFit fit = img ? img->fit : engine::ScreenFit::None;
+    float fx = 1.0f, fy = 1.0f;
+    if (fit == engine::ScreenFit::Stretch) {
+        fx = static_cast<float>(w) / static_cast<float>(restWidth_);
+        fy = static_cast<float>(h) / static_cast<float>(restHeight_);
+    } else if (fit == engine::ScreenFit::EqualRatio) {
+        const auto equal = [](int sw, int sh) {
+            return std::min(static_cast<float>(sw) / engine::kReferenceScreenWidth,
+                            static_cast<float>(sh) / engine::kReferenceScreenHeight);
+        };
+        fx = fy = equal(w, h) / equal(restWidth_, restHeight_);
+    }
+    mScale = {mScale.x * fx, mScale.y * fy, mScale.width * fx, mScale.height * fy};
+    restWidth_ = w;
+    restHeight_ = h;
+}
+
 void TouchButton::setEnable(bool enable) {
+    FollowResize();
     isCacheEnable = isEnable;
     if (enable == isEnable) return;
     isEnable = enable;
     if (auto* img = image()) {
         img->color = enable ? normalColor : disableColor;
-        if (enable && kind_.restoreRectOnEnable) img->pixelInset = UnpressedRect();
+        if (enable && kind_.restoreRectOnEnable) img->pixelInset = mScale;
     }
 }
 
@@ -82,31 +104,10 @@ bool TouchButton::inArea(const engine::Touch& touch, const engine::GameObject* a
     return InsideRect(img->GetScreenRect(), touch.position, kind_.extendShortArea);
 }
 
-const Rect& TouchButton::UnpressedRect() {
-    const int w = engine::Screen::width(), h = engine::Screen::height();
-    const auto* img = image();
-    if (img && mScaleWidth_ > 0 && mScaleHeight_ > 0 && (w != mScaleWidth_ || h != mScaleHeight_)) {
-        float fx = 1.0f, fy = 1.0f;
-        if (img->fit == engine::ScreenFit::Stretch) {
-            fx = static_cast<float>(w) / static_cast<float>(mScaleWidth_);
-            fy = static_cast<float>(h) / static_cast<float>(mScaleHeight_);
-        } else if (img->fit == engine::ScreenFit::EqualRatio) {
-            const auto equal = [](int sw, int sh) {
-                return std::min(static_cast<float>(sw) / engine::kReferenceScreenWidth,
-                                static_cast<float>(sh) / engine::kReferenceScreenHeight);
-            };
-            fx = fy = equal(w, h) / equal(mScaleWidth_, mScaleHeight_);
-        }
-        mScale = {mScale.x * fx, mScale.y * fy, mScale.width * fx, mScale.height * fy};
-    }
-    mScaleWidth_ = w;
-    mScaleHeight_ = h;
-    return mScale;
-}
-
 Rect TouchButton::Scale(const Rect& d, const Rect& s) { return {d.x * s.x, d.y * s.y, d.width * s.width, d.height * s.height}; }
 
 void TouchButton::Press(bool isPressed) {
+    FollowResize();
     auto* img = image();
     const bool tint = currentState == ActiveState::BLACK || currentState == ActiveState::SCALE_BLACK;
     const bool swap = currentState == ActiveState::CHANGE || currentState == ActiveState::SCALE_CHANGE;
@@ -116,8 +117,7 @@ void TouchButton::Press(bool isPressed) {
     if (img && swap) img->texture = isPressed ? activatedTexture : normalTexture;
     if (tween) {
         engine::GameObject* target = tweenTarget ? tweenTarget.get() : &gameObject();
-        const Rect& unpressed = UnpressedRect();
-        TweenScale& t = TweenScale::Begin(*target, duration, isPressed ? Scale(unpressed, pressed) : unpressed,
+        TweenScale& t = TweenScale::Begin(*target, duration, isPressed ? Scale(mScale, pressed) : mScale,
                                           isPressed ? activatedColor : normalColor);
         t.method = Tweener::Method::EaseInOut;
     }
@@ -165,6 +165,7 @@ void TouchButton::HandleTouch(const engine::Touch& t, bool pressPass) {
 }
 
 void TouchButton::Update() {
+    FollowResize();
     if (!isEnable || locked()) return;
     const int count = engine::Input::touchCount();
     if (count <= 0) return;

@@ -87,12 +87,11 @@ protected:
 
 private:
     engine::ScreenImage* image() const;
-    // `mScale` for the screen as it is now: a resize since it was taken rescales it as the screen
-    // layer rescaled the image, so a re-enable or a press tween keeps the button's new size.
-    const engine::Rect& UnpressedRect();
-    int mScaleWidth_ = 0, mScaleHeight_ = 0;  // the screen `mScale` was taken on
     void HandleTouch(const engine::Touch& t, bool pressPass);
     engine::Routine SendClick();
+    // Keeps mScale in step with a resize of the window, as the screen layer keeps the image.
+    void FollowResize();
 
     Kind kind_;
+    int restWidth_ = 0, restHeight_ = 0;  // the screen size mScale belongs to
 };

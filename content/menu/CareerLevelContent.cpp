@@ -25,6 +25,8 @@ constexpr int kCards = CONSTS::EVERY_PASS_LEVEL_COUNT;
 constexpr int kLayers = 9;
 
 // Layer k (1..9) of a card: its texture (empty: set per card at run time) and its reference size.
+// The ribbon and the points sit about 45 reference pixels below the mode picture's centre at any
+// card size, so their heights and the picture's together stay under 90 to keep them apart.
 struct LayerLook {
     const char* texture;
     float w, h;
@@ -33,11 +35,11 @@ constexpr LayerLook kLayerLooks[kLayers] = {
     {"CareerCardBase", 320, 190},  // 1 base and tap area
     {"", 44, 44},                  // 2 best grade
     {"", 48, 48},                  // 3 mode icon
-    {"CareerCardRibbon", 96, 34},  // 4 ribbon under the points
-    {"", 52, 30},                  // 5 points earned
+    {"CareerCardRibbon", 96, 30},  // 4 ribbon under the points
+    {"", 52, 26},                  // 5 points earned
     {"CareerCardStar", 36, 36},    // 6 corner star
     {"CareerCardLock", 80, 80},    // 7 lock
-    {"", 200, 80},                 // 8 mode picture
+    {"", 200, 58},                 // 8 mode picture
     {"CareerCardStripe", 10, 70},  // 9 side stripe
 };
 
@@ -73,7 +75,7 @@ void RegisterLevelTextures() {
     engine::Textures::Register("CareerCardBase", menuart::TileTexture(320, 190, {0.20f, 0.26f, 0.42f, 0.97f},
                                                                       {0.08f, 0.10f, 0.18f, 0.97f},
                                                                       {0.75f, 0.85f, 1.0f, 0.95f}));
-    engine::Textures::Register("CareerCardRibbon", menuart::TileTexture(96, 34, {0.90f, 0.64f, 0.14f, 0.95f},
+    engine::Textures::Register("CareerCardRibbon", menuart::TileTexture(96, 30, {0.90f, 0.64f, 0.14f, 0.95f},
                                                                         {0.62f, 0.38f, 0.04f, 0.95f},
                                                                         {1.0f, 0.9f, 0.6f, 0.9f}));
     engine::Textures::Register("CareerCardStar", Badge(36, {1.0f, 0.78f, 0.22f, 1}, "*", 0.5f));
@@ -96,14 +98,14 @@ void RegisterLevelTextures() {
         engine::Textures::Register("CareerModeIcon" + std::to_string(m), Badge(48, kModeColours[m], kModeLetters[m], 0.2f));
     for (int m = 0; m < 4; ++m)
         engine::Textures::Register("tu" + std::to_string(m + 1),
-                                   menuart::TileTexture(200, 80, Scaled(kModeColours[m], 0.9f), Scaled(kModeColours[m], 0.45f),
+                                   menuart::TileTexture(200, 58, Scaled(kModeColours[m], 0.9f), Scaled(kModeColours[m], 0.45f),
                                                         {1, 1, 1, 0.7f}, kModeNames[m], 0.5f, 0.34f));
     for (int g = 0; g < 3; ++g)
         engine::Textures::Register("CareerGrade" + std::to_string(g),
                                    Badge(44, kGradeColours[g], std::to_string(g + 1), 0.5f));
     for (int p = 0; p < 10; ++p)
         engine::Textures::Register("CareerPoints" + std::to_string(p),
-                                   menuart::TextTexture(p == 0 ? "0" : "+" + std::to_string(p), 52, 30, white, pale));
+                                   menuart::TextTexture(p == 0 ? "0" : "+" + std::to_string(p), 52, 26, white, pale));
     UiContent::MakeButton("CareerGoButton", "GO", 170, 56, UiContent::ButtonStyle::Orange);
 }
 

@@ -587,3 +587,44 @@ TEST_F(OptionsCarouselTest, TheWheelTurnsTheCarousel) {
     EXPECT_EQ(carousel->currentControlID, 3) << "0 wraps to 3";
     EXPECT_EQ(Prefs::GetInt(GameData::CONTROL_TYPE, -1), 3);
 }
+
+TEST_F(OptionsTest, AfterAWindowResizeTheKnobsTravelTheWholeTrackTheyNowLieOn) {
+    Open();
+    ASSERT_EQ(options->largestLen, 200);
+    struct Case {
+        int w, h;
+        float dx;     // from wherever the knob is
+        float x;      // where it stops
+        int stored;
+    };
+    // Larger: the track is 400 px and the right end is 255 again; its middle is half. Smaller again:
+    // the knob cannot run past the shorter track.
+    const Case cases[] = {{1600, 960, +1000, 400, 255}, {1600, 960, -200, 200, 128},
+                          {800, 480, +1000, 200, 255}, {400, 240, +1000, 100, 255}, {400, 240, -50, 50, 128}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " dx " + std::to_string(c.dx));
+        engine::Screen::Resize(c.w, c.h);
+        world.Step();
+        const float track = options->SliderValue[0]->GetComponent<ScreenImage>()->pixelInset.width;
+        Drag(OC::SOUND_KNOB, c.dx);
+        EXPECT_FLOAT_EQ(KnobX(OC::SOUND_KNOB), c.x);
+        EXPECT_LE(KnobX(OC::SOUND_KNOB), track) << "the knob stays on its track";
+        EXPECT_EQ(StoredByte(GameData::MUSIC_VALUE, GameData::DEFAULT_MUSIC, 0), c.stored);
+    }
+
+    // A knob held while the window changes size lets go: its press was measured on the old track.
+    engine::Screen::Resize(800, 480);
+    world.Step();
+    const Vector2 p = Centre(OC::QUALITY_KNOB);
+    fingers->Down(0, p);
+    world.Step();
+    ASSERT_EQ(options->sliderID, OC::QUALITY_KNOB);
+    engine::Screen::Resize(1600, 960);
+    world.Step();
+    EXPECT_EQ(options->sliderID, OC::NO_SLIDER);
+    EXPECT_EQ(options->fingerId, -1);
+    EXPECT_EQ(Item(OC::QUALITY_KNOB)->color, options->normalColor);
+    fingers->Lift(0, p);
+    world.Step();
+    engine::Screen::Resize(800, 480);
+}
