@@ -105,12 +105,13 @@ GameInUIShowNum& HudNumber(const std::string& name, GameObject* parent, const Re
     return w;
 }
 
-// A screen image at a reference-pixel point (centre), sized in reference pixels.
+// A screen image at a reference-pixel point (centre), sized in reference pixels. Lettering keeps its
+// shape in a window of any proportions; only a full-screen wash stretches with it.
 GameObject& ScreenPicture(const std::string& name, GameObject* parent, const std::string& texture, Vector2 centre,
-                          Vector2 size, float depth) {
+                          Vector2 size, float depth, screenimages::Fit fit = screenimages::Fit::EqualRatio) {
     const Vector2 at = screenimages::Fraction(centre.x, centre.y);
     return screenimages::Centred(name, parent, Vector3(at.x, at.y, depth), engine::Textures::TryFind(texture), size.x,
-                                 size.y);
+                                 size.y, fit);
 }
 
 // A flat quad over a screen rectangle given in reference pixels, built through the interface
@@ -147,21 +148,27 @@ std::shared_ptr<engine::Texture> DrawMiniMapTexture(const std::vector<Vector3>& 
     const float w = br.x - tl.x, d = br.z - tl.z;
     if (line.size() < 2 || w == 0.0f || d == 0.0f) return tex;
     const float radius = static_cast<float>(size) * 0.012f + 1.0f;
+    // A dark edge under the light road, so the map reads over snow and sky as well as grass.
+    const float edge = radius + std::max(1.5f, static_cast<float>(size) * 0.008f);
     auto toPixel = [&](const Vector3& p) {
         return Vector2((p.x - tl.x) / w * static_cast<float>(size), (1.0f - (p.z - tl.z) / d) * static_cast<float>(size));
     };
-    for (size_t i = 0; i < line.size(); ++i) {
-        const Vector2 a = toPixel(line[i]), b = toPixel(line[(i + 1) % line.size()]);
-        const int steps = std::max(1, static_cast<int>(glm::length(b - a)));
-        for (int k = 0; k <= steps; ++k) {
-            const Vector2 p = a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps));
-            for (int y = static_cast<int>(p.y - radius); y <= static_cast<int>(p.y + radius); ++y)
-                for (int x = static_cast<int>(p.x - radius); x <= static_cast<int>(p.x + radius); ++x) {
-                    const float dist = glm::length(Vector2(static_cast<float>(x), static_cast<float>(y)) - p);
-                    if (dist <= radius) tex->SetPixel(x, y, Color(0.92f, 0.92f, 0.95f, 0.9f));
-                }
+    auto stroke = [&](float r, const Color& colour) {
+        for (size_t i = 0; i < line.size(); ++i) {
+            const Vector2 a = toPixel(line[i]), b = toPixel(line[(i + 1) % line.size()]);
+            const int steps = std::max(1, static_cast<int>(glm::length(b - a)));
+            for (int k = 0; k <= steps; ++k) {
+                const Vector2 p = a + (b - a) * (static_cast<float>(k) / static_cast<float>(steps));
+                for (int y = static_cast<int>(p.y - r); y <= static_cast<int>(p.y + r); ++y)
+                    for (int x = static_cast<int>(p.x - r); x <= static_cast<int>(p.x + r); ++x) {
+                        const float dist = glm::length(Vector2(static_cast<float>(x), static_cast<float>(y)) - p);
+                        if (dist <= r) tex->SetPixel(x, y, colour);
+                    }
+            }
         }
-    }
+    };
+    stroke(edge, Color(0.06f, 0.07f, 0.1f, 0.85f));
+    stroke(radius, Color(0.92f, 0.92f, 0.95f, 0.9f));
     tex->Apply();
     return tex;
 }
@@ -280,7 +287,8 @@ void BuildRaceHud(CarGameLogic& logic, GameObject& uiCamera, const std::vector<V
                    MaterialOf("Unlit/Transparent", engine::Textures::TryFind("SpeedGaugeTrack")));
     }
 
-    logic.CrashBkGround = &ScreenPicture("CrashBkGround", nullptr, "CrashBkGround", {400, 240}, {800, 480}, 4);
+    logic.CrashBkGround = &ScreenPicture("CrashBkGround", nullptr, "CrashBkGround", {400, 240}, {800, 480}, 4,
+                                        screenimages::Fit::Stretch);
     logic.CrashBkGround->SetActive(false);
 
     // The countdown picture with its six Clock events, one a second.

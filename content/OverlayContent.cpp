@@ -90,7 +90,9 @@ constexpr std::array<TipLayout, 6> kTips{{
     {"OptionsTips", 4},
     {"EnjoyGoTips", -1},  // no step leads to it
 }};
-const Rect kBannerScreenRect{144.0f, 330.0f, 512.0f, 64.0f};
+// Under the speed gauge and clear of the HUD numbers on either side: the lap and place texts and the
+// mini-map on the left, the time-trial lap times and the survival distance (from x 575) on the right.
+const Rect kBannerScreenRect{160.0f, 344.0f, 400.0f, 50.0f};
 
 void AddBanner(GameObject& tip, int index, const std::shared_ptr<engine::Material>& material) {
     GameObject& g = GameObject::Create("Banner", &tip);

@@ -105,7 +105,8 @@ std::shared_ptr<engine::Texture> ControlTexture(const Color& c) {
 
 GameObject& ControlWidget(const std::string& name, GameObject& parent, float x, float y,
                           const std::shared_ptr<engine::Texture>& texture) {
-    return screenimages::Centred(name, parent, x, y, 1.0f, texture, 96.0f, 96.0f);
+    // Round pads stay round in a window of any shape.
+    return screenimages::Centred(name, parent, x, y, 1.0f, texture, 96.0f, 96.0f, screenimages::Fit::EqualRatio);
 }
 
 // The steering wheel's picture: a rim, three spokes and a mark at the top, so its turn shows.
@@ -179,7 +180,8 @@ void RegisterCarLooks() {
 // The HUD's race buttons: a multi-touch button with its picture at a reference-pixel point.
 GameObject& RaceButton(const std::string& name, float x, float y, float w, float h, GameObject& target) {
     const Vector2 at = screenimages::Fraction(x, y);
-    GameObject& o = screenimages::Centred(name, nullptr, Vector3(at.x, at.y, 5.0f), engine::Textures::TryFind(name), w, h);
+    GameObject& o = screenimages::Centred(name, nullptr, Vector3(at.x, at.y, 5.0f), engine::Textures::TryFind(name), w, h,
+                                          screenimages::Fit::EqualRatio);
     auto& button = o.AddComponent<MyButton>();
     button.normalTexture = o.GetComponent<engine::ScreenImage>()->texture;
     button.activatedTexture = engine::Textures::TryFind(name + "_pressed");

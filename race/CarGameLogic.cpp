@@ -236,7 +236,9 @@ void CarGameLogic::Update() {
             }
             break;
         case State::GAME_FINISH_STATE: {
-            const bool tapped = engine::Input::GetMouseButtonDown(0) || engine::Input::touchCount() > 0;
+            // A finger held over the line (a pedal, the wheel) is no tap: only a new touch leaves.
+            bool tapped = engine::Input::GetMouseButtonDown(0);
+            for (const engine::Touch& t : engine::Input::touches()) tapped = tapped || t.phase == engine::TouchPhase::Began;
             const bool autoTap = autopilot && finishShownTime_ >= 0 && Time::time() - finishShownTime_ >= 1.0f;
             if (tapped || autoTap) GameScenceState::SetCurrentState(State::GAME_SHOW_FINISH_RESULT_STATE);
             break;

@@ -70,6 +70,7 @@ void UserControlInput::EnterGameState(State state) {
         break;
     case State::GAME_PLAY_STATE:
         LayOut(false);
+        takeRestingFinger_ = true;
         break;
     default:
         break;
@@ -84,6 +85,7 @@ void UserControlInput::ReturnGameState(State state) {
 
 void UserControlInput::ChangeControlType() {
     touchId = -1;
+    takeRestingFinger_ = true;
     LayOut(true);
 }
 

@@ -105,4 +105,7 @@ private:
     void LayOut(bool full);
     float WheelAngleNow() const;
     void SetWheelAngle(float angle);
+    // Set when the controls start to read (play begins or resumes): a finger that came down while
+    // they read nothing (the countdown, the pause) and rests on the wheel takes it then.
+    bool takeRestingFinger_ = false;
 };

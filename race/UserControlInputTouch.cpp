@@ -7,6 +7,7 @@
 #include "engine/render/ScreenImage.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
+#include "race/UICameraView.h"
 #include "race/UserControlInput.h"
 
 using engine::GameObject;
@@ -240,8 +241,14 @@ void UserControlInput::UpdateSteerWheel() {
         if (!present) touchId = -1;
     }
     bool held = false;
+    const bool takeResting = takeRestingFinger_;
+    takeRestingFinger_ = false;
     for (const Touch& touch : touches) {
-        if (touch.phase == TouchPhase::Began && touchId == -1 && Raycast(touch.position, rayHit)) {
+        const bool fresh = touch.phase == TouchPhase::Began || (takeResting && !Lifted(touch));
+        if (fresh && touchId == -1 && Raycast(touch.position, rayHit)) {
+            // The window may have been resized since the race began, and the wheel moved with it:
+            // the turn is measured around where the wheel is drawn now.
+            if (SteerWheel) center2dPosition = UICameraView::ScreenPoint(UICamera, SteerWheel->transform().position());
             touchId = touch.fingerId;
             start2dPotion = touch.position;
             startPostion = rayHit.point;

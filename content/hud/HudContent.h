@@ -28,7 +28,7 @@ char HudGlyph(int row, int cell);
 // The glyph painted at a point of the atlas texture (u, v from the bottom-left, as meshes sample).
 char HudGlyphAt(engine::Vector2 uv);
 
-// The whole-track map: the racing line drawn as a light road on a clear square of `size` pixels,
+// The whole-track map: the racing line drawn as a light road with a dark edge on a clear square of `size` pixels,
 // x from the top-left corner object to the bottom-right one, and y = 1 - z share (as the
 // mini-map reads it).
 std::shared_ptr<engine::Texture> DrawMiniMapTexture(const std::vector<engine::Vector3>& line, const engine::Vector3& tl,
