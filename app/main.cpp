@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "bridge/OnlineManager.h"
 #include "content/Content.h"
 #include "core/GameManager.h"
 #include "core/GameMode.h"
@@ -319,7 +320,7 @@ int main(int argc, char** argv) {
         GameManager::onlineType = 0;
         GameManager::StartQuickName();
     }
-    bool raced = false;
+    bool raced = false, lostMatch = false;
 
     int frames = 0;
     FrameTimes times;
@@ -347,7 +348,21 @@ int main(int argc, char** argv) {
         }
         // An online race that lost its room is back in the menu: nothing more will come.
         if (onlineRace && RaceReport::HasRace()) raced = true;
-        if (opt.headless && onlineRace && raced && engine::SceneManager::activeSceneName() == "MainMenu") break;
+        if (opt.headless && onlineRace && raced && engine::SceneManager::activeSceneName() == "MainMenu") {
+            // Without its result the race did not happen as far as the caller is concerned.
+            if (RaceReport::Report().value("state", 0) != 10) {
+                std::fprintf(stderr, "torvane: the online race ended without its result\n");
+                lostMatch = true;
+            }
+            break;
+        }
+        // One whose match was off before any race (no service, the host left, a time-out) neither.
+        if (opt.headless && onlineRace && !raced && OnlineManager::roomLost &&
+            engine::SceneManager::activeSceneName() == "MainMenu") {
+            std::fprintf(stderr, "torvane: the online match ended before its race\n");
+            lostMatch = true;
+            break;
+        }
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
@@ -364,5 +379,5 @@ int main(int argc, char** argv) {
     }
     window.reset();
 #endif
-    return reported ? 0 : 1;
+    return reported && !lostMatch ? 0 : 1;
 }

@@ -153,6 +153,8 @@ void GameManager::SetOnlineHost() {
     isTimeSyn = false;
     timeDiff = 0;
     onlineSceneGo = false;
+    OnlineManager::roomLost = false;
+    OnlineManager::leftSlots = 0;
 
     int n = android_call::CallInt("GetNumPlayers");
     if (n < 0 || n > MAX_ONLINE_PLAYERS) {
@@ -480,16 +482,24 @@ void GameManager::ReciveMotion(const std::string& data) {
 void GameManager::PeerLeft(const std::string& id) {
     if (!IsPeer(id)) return;
     engine::Debug::Log("[online] participant " + id + " left the room");
+    // Only the host gives the start time: without it the others could only wait for ever.
+    if (!isOnlineHost && id == hostIds && gameStartTime < 0) {
+        OnlineManager::GiveUp("the host left the room");
+        return;
+    }
     const int slots = std::min(numPlayers, MAX_ONLINE_PLAYERS);
     for (int i = 0; i < slots; ++i) {
         if (AllPlayer[i].onlineId != id) continue;
+        OnlineManager::leftSlots |= 1u << i;
         auto [slot, sequence] = MotionSlot(i);
         // Without velocity the copy glides to the last place it was seen and stays there; no
-        // later record of that car is taken.
+        // later record of that car is taken. The still record is the newest there can be, so the
+        // car takes it over the last one it was sent.
         if (*slot) {
             DataCom still = **slot;
             still.vx = still.vy = still.vz = 0;
             still.avx = still.avy = still.avz = 0;
+            still.netId = std::numeric_limits<int>::max();
             *slot = std::make_shared<const DataCom>(still);
         }
         *sequence = std::numeric_limits<int>::max();

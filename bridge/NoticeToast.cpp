@@ -27,8 +27,9 @@ void NoticeToast::Show(const std::string& text) {
     if (!object) {
         object = &engine::GameObject::Create(OBJECT_NAME);
         engine::DontDestroyOnLoad(*object);
-        // In front of every screen and dialog, centred a fifth of the way up.
-        object->transform().SetLocalPosition(engine::Vector3(0.5f, 0.19f, 100.0f));
+        // In front of every screen and dialog, in the gap between the menus' bottom row and the
+        // buttons above it.
+        object->transform().SetLocalPosition(engine::Vector3(0.5f, 0.185f, 100.0f));
         auto& label = object->AddComponent<engine::ScreenText>();
         label.anchor = engine::TextAnchor::MiddleCenter;
         label.alignment = engine::TextAlignment::Center;
@@ -50,7 +51,7 @@ void NoticeToast::Show(const std::string& text) {
     if (engine::Transform* plate = object->transform().Find("NoticePlate")) {
         if (auto* image = plate->gameObject().GetComponent<engine::ScreenImage>()) {
             const engine::Rect words = label->GetScreenRect();
-            const float padX = label->fontSize * 1.2f, padY = label->fontSize * 0.6f;
+            const float padX = label->fontSize * 1.2f, padY = label->fontSize * 0.5f;
             image->pixelInset = engine::Rect{-words.width * 0.5f - padX, -words.height * 0.5f - padY,
                                              words.width + 2 * padX, words.height + 2 * padY};
             image->enabled = true;

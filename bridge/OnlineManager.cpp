@@ -1,9 +1,12 @@
 #include "bridge/OnlineManager.h"
 
+#include "bridge/NoticeToast.h"
+
 #include "core/CONSTS.h"
 #include "core/GameManager.h"
 #include "engine/json/Json.h"
 #include "engine/object/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Time.h"
 
@@ -47,8 +50,7 @@ void OnlineManager::Update() {
     switch (currentState) {
     case OnlineState::TIMESYN:
         if (now > startTime + TIME_OUT) {
-            GameManager::LeaveRoom();
-            ChangeState(OnlineState::NULL_);
+            GiveUp("nobody answered in time");
             break;
         }
         waitTime -= engine::Time::deltaTime();
@@ -58,10 +60,7 @@ void OnlineManager::Update() {
         }
         break;
     case OnlineState::SYNDATA:
-        if (now > startTime + TIME_OUT) {
-            GameManager::LeaveRoom();
-            ChangeState(OnlineState::NULL_);
-        }
+        if (now > startTime + TIME_OUT) GiveUp("nobody answered in time");
         break;
     case OnlineState::NULL_:
     case OnlineState::READY:
@@ -104,6 +103,36 @@ void OnlineManager::onRealTimeMessageReceived(std::string content) {
 
 void OnlineManager::onConnected() { onConnecteda.Invoke(); }
 
-void OnlineManager::onDisconnectedFromRoom() { onDisconnectedFromRooma.Invoke(); }
+void OnlineManager::onDisconnectedFromRoom() {
+    roomLost = true;
+    // Nobody is left to answer: the set-up's timers have nothing more to wait for.
+    ChangeState(OnlineState::NULL_);
+    onDisconnectedFromRooma.Invoke();
+}
+
+bool OnlineManager::HasLeft(int slot) {
+    return slot >= 0 && slot < GameManager::MAX_ONLINE_PLAYERS && (leftSlots & (1u << slot)) != 0;
+}
+
+void OnlineManager::GiveUp(const std::string& reason) {
+    engine::Debug::LogWarning("[online] " + reason + ": the match is off");
+    NoticeToast::Show(reason);
+    GameManager::LeaveRoom();
+    if (OnlineManagerInstance) {
+        OnlineManagerInstance->onDisconnectedFromRoom();
+    } else {
+        roomLost = true;
+        onDisconnectedFromRooma.Invoke();
+    }
+}
+
+void OnlineManager::SettleLeftCars() {
+    for (int i = 0; i < GameManager::MAX_ONLINE_PLAYERS; ++i) {
+        if (!HasLeft(i)) continue;
+        if (engine::GameObject* car = GameManager::AllPlayer[i].carObject.get())
+            for (engine::Collider* collider : car->GetComponentsInChildren<engine::Collider>(true))
+                collider->SetEnabled(false);
+    }
+}
 
 void OnlineManager::onPeerLeft(std::string id) { GameManager::PeerLeft(id); }

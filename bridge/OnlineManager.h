@@ -39,6 +39,19 @@ public:
     // Changes the live instance's state; nothing when there is none.
     static void ChangeLiveState(OnlineState state);
 
+    // The room of the match in hand is gone (the service dropped it, the host left before the
+    // start, the set-up timed out, or no service answered the request); cleared by the next match.
+    // A race scene that loads after the news checks it, since nobody heard the event then.
+    static inline bool roomLost = false;
+    // Racer slots (one bit each) whose player left the room during the match in hand.
+    static inline unsigned leftSlots = 0;
+    static bool HasLeft(int slot);
+    // Gives up the match in hand: says why, leaves the room and raises the disconnection.
+    static void GiveUp(const std::string& reason);
+    // Cars of players who left before the race was set up: nobody drives them, so nothing may
+    // collide with them either.
+    static void SettleLeftCars();
+
     // Callbacks from the Android side.
     void StartGame(std::string host);
     void onRealTimeMessageReceived(std::string content);

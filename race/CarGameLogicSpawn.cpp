@@ -258,4 +258,7 @@ void CarGameLogic::OnlineModeSet() {
     DeactiveGamePause();
     OnlineManager::onDisconnectedFromRooma.Add(this, [this] { onDisconnectedFromRoom(); });
     GameManager::FlurySend("Online", "Enter", "GameOK");
+    OnlineManager::SettleLeftCars();
+    // The room went while this scene loaded: the news came before anyone here could hear it.
+    if (OnlineManager::roomLost) onDisconnectedFromRoom();
 }

@@ -350,6 +350,7 @@ void ShopScreenManger::WheelZoom(bool fullScreen) {
 }
 
 void ShopScreenManger::LeaveShop() {
+    if (GameMode::GetGameMode() == GameMode::Mode::ONLINE_MATCH) GameManager::LeaveRoom(); // no match behind the menu
     GameManager::mainMenuState = GameManager::mainInShopState;
     GameManager::nextLoadScence = "MainMenu";
     GameData::Save();

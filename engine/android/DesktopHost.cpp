@@ -98,17 +98,25 @@ void DesktopHost::Request(Want want) {
 void DesktopHost::SendWanted() {
     const auto lo = static_cast<std::uint8_t>(options_.minPlayers), hi = static_cast<std::uint8_t>(options_.maxPlayers);
     switch (wanted_) {
-    case Want::Quick: Send(proto::Writer(proto::QUICK).Byte(lo).Byte(hi).bytes(), true); break;
+    case Want::Quick:
+        Send(proto::Writer(proto::QUICK).Byte(lo).Byte(hi).bytes(), true);
+        // A phone shows its own waiting room here; a desktop says that the wait has begun.
+        Notice(lo == hi ? "looking for a match of " + std::to_string(lo) + " players"
+                        : "looking for a match of " + std::to_string(lo) + " to " + std::to_string(hi) + " players");
+        break;
     case Want::Invite: Send(proto::Writer(proto::INVITE).Byte(lo).Byte(hi).bytes(), true); break;
     case Want::Join: Send(proto::Writer(proto::JOIN).Text(joinCode_, proto::kMaxId).bytes(), true); break;
     case Want::Nothing: break;
     }
+    waiting_ = waiting_ || wanted_ != Want::Nothing;
     wanted_ = Want::Nothing;
 }
 
 void DesktopHost::LeaveRoom() {
     wanted_ = Want::Nothing;
-    if (room_.empty() && roomCode_.empty()) return;
+    // A player still in the quick-match queue leaves it too, or a room would form around them later.
+    if (room_.empty() && roomCode_.empty() && !waiting_) return;
+    waiting_ = false;
     room_.clear();
     hostId_.clear();
     roomCode_.clear();
@@ -175,6 +183,7 @@ void DesktopHost::Call(std::string_view method, const std::vector<Arg>& args) {
         LeaveRoom();
     } else if (method == "SignInOut") {
         if (peer_ && connected_) {
+            signingOut_ = true;
             Disconnect();
         } else {
             announce_ = true; // the player asked: a missing service is worth a word
@@ -215,7 +224,10 @@ std::string DesktopHost::CallString(std::string_view method, const std::vector<A
 void DesktopHost::Poll() {
     if (!client_) return;
     ENetEvent event;
-    for (int handled = 0; handled < 1024 && enet_host_service(client_, &event, 0) > 0; ++handled) {
+    roomStarted_ = false;
+    // Nothing after a room's start is taken in the same poll: the game reads the room's list while
+    // it handles the start, and a leave behind it must not have shrunk that list yet.
+    for (int handled = 0; handled < 1024 && !roomStarted_ && enet_host_service(client_, &event, 0) > 0; ++handled) {
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
             connected_ = true;
@@ -228,6 +240,8 @@ void DesktopHost::Poll() {
         case ENET_EVENT_TYPE_DISCONNECT: {
             const bool wasConnected = connected_;
             const bool inRoom = !room_.empty();
+            const bool matchWanted = wanted_ != Want::Nothing || waiting_;
+            waiting_ = false;
             peer_ = nullptr;
             connected_ = false;
             ownId_.clear();
@@ -235,7 +249,10 @@ void DesktopHost::Poll() {
             hostId_.clear();
             roomCode_.clear();
             // Only a player who asked for a room hears of it; a launch without a service stays quiet.
-            if (wanted_ != Want::Nothing || inRoom || announce_) {
+            if (signingOut_) {
+                Debug::Log("[online] signed out of the room service");
+                if (matchWanted || inRoom) Notice("signed out: the match is off");
+            } else if (matchWanted || inRoom || announce_) {
                 Debug::LogWarning("[online] no room service at " + serviceText_);
                 Notice("no room service at " + serviceText_);
             } else {
@@ -244,14 +261,24 @@ void DesktopHost::Poll() {
             }
             wanted_ = Want::Nothing;
             announce_ = false;
+            signingOut_ = false;
             Bridge::QueueCallback(kOnline, "onConnected", "");
-            if (inRoom) Bridge::QueueCallback(kOnline, "onDisconnectedFromRoom", "");
+            // A match that was asked for ends here too, whether its room had formed or not.
+            if (inRoom || matchWanted) Bridge::QueueCallback(kOnline, "onDisconnectedFromRoom", "");
             break;
         }
         case ENET_EVENT_TYPE_NONE: break;
         }
     }
+    // The friends need the code for as long as the room waits for them.
+    if (waiting_ && room_.empty() && !roomCode_.empty() && std::chrono::steady_clock::now() >= codeShownAt_ + kCodeRepeat)
+        ShowRoomCode();
     enet_host_flush(client_);
+}
+
+void DesktopHost::ShowRoomCode() {
+    codeShownAt_ = std::chrono::steady_clock::now();
+    Notice("room code " + roomCode_ + ": friends join with --room " + roomCode_);
 }
 
 void DesktopHost::Receive(const std::uint8_t* data, std::size_t size) {
@@ -285,6 +312,14 @@ void DesktopHost::Receive(const std::uint8_t* data, std::size_t size) {
             members.push_back({std::move(*id), proto::CleanName(*name)});
         }
         if (!read.AtEnd() || !hasHost || !hasSelf) break;
+        if (!waiting_) {
+            // The player gave the match up before the service heard of it: out again at once.
+            Debug::Log("[online] left a room that formed after the match was given up");
+            Send(proto::Writer(proto::LEAVE).bytes(), true);
+            return;
+        }
+        waiting_ = false;
+        roomStarted_ = true;
         room_ = std::move(members);
         gone_.clear();
         hostId_ = *host;
@@ -314,10 +349,13 @@ void DesktopHost::Receive(const std::uint8_t* data, std::size_t size) {
         if (!code || !read.AtEnd()) break;
         roomCode_ = *code;
         Debug::Log("[online] room code " + roomCode_);
-        Notice("room code " + roomCode_ + ": friends join with --room " + roomCode_);
+        ShowRoomCode();
         return;
     }
-    case proto::REFUSED: Notice("the room service refused: no such room"); return;
+    case proto::REFUSED:
+        waiting_ = false;
+        Notice("the room service refused: no such room");
+        return;
     default: break;
     }
     Debug::LogWarning("[online] dropped a malformed packet from the room service");

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ private:
     void Receive(const std::uint8_t* data, std::size_t size);
     void LeaveRoom();
     void Notice(const std::string& text);
+    void ShowRoomCode();
     bool Vouch(const std::string& from, const std::string& payload) const;
 
     Options options_;
@@ -62,6 +64,12 @@ private:
     std::vector<Participant> room_;
     std::vector<std::string> gone_; // participants who left this room
     Want wanted_ = Want::Nothing;
+    bool waiting_ = false;  // the service has the request and no room came of it yet
+    bool signingOut_ = false; // the player asked to leave the service
+    bool roomStarted_ = false; // a room started during the current poll
+    // A notice lasts three seconds; the code of a waiting private room is shown again before then.
+    static constexpr std::chrono::milliseconds kCodeRepeat{2500};
+    std::chrono::steady_clock::time_point codeShownAt_;
     bool announce_ = false; // tell the player if this connection attempt fails
 };
 

@@ -47,6 +47,8 @@ inline void ResetBridgeRecord() {
     GM::onVideoStartedA.Clear();
     OnlineManager::onConnecteda.Clear();
     OnlineManager::onDisconnectedFromRooma.Clear();
+    OnlineManager::roomLost = false;
+    OnlineManager::leftSlots = 0;
     GM::playerConis = 0;
     GM::currentGameCount = 0;
     GM::isOnlineHost = false;

@@ -174,6 +174,25 @@ TEST_P(OnlineLoopbackTest, DesktopsRaceToOneResult) {
 
 INSTANTIATE_TEST_SUITE_P(Players, OnlineLoopbackTest, ::testing::Values(2, 4));
 
+TEST(OnlineLoopbackKillTest, TheRoomServiceKilledMidRaceEndsEveryRunAndSaysSo) {
+    Loopback net("rooms-killed");
+    net.StartPlayers(2);
+    for (const Process& p : net.players) ASSERT_TRUE(WaitForLog(p, "[online] the race is on", 90s)) << p.Log();
+    std::this_thread::sleep_for(1s);
+    net.rooms.Kill();
+    const auto codes = net.WaitAll();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(codes[i].has_value()) << "hung\n" << net.players[i].Log();
+        EXPECT_EQ(*codes[i], 1) << "a race without its result is no success\n" << net.players[i].Log();
+        const std::string log = net.players[i].Log();
+        EXPECT_NE(log.find("no room service at 127.0.0.1:" + std::to_string(net.port)), std::string::npos) << log;
+        EXPECT_NE(log.find("the online race ended without its result"), std::string::npos) << log;
+        const engine::Json report = net.ReadReport(i);
+        EXPECT_NE(report["race"]["state"], 10) << report.dump();
+        EXPECT_EQ(report["scene"], "MainMenu");
+    }
+}
+
 TEST(OnlineLoopbackKillTest, APeerKilledMidRaceStopsAndTheOthersFinish) {
     Loopback net("kill");
     net.StartPlayers(3);
@@ -203,6 +222,29 @@ TEST(OnlineLoopbackKillTest, APeerKilledMidRaceStopsAndTheOthersFinish) {
     }
     EXPECT_NEAR(reports[0]["race"]["cars"][killed]["distance"].get<double>(),
                 reports[1]["race"]["cars"][killed]["distance"].get<double>(), 30.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Nobody serves rooms at the address: the run says so and ends instead of waiting out its frames.
+TEST(OnlineLoopbackNoServiceTest, AMatchWithNoRoomServiceEndsTheRunAndSaysSo) {
+    const fs::path dir = fs::temp_directory_path() / ("torvane-online-none-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    const std::string address = "127.0.0.1:" + std::to_string(testsupport::FreeUdpPort());
+    Process player = Process::Start({TORVANE_TORVANE_EXE, "--headless", "--online", address, "--race", "online",
+                                     "--players", "2", "--clock-rate", kClockRate, "--data-dir",
+                                     (dir / "data").string(), "--report", (dir / "report.json").string()},
+                                    dir / "player.log");
+    const auto code = player.Wait(std::chrono::steady_clock::now() + 60s);
+    ASSERT_TRUE(code.has_value()) << "the run hung\n" << player.Log();
+    EXPECT_EQ(*code, 1) << "no race is no success";
+    EXPECT_NE(player.Log().find("no room service at " + address), std::string::npos) << player.Log();
+    EXPECT_NE(player.Log().find("the online match ended before its race"), std::string::npos) << player.Log();
+    EXPECT_TRUE(fs::exists(dir / "report.json"));
+    fs::remove_all(dir);
 }
 
 }  // namespace

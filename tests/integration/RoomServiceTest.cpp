@@ -93,6 +93,14 @@ public:
         return out;
     }
 
+    // The id of the room's host in a START; empty before one came.
+    std::string HostId() const {
+        const auto s = Of(proto::START);
+        if (s.empty()) return {};
+        proto::Reader read(s[0].bytes.data() + 1, s[0].bytes.size() - 1);
+        return read.Text(proto::kMaxId).value_or("");
+    }
+
     bool connected = false;
     bool dropped = false;
     std::vector<Received> inbox;
@@ -252,6 +260,67 @@ TEST_F(RoomServiceTest, APeerThatVanishesIsReportedToItsRoom) {
     a.PumpFor(100ms);
     b.Pump(2s, [&] { return !b.Messages().empty(); });
     ASSERT_EQ(b.Messages().size(), 1u);
+}
+
+// A game in a room with a peer that sends nothing but rubbish and then leaves: the game drops
+// every message with a line saying why, neither it nor the service falls over, and the run ends.
+TEST_F(RoomServiceTest, AGameInARoomWithAHostilePeerSurvivesItAndEnds) {
+    for (const bool gameHosts : {true, false}) {
+        SCOPED_TRACE(gameHosts ? "the game hosts" : "the rubbish comes from the host");
+        const fs::path data = dir / (gameHosts ? "host" : "client");
+        fs::create_directories(data);
+        Client peer(port);
+        ASSERT_TRUE(peer.WaitConnected());
+        peer.Send(Hello("rubbish"));
+        if (!gameHosts) peer.Send(Quick(2, 2)); // first in the queue: the host
+        peer.PumpFor(100ms);
+        testsupport::Process game = testsupport::Process::Start(
+            {TORVANE_TORVANE_EXE, "--headless", "--online", "127.0.0.1:" + std::to_string(port), "--race", "online",
+             "--players", "2", "--autopilot", "--clock-rate", "4", "--data-dir", data.string()},
+            data / "game.log");
+        if (gameHosts) {
+            const auto until = Clock::now() + 10s;
+            while (game.Log().find("signed in") == std::string::npos && Clock::now() < until) peer.PumpFor(20ms);
+            std::this_thread::sleep_for(200ms); // its request is in the queue first
+            peer.Send(Quick(2, 2));
+        }
+        peer.Pump(10s, [&] { return !peer.Of(proto::START).empty(); });
+        ASSERT_FALSE(peer.Of(proto::START).empty()) << game.Log();
+        ASSERT_EQ(peer.HostId() == peer.OwnId(), !gameHosts);
+        const std::string me = peer.OwnId();
+
+        const std::string nested = std::string(1500, '[') + std::string(1500, ']');
+        const std::vector<std::string> rubbish{
+            "not json at all", "[1,2,3]", nested, R"({"MessageId":"10003"})", R"({"MessageId":1e400})",
+            R"({"MessageId":10003,"myId":0,"MyOnlineId":")" + me + R"(","CarType":999,"PaintType":-4,"DecalType":0,"WindowType":0})",
+            R"({"MessageId":10003,"myId":0,"MyOnlineId":"someone else","CarType":1,"PaintType":0,"DecalType":0,"WindowType":0})",
+            R"({"MessageId":10001,"myId":7,"MyOnlineId":")" + me + R"(","LocalTime":1e308})",
+            R"({"MessageId":10001,"myId":0,"MyOnlineId":"x","LocalTime":0,"ServerTime":"soon","RaceCount":-1,"ReversalTrack":9,"SceneName":"../../etc","ScenNum":77})",
+            R"({"MessageId":10005,"myId":-3,"MyOnlineId":")" + me + R"("})",
+            R"({"MessageId":10006,"MyOnlineId":")" + me + R"("})",
+            R"({"MessageId":10008,"MyOnlineId":")" + me + R"(","StartTime":-1e30})",
+            R"({"MessageId":10009,"netId":1,"ids":99,"wayPoint":-5,"lap":0,"startTime":0,"px":1e300,"py":0,"pz":0,"vx":0,"vy":0,"vz":0,"avx":0,"avy":0,"avz":0,"ax":0,"ay":0,"az":0,"aw":0})",
+            R"({"MessageId":10009,"netId":"many","ids":1})",
+            std::string(proto::kMaxPayload, 'q'),
+        };
+        for (int round = 0; round < 3; ++round)
+            for (const std::string& m : rubbish) {
+                peer.Send(SendTo("", m, round % 2 == 0));
+                peer.PumpFor(5ms);
+            }
+        peer.PumpFor(1s);
+        peer.Send(proto::Writer(proto::LEAVE).bytes());
+        peer.PumpFor(200ms);
+
+        // The host races on alone; a client whose host went before the start gives the match up.
+        const auto code = game.Wait(Clock::now() + 120s);
+        ASSERT_TRUE(code.has_value()) << "the game hung\n" << game.Log();
+        EXPECT_EQ(*code, gameHosts ? 0 : 1) << game.Log();
+        const std::string log = game.Log();
+        EXPECT_NE(log.find("[online] dropped"), std::string::npos) << log;
+        EXPECT_NE(log.find(gameHosts ? "the race is on" : "the host left the room"), std::string::npos) << log;
+        EXPECT_TRUE(rooms.Running()) << rooms.Log();
+    }
 }
 
 }  // namespace

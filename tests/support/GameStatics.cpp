@@ -109,6 +109,7 @@ Snapshot& Taken() {
         // Online and video.
         k.Keep(OnlineManager::OnlineManagerInstance); k.Clear(OnlineManager::onConnecteda);
         k.Clear(OnlineManager::onDisconnectedFromRooma); k.Keep(VideoAdsControl::pendingRewards);
+        k.Keep(OnlineManager::roomLost); k.Keep(OnlineManager::leftSlots);
         return k;
     }();
     return s;

@@ -1,0 +1,198 @@
+// The wait between a desktop player's request for a match and its room: giving the wait up, and
+// the room service going away during it. A real room service in this process on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/android/Bridge.h"
+#include "engine/android/DesktopHost.h"
+#include "tests/support/Processes.h"
+#include "tools/rooms/RoomService.h"
+
+namespace {
+
+using engine::android::Bridge;
+using engine::android::Callback;
+using engine::android::DesktopHost;
+using namespace std::chrono_literals;
+
+DesktopHost::Options At(int port) {
+    DesktopHost::Options options;
+    options.port = port;
+    options.name = "waiter";
+    options.minPlayers = options.maxPlayers = 2;
+    return options;
+}
+
+// The service is stepped by hand, so the order of what reaches it is the test's.
+class DesktopLobbyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Bridge::Reset();
+        port = testsupport::FreeUdpPort();
+        service.emplace();
+        std::string error;
+        ASSERT_TRUE(service->Open("127.0.0.1", port, &error)) << error;
+    }
+    void TearDown() override { Bridge::Reset(); }
+
+    // Polls the hosts and steps the service for `time`, keeping every callback.
+    void Run(const std::vector<DesktopHost*>& hosts, std::chrono::milliseconds time) {
+        const auto until = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < until) Once(hosts);
+    }
+    void Once(const std::vector<DesktopHost*>& hosts) {
+        for (DesktopHost* h : hosts) h->Poll();
+        if (service) service->Step(2);
+        for (Callback& c : Bridge::TakeCallbacks()) taken.push_back(c);
+        std::this_thread::sleep_for(2ms);
+    }
+    bool SignIn(const std::vector<DesktopHost*>& hosts) {
+        for (int i = 0; i < 1000; ++i) {
+            bool all = true;
+            for (DesktopHost* h : hosts) all = all && h->signedIn();
+            if (all) return true;
+            Once(hosts);
+        }
+        return false;
+    }
+    std::vector<Callback> Of(const std::string& method) const {
+        std::vector<Callback> found;
+        for (const Callback& c : taken)
+            if (c.method == method) found.push_back(c);
+        return found;
+    }
+
+    int port = 0;
+    std::optional<RoomService> service;
+    std::vector<Callback> taken;
+};
+
+TEST_F(DesktopLobbyTest, APlayerWhoGivesUpTheWaitIsNotPutInALaterRoom) {
+    DesktopHost a(At(port)), b(At(port));
+    ASSERT_TRUE(SignIn({&a, &b}));
+    a.Call("startQuickGame", {});
+    Run({&a, &b}, 100ms);
+    const auto waiting = Of("onNotice");
+    ASSERT_EQ(waiting.size(), 1u) << "the player sees that the wait has begun";
+    EXPECT_EQ(waiting[0].argument, "looking for a match of 2 players");
+    a.Call("leaveRoom", {}); // back out of the shop while queued
+    Run({&a, &b}, 100ms);
+    b.Call("startQuickGame", {});
+    Run({&a, &b}, 500ms);
+    EXPECT_TRUE(Of("StartGame").empty()) << "the player who left is still matched";
+
+    a.Call("startQuickGame", {}); // asks again: now the two meet
+    Run({&a, &b}, 500ms);
+    EXPECT_EQ(Of("StartGame").size(), 2u);
+}
+
+TEST_F(DesktopLobbyTest, ARoomThatFormsAsThePlayerGivesUpIsLeftAtOnce) {
+    DesktopHost a(At(port)), b(At(port));
+    ASSERT_TRUE(SignIn({&a, &b}));
+    a.Call("startQuickGame", {});
+    b.Call("startQuickGame", {});
+    a.Poll();
+    b.Poll();
+    // The service forms the room and sends it out; `a` gives up before its START arrives.
+    for (int i = 0; i < 20 && service->rooms() == 0; ++i) service->Step(5);
+    ASSERT_EQ(service->rooms(), 1u);
+    a.Call("leaveRoom", {});
+    Run({&a, &b}, 500ms);
+    ASSERT_EQ(Of("StartGame").size(), 1u) << "only the one still waiting starts";
+    EXPECT_EQ(a.CallInt("GetNumPlayers", {}), 0);
+    const auto left = Of("onPeerLeft");
+    ASSERT_EQ(left.size(), 1u) << "and hears that the other went";
+    EXPECT_EQ(left[0].argument, a.CallString("GetmyId", {}));
+}
+
+TEST_F(DesktopLobbyTest, AServiceThatGoesWhileThePlayerWaitsIsTold) {
+    DesktopHost a(At(port));
+    ASSERT_TRUE(SignIn({&a}));
+    a.Call("startQuickGame", {});
+    Run({&a}, 100ms);
+    taken.clear();
+    service.reset(); // the room service stops without a word
+    for (int i = 0; i < 5000 && Of("onDisconnectedFromRoom").empty(); ++i) Once({&a});
+    const auto notices = Of("onNotice");
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].argument, "no room service at 127.0.0.1:" + std::to_string(port));
+    EXPECT_EQ(Of("onDisconnectedFromRoom").size(), 1u) << "the match the player waits for is off";
+    EXPECT_FALSE(a.signedIn());
+}
+
+TEST_F(DesktopLobbyTest, SigningOutWhileWaitingIsNotTakenForAMissingService) {
+    DesktopHost a(At(port));
+    ASSERT_TRUE(SignIn({&a}));
+    a.Call("showInvitations", {}); // no code given: only a hint
+    a.Call("startQuickGame", {});
+    Run({&a}, 100ms);
+    taken.clear();
+    a.Call("SignInOut", {});
+    for (int i = 0; i < 1000 && a.signedIn(); ++i) Once({&a});
+    Run({&a}, 100ms);
+    ASSERT_FALSE(a.signedIn());
+    const auto notices = Of("onNotice");
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].argument, "signed out: the match is off");
+    EXPECT_EQ(Of("onDisconnectedFromRoom").size(), 1u);
+}
+
+TEST_F(DesktopLobbyTest, AGameReadsTheWholeRoomEvenWhenALeaveFollowsItsStartAtOnce) {
+    DesktopHost::Options three = At(port);
+    three.minPlayers = three.maxPlayers = 3;
+    DesktopHost a(three), b(three), c(three);
+    ASSERT_TRUE(SignIn({&a, &b, &c}));
+    taken.clear();
+    for (DesktopHost* h : {&a, &b, &c}) h->Call("startQuickGame", {});
+    for (DesktopHost* h : {&a, &b, &c}) h->Poll();
+    for (int i = 0; i < 20 && service->rooms() == 0; ++i) service->Step(5);
+    ASSERT_EQ(service->rooms(), 1u);
+    c.Call("leaveRoom", {}); // gone before `a` has even heard of the room
+    c.Poll();
+    for (int i = 0; i < 10; ++i) service->Step(5);
+
+    // Both the room and the leave are waiting for `a` now; the game handles the room first.
+    std::this_thread::sleep_for(20ms);
+    Bridge::TakeCallbacks(); // the notices of the requests
+    a.Poll();
+    std::vector<Callback> first = Bridge::TakeCallbacks();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].method, "StartGame");
+    EXPECT_EQ(a.CallInt("GetNumPlayers", {}), 3) << "every peer must sort the same three participants";
+    a.Poll();
+    std::vector<Callback> next = Bridge::TakeCallbacks();
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0].method, "onPeerLeft");
+    EXPECT_EQ(next[0].argument, c.CallString("GetmyId", {}));
+}
+
+TEST_F(DesktopLobbyTest, ThePrivateRoomsCodeStaysShownUntilTheFriendsAreIn) {
+    DesktopHost a(At(port));
+    ASSERT_TRUE(SignIn({&a}));
+    a.Call("invitePlayers", {});
+    Run({&a}, 6s);
+    ASSERT_FALSE(a.roomCode().empty());
+    const std::string text = "room code " + a.roomCode() + ": friends join with --room " + a.roomCode();
+    // Shown at once and again before each showing goes: never three seconds without it.
+    const auto shown = Of("onNotice");
+    ASSERT_GE(shown.size(), 3u);
+    for (const Callback& c : shown) EXPECT_EQ(c.argument, text);
+
+    DesktopHost::Options withCode = At(port);
+    withCode.roomCode = a.roomCode();
+    DesktopHost b(withCode);
+    ASSERT_TRUE(SignIn({&a, &b}));
+    b.Call("showInvitations", {});
+    Run({&a, &b}, 500ms);
+    ASSERT_EQ(Of("StartGame").size(), 2u);
+    taken.clear();
+    Run({&a, &b}, 3s);
+    EXPECT_TRUE(Of("onNotice").empty()) << "the room is full: the code has done its work";
+}
+
+}  // namespace
