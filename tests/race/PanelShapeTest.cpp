@@ -24,6 +24,8 @@
 
 using State = GameScenceState::GameState;
 
+void RegisterShopPagesContent();
+
 namespace {
 
 std::string Size(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
@@ -32,7 +34,8 @@ std::string Size(int w, int h) { return std::to_string(w) + "x" + std::to_string
 // came before it under the same key), as the screen shows them after a frame.
 using Layout = std::map<std::string, engine::Rect>;
 
-// The summary, the results and the pause menu as content builds them, everything on them shown.
+// The summary, the results with the rating prompt over them and the pause menu as content builds
+// them, everything on them shown.
 Layout ShownPanels(int buildW, int buildH, int w, int h) {
     engine::Screen::Resize(buildW, buildH);  // a new layout generation: the screen scale is made again
     Layout layout;
@@ -41,6 +44,7 @@ Layout ShownPanels(int buildW, int buildH, int w, int h) {
         testsupport::WatchDrawn watch;
         RegisterUiContent();
         RegisterRaceUiContent();
+        RegisterShopPagesContent();
         engine::GameObject& root = engine::GameObject::Create("CarGameLogic");
         root.SetActive(false);
         CarGameLogic& logic = root.AddComponent<CarGameLogic>();
@@ -50,6 +54,8 @@ Layout ShownPanels(int buildW, int buildH, int w, int h) {
             BuildRaceResultUi(logic, &ui);
             BuildPauseUi(logic, &ui);
         }
+        engine::GameObject* prompt = engine::Instantiate("FiveStarTips");
+        EXPECT_TRUE(prompt);
         logic.FinshUI->SetActiveRecursively(true);
         logic.FinshShowResultUI->SetActiveRecursively(true);
         logic.PauseUI->SetActiveRecursively(true);
@@ -75,7 +81,8 @@ Layout ShownPanels(int buildW, int buildH, int w, int h) {
         }
         world.Step(2);
         std::map<std::string, int> seen;
-        for (const engine::GameObject* panel : {logic.FinshUI.get(), logic.FinshShowResultUI.get(), logic.PauseUI.get()})
+        for (const engine::GameObject* panel :
+             {logic.FinshUI.get(), logic.FinshShowResultUI.get(), logic.PauseUI.get(), prompt})
             for (const engine::DrawnItem& item : engine::DrawnQuery::Under(panel)) {
                 const engine::Transform* parent = item.object->transform().parent();
                 std::string key = (parent ? parent->gameObject().name() + "/" : "") + item.object->name();
@@ -90,8 +97,11 @@ Layout ShownPanels(int buildW, int buildH, int w, int h) {
 TEST(PanelShapeTest, EachPanelIsItsReferenceLayoutScaledAlikeOnBothAxes) {
     const Layout reference = ShownPanels(800, 480, 800, 480);
     ASSERT_GT(reference.size(), 40u);
-    for (const char* panel : {"FinshUI/SummaryPanel#0", "FinshShowResultUI/ResultPanel#0", "PausePanel/PausePanelImage#0"})
+    for (const char* panel : {"FinshUI/SummaryPanel#0", "FinshShowResultUI/ResultPanel#0",
+                              "PausePanel/PausePanelImage#0", "FiveStarTips/FiveStarTipsPanel#0",
+                              "FiveStarTips/FiveStarRate#0", "FiveStarTips/FiveStarTipsMessage#0"})
         ASSERT_TRUE(reference.count(panel)) << panel;
+    const std::string shade = "FiveStarTips/FiveStarTipsShade#0", message = "FiveStarTips/FiveStarTipsMessage#0";
     struct Case {
         int buildW, buildH;  // the window the panels are built in
         int w, h;            // the window they are shown in
@@ -108,6 +118,20 @@ TEST(PanelShapeTest, EachPanelIsItsReferenceLayoutScaledAlikeOnBothAxes) {
             SCOPED_TRACE(key);
             ASSERT_TRUE(drawn.count(key)) << "not drawn";
             const engine::Rect& d = drawn.at(key);
+            if (key == shade) {  // the prompt's shade covers the whole screen
+                EXPECT_LE(d.x, 0.0f);
+                EXPECT_LE(d.y, 0.0f);
+                EXPECT_GE(d.xMax(), static_cast<float>(c.w));
+                EXPECT_GE(d.yMax(), static_cast<float>(c.h));
+                continue;
+            }
+            if (key == message) {  // lettering set by the font: inside the prompt, its size in step
+                const engine::Rect& panel = drawn.at("FiveStarTips/FiveStarTipsPanel#0");
+                EXPECT_GE(d.x, panel.x);
+                EXPECT_LE(d.xMax(), panel.xMax());
+                EXPECT_NEAR(d.height, r.height * s, 0.1f * r.height * s);
+                continue;
+            }
             // The reference rectangle, scaled by s about the screen's centre.
             EXPECT_NEAR(d.x, centre.x + (r.x - 400.0f) * s, 1.0f);
             EXPECT_NEAR(d.y, centre.y + (r.y - 240.0f) * s, 1.0f);
