@@ -21,25 +21,28 @@ void VideoOnTheWayDialog::InitParent(engine::GameObject* theObject) {
 void VideoOnTheWayDialog::Update() {
     if (!(time > 0.0f)) return;
     if (time <= engine::Time::time()) {
-        VideoOnTheWayOKOnClick();
-        // Closing without a word would leave the player wondering what the button did.
-        NoticeToast::Show(NO_VIDEO_TEXT);
+        Close(false);
         return;
     }
     time2 -= engine::Time::deltaTime();
     if (time2 <= 0.0f) {
         if (GameManager::CanShowPlumeAds()) {
-            VideoOnTheWayOKOnClick();
+            Close(true);
             GameManager::ShowPlumeAds();
         }
         time2 = 1.0f;
     }
 }
 
-void VideoOnTheWayDialog::VideoOnTheWayOKOnClick() {
+void VideoOnTheWayDialog::VideoOnTheWayOKOnClick() { Close(false); }
+
+void VideoOnTheWayDialog::Close(bool videoPlays) {
     // The OK button and a timer in the same frame close it once.
     if (closed_) return;
     closed_ = true;
+    // However it closes without a video (OK, the back key, the timeout), closing without a word
+    // would leave the player wondering what the button did.
+    if (!videoPlays) NoticeToast::Show(NO_VIDEO_TEXT);
     time = -1.0f;
     engine::Destroy(&gameObject());
     engine::GameObject* opener = tempObject.get();

@@ -14,6 +14,7 @@ public:
     float time2 = 0.0f;                          // seconds to the next ready test
 
     VideoOnTheWayDialog();
+    // Its OK button (and the back key): closes it, saying that no video came.
     void VideoOnTheWayOKOnClick();
     void InitParent(engine::GameObject* theObject);
 
@@ -21,5 +22,6 @@ protected:
     void Update() override;
 
 private:
+    void Close(bool videoPlays);
     bool closed_ = false;
 };

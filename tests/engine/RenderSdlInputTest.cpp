@@ -151,5 +151,78 @@ TEST_F(SdlInputFixture, LosingTheFocusSavesTheStore) {
     std::filesystem::remove_all(dir);
 }
 
+// Releases made while another window has the focus never arrive: going to the background lets go
+// of everything, so nothing is still held on return and the next click begins a new touch.
+TEST_F(SdlInputFixture, GoingToTheBackgroundLetsGoOfTheMouseFingersAndKeys) {
+    struct Case {
+        const char* what;
+        Uint8 away, back;
+    };
+    const Case cases[] = {
+        {"focus lost", SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED},
+        {"minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mouse(SDL_MOUSEBUTTONDOWN, 700, 379);  // holding the throttle side
+        Finger(SDL_FINGERDOWN, 77, 0.25f, 0.5f);
+        Key(SDL_KEYDOWN, SDLK_LEFT);
+        Key(SDL_KEYDOWN, SDLK_SPACE);
+        world->Step();
+        ASSERT_EQ(Input::touchCount(), 2);
+        ASSERT_TRUE(Input::GetKey(KeyCode::LeftArrow));
+
+        Window(c.away);
+        Mouse(SDL_MOUSEBUTTONUP, 10, 10);  // a stray release that does reach us changes nothing
+        world->Step();
+        ASSERT_EQ(Input::touchCount(), 2);
+        for (const Touch& t : Input::touches()) {
+            EXPECT_EQ(t.phase, TouchPhase::Canceled) << "finger " << t.fingerId;
+            if (t.fingerId == 0) {
+                EXPECT_FLOAT_EQ(t.position.x, 700) << "it ends where it was last seen";
+                EXPECT_FLOAT_EQ(t.position.y, 100);
+            }
+        }
+        EXPECT_FALSE(Input::GetKey(KeyCode::LeftArrow));
+        EXPECT_TRUE(Input::GetKeyUp(KeyCode::LeftArrow));
+        EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+        EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0.0f);
+        world->Step();
+        EXPECT_EQ(Input::touchCount(), 0);
+
+        Window(c.back);
+        world->Step();
+        EXPECT_EQ(Input::touchCount(), 0);
+        EXPECT_FALSE(Input::GetKey(KeyCode::LeftArrow));
+        Mouse(SDL_MOUSEBUTTONDOWN, 100, 429);
+        world->Step();
+        ASSERT_EQ(Input::touchCount(), 1);
+        EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+        EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+        Mouse(SDL_MOUSEBUTTONUP, 100, 429);
+        world->Step();
+        world->Step();
+        ASSERT_EQ(Input::touchCount(), 0);
+    }
+}
+
+// Away and back within one frame, with a new click: the held touch still ends before the new one begins.
+TEST_F(SdlInputFixture, AClickRightAfterReturningBeginsAfterTheHeldTouchEnds) {
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 429);
+    world->Step();
+    Window(SDL_WINDOWEVENT_FOCUS_LOST);
+    Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Mouse(SDL_MOUSEBUTTONDOWN, 300, 229);
+    world->Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 100);
+    world->Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 300);
+}
+
 }  // namespace
 #endif

@@ -13,6 +13,7 @@
 #include "ui/ImageEqualRatioScale.h"
 #include "ui/ImageScale.h"
 #include "tests/race/PlayedRace.h"
+#include "tests/support/DrawnView.h"
 #include "tests/support/PlayScript.h"
 
 using Mode = GameMode::Mode;
@@ -23,32 +24,10 @@ namespace {
 
 UserControlInput* Controls() { return GameScenceState::UserControlInputScriptsStatic.get(); }
 
-const engine::DrawnItem* Drawn(const engine::GameObject* object) {
-    for (const auto& item : engine::DrawnQuery::Last())
-        if (item.object.get() == object) return &item;
-    return nullptr;
-}
-
-Vector2 Centre(const engine::DrawnItem& item) {
-    Vector2 sum(0.0f);
-    for (const Vector2& p : item.screenVertices) sum += p;
-    return item.screenVertices.empty() ? Vector2(item.screenRect.center()) : sum / static_cast<float>(item.screenVertices.size());
-}
-
-// Which way the picture's top points on screen, in degrees clockwise from straight up.
-float PictureTurn(const engine::DrawnItem& item) {
-    Vector2 bottom(0.0f), top(0.0f);
-    for (size_t i = 0; i < item.vertexUvs.size(); ++i) {
-        if (item.vertexUvs[i] == Vector2(0, 0)) bottom = item.screenVertices[i];
-        if (item.vertexUvs[i] == Vector2(0, 1)) top = item.screenVertices[i];
-    }
-    const Vector2 up = top - bottom;
-    return std::atan2(up.x, up.y) * 57.29578f;
-}
-
-std::string Touch(int frame, Vector2 p) {
-    return std::to_string(frame) + " touch 0 " + std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y)) + "\n";
-}
+using testsupport::Centre;
+using testsupport::Drawn;
+using testsupport::PictureTurn;
+using testsupport::Touch;
 
 }  // namespace
 

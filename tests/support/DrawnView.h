@@ -1,6 +1,7 @@
 #pragma once
 // What the cameras draw, for tests: the null backend with the render layer's query switched on.
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,32 @@ public:
     WatchDrawn(const WatchDrawn&) = delete;
     WatchDrawn& operator=(const WatchDrawn&) = delete;
 };
+
+// What the last frame drew of `object`, or null.
+inline const engine::DrawnItem* Drawn(const engine::GameObject* object) {
+    for (const auto& item : engine::DrawnQuery::Last())
+        if (item.object.get() == object) return &item;
+    return nullptr;
+}
+
+// The middle of what was drawn: of its corners where it was drawn turned, else of its rectangle.
+inline engine::Vector2 Centre(const engine::DrawnItem& item) {
+    engine::Vector2 sum(0.0f);
+    for (const engine::Vector2& p : item.screenVertices) sum += p;
+    return item.screenVertices.empty() ? engine::Vector2(item.screenRect.center())
+                                       : sum / static_cast<float>(item.screenVertices.size());
+}
+
+// Which way the picture's top points on screen, in degrees clockwise from straight up.
+inline float PictureTurn(const engine::DrawnItem& item) {
+    engine::Vector2 bottom(0.0f), top(0.0f);
+    for (size_t i = 0; i < item.vertexUvs.size(); ++i) {
+        if (item.vertexUvs[i] == engine::Vector2(0, 0)) bottom = item.screenVertices[i];
+        if (item.vertexUvs[i] == engine::Vector2(0, 1)) top = item.screenVertices[i];
+    }
+    const engine::Vector2 up = top - bottom;
+    return std::atan2(up.x, up.y) * 57.29578f;
+}
 
 // Left to right, as the eye reads a row.
 inline std::vector<engine::DrawnItem> LeftToRight(std::vector<engine::DrawnItem> items) {

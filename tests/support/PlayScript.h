@@ -8,6 +8,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/math/Math.h"
 
 namespace testsupport {
 
@@ -27,6 +28,12 @@ inline void PlayScriptFrom(int base, const std::string& text) {
     auto input = engine::ScriptedInput::FromString(script, &error);
     ASSERT_NE(input, nullptr) << error;
     engine::Input::SetBackend(std::move(input));
+}
+
+// A script line that puts finger 0 down (or moves it) at `p` from `frame` on.
+inline std::string Touch(int frame, engine::Vector2 p) {
+    return std::to_string(frame) + " touch 0 " + std::to_string(static_cast<int>(p.x)) + " " +
+           std::to_string(static_cast<int>(p.y)) + "\n";
 }
 
 }  // namespace testsupport

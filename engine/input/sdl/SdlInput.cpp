@@ -63,6 +63,16 @@ int SdlInputBackend::FingerIdFor(long long sdlFinger) {
     }
 }
 
+void SdlInputBackend::ReleaseAll() {
+    keys_.reset();
+    // A finger already seen ends (as cancelled unless its lift came first), so buttons and pedals
+    // let go and the next click begins a new touch; one never seen is simply dropped.
+    for (const auto& [key, f] : fingers_)
+        if (f.reported)
+            ended_.push_back(RawTouch{f.id, f.position, f.lifted ? RawTouch::State::Lifted : RawTouch::State::Canceled});
+    fingers_.clear();
+}
+
 void SdlInputBackend::Poll(int frame, RawInput& raw) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -72,13 +82,18 @@ void SdlInputBackend::Poll(int frame, RawInput& raw) {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     focused_ = false;
+                    // Releases that happen in another window never reach this one.
+                    ReleaseAll();
                     Application::SetFocus(false);
                 }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     focused_ = true;
                     Application::SetFocus(true);
                 }
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) minimized_ = true;
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                    minimized_ = true;
+                    ReleaseAll();
+                }
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
                     e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
                     minimized_ = false;
@@ -174,7 +189,10 @@ void SdlInputBackend::Poll(int frame, RawInput& raw) {
         raw.mouseButtons = {(buttons & SDL_BUTTON_LMASK) != 0, (buttons & SDL_BUTTON_RMASK) != 0,
                             (buttons & SDL_BUTTON_MMASK) != 0};
         raw.mouseScroll = scroll_;
-        if (auto* pad = static_cast<SDL_GameController*>(pad_)) {
+        // In the background the pad reads as let go: its buttons may belong to another window.
+        if (auto* pad = static_cast<SDL_GameController*>(pad_); pad && (!focused_ || minimized_)) {
+            raw.pad.connected = true;
+        } else if (pad) {
             const auto axis = [pad](SDL_GameControllerAxis a) {
                 return std::clamp(static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f, -1.0f, 1.0f);
             };
@@ -186,8 +204,16 @@ void SdlInputBackend::Poll(int frame, RawInput& raw) {
             raw.pad.east = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B) != 0;
             raw.pad.start = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_START) != 0;
         }
+        raw.touches.insert(raw.touches.end(), ended_.begin(), ended_.end());
         for (auto it = fingers_.begin(); it != fingers_.end();) {
             Finger& f = it->second;
+            const bool cancelPending = std::any_of(ended_.begin(), ended_.end(),
+                                                   [&](const RawTouch& c) { return c.fingerId == f.id; });
+            if (cancelPending) {
+                // Its id ends on this frame; the new touch begins on the next.
+                ++it;
+                continue;
+            }
             // A finger that came and went within one frame is seen down first and lifted on the next.
             RawTouch t{f.id, f.position, f.lifted && f.reported ? RawTouch::State::Lifted : RawTouch::State::Down};
             raw.touches.push_back(t);
@@ -199,6 +225,7 @@ void SdlInputBackend::Poll(int frame, RawInput& raw) {
             }
         }
     }
+    ended_.clear();
     raw.quitRequested = raw.quitRequested || quit_;
     scroll_ = {0.0f, 0.0f};
 }

@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/input/InputBackend.h"
 
@@ -11,7 +12,8 @@ namespace engine {
 /// SDL fingers (ids from 1 up, kept while the finger stays down), the window's close button
 /// (a quit), size changes, game controllers plugged in and out (the first one plays) and focus
 /// changes (losing the focus saves the store; losing it or minimising the window sends the
-/// application pause, getting both back its end). Escape is an ordinary key: the
+/// application pause, getting both back its end, and releases every key, the pad and the fingers,
+/// which end as cancelled). Escape is an ordinary key: the
 /// Android back key. With an inner backend (an input script), the device state comes from it and
 /// only the window's events are taken from SDL.
 class SdlInputBackend final : public InputBackend {
@@ -30,9 +32,12 @@ private:
         bool lifted = false;
     };
     int FingerIdFor(long long sdlFinger);
+    // Lets go of every key and finger: the window no longer hears their releases.
+    void ReleaseAll();
     std::unique_ptr<InputBackend> inner_;
     std::map<long long, Finger> fingers_;  // by SDL finger id; the mouse uses key -1
     std::bitset<kKeyCodeCount> keys_;
+    std::vector<RawTouch> ended_;  // fingers ended by a focus loss since the last poll
     bool quit_ = false;
     // The window's state for the background pause: sent once per change.
     bool focused_ = true, minimized_ = false, background_ = false;
