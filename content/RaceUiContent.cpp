@@ -55,15 +55,26 @@ std::string PlaceName(int place) {
 
 std::shared_ptr<Texture> Find(const std::string& name) { return engine::Textures::TryFind(name); }
 
-using screenimages::Image;
+// A part of a panel at (x, y) screen fractions from the panel's centre, as laid out on the reference
+// screen. The offset goes into the pixel rectangle, so the equal-ratio fit scales place and size
+// alike: in a window of any proportions the panel keeps its shape and every part its place on it.
+GameObject& Image(const std::string& name, GameObject& parent, float x, float y, float depth,
+                  std::shared_ptr<Texture> texture, const engine::Rect& r) {
+    return screenimages::Image(name, &parent, {0, 0, depth}, std::move(texture),
+                               {r.x + x * screenimages::kReferenceWidth, r.y + y * screenimages::kReferenceHeight,
+                                r.width, r.height},
+                               screenimages::Fit::EqualRatio);
+}
 
 // Entry 11 is one picture: 'm' for the distances of the results and the pause, '$' for money.
 ShowNum& Number(const std::string& name, GameObject& parent, float x, float y, float glyph, char entry11 = 'm') {
     GameObject& o = GameObject::Create(name, &parent);
-    o.transform().SetLocalPosition({x, y, 0});
     ShowNum& num = o.AddComponent<ShowNum>();
+    num.keepAspect = true;
     num.numberTextures = UiContent::DigitTextures("DigitsWhite", ':', entry11);
-    num.pixelInset = {0, -glyph * 0.75f, glyph, glyph * 1.5f};
+    // Placed on the panel like its images: the offset is part of the first glyph's rectangle.
+    num.pixelInset = {x * screenimages::kReferenceWidth, y * screenimages::kReferenceHeight - glyph * 0.75f, glyph,
+                      glyph * 1.5f};
     num.punctuatePixelInset = {0, 0, glyph * 0.5f, glyph * 1.5f};
     UiContent::KeepSignProportions(num, entry11, glyph * 1.5f);
     return num;
@@ -142,10 +153,10 @@ void BuildRaceResultUi(CarGameLogic& logic, GameObject* parent) {
     logic.RewardIcon = Image("RewardIcon", results, 0.02f, 0.235f, 3, nullptr, {-32, -32, 64, 64});
     logic.ReWardIconTexture = {Find("MedalGOLD"), Find("MedalSILVER"), Find("MedalBRONZE")};
     GameObject& coins = GameObject::Create("AddCoins", &results);
-    coins.transform().SetLocalPosition({0.1f, -0.22f, 4});
+    coins.transform().SetLocalPosition({0, 0, 4});
     logic.AddCoins = coins;
-    logic.AddCoinsBetName = Image("AddCoinsBetName", coins, 0, 0, 0, Find("CoinsBet"), {-60, -12, 120, 24});
-    logic.AddCoinsPickUp = Image("AddCoinsPickUp", coins, 0, 0, 0, Find("CoinsPickUp"), {-60, -12, 120, 24});
+    logic.AddCoinsBetName = Image("AddCoinsBetName", coins, 0.1f, -0.22f, 0, Find("CoinsBet"), {-60, -12, 120, 24});
+    logic.AddCoinsPickUp = Image("AddCoinsPickUp", coins, 0.1f, -0.22f, 0, Find("CoinsPickUp"), {-60, -12, 120, 24});
     coins.SetActive(false);
     logic.CanGoContinueBtn = &Button("FinishResumeButtonUI", results, 0.16f, -0.32f, 170, 52, target);
     logic.ReStartBtn = &Button("RestartButtonUI", results, -0.16f, -0.32f, 170, 52, target);

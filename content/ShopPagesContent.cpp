@@ -1,5 +1,6 @@
 // The shop's card-and-bet page and coin-pack page, and the prompt and video dialogs: their
 // textures (card pictures, slots, packs, labelled buttons, panels) and their templates.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -283,42 +284,64 @@ GameObject& BuildCashPage() {
 // ---- dialogs ----
 
 // A centred modal panel in front of the pages, with its message.
+// A dialog keeps its shape in a window of any proportions: its parts take the equal-ratio fit and
+// carry their offset from the dialog's centre in reference pixels, so place and size scale alike.
+// Only the shade stretches, to cover the screen.
 GameObject& Dialog(const std::string& name, const std::string& panel, const std::string& message) {
     GameObject& root = GameObject::Create(name);
     root.transform().SetLocalPosition({0.5f, 0.5f, 40});
     Centred(name + "Shade", root, 0, 0, 0, Find("ShopDialogShade"), 800, 480);
-    Centred(name + "Panel", root, 0, 0, 1, Find(panel), 420, 240);
-    Text(name + "Message", root, 0, 0.02f, 2, message, 17);
+    Centred(name + "Panel", root, 0, 0, 1, Find(panel), 420, 240, screenimages::Fit::EqualRatio);
+    GameObject& text = Text(name + "Message", root, 0, 0, 2, message, 17);
+    auto* t = text.GetComponent<engine::ScreenText>();
+    const float s = std::min(static_cast<float>(engine::Screen::width()) / screenimages::kReferenceWidth,
+                             static_cast<float>(engine::Screen::height()) / screenimages::kReferenceHeight);
+    t->fontSize = std::max(8, static_cast<int>(17.0f * s + 0.5f));
+    t->pixelOffset = {0.0f, 0.02f * screenimages::kReferenceHeight * s};
+    t->fit = engine::ScreenFit::EqualRatio;
     return root;
+}
+
+// A dialog's button, x and y in screen fractions of the reference screen from the dialog's centre.
+DailogButton& DialogButton(const std::string& name, GameObject& root, float x, float y,
+                           const std::string& texture) {
+    GameObject& o = Image(name, &root, {0, 0, 3}, Find(texture),
+                          {x * screenimages::kReferenceWidth - 75.0f, y * screenimages::kReferenceHeight - 25.0f, 150, 50},
+                          screenimages::Fit::EqualRatio);
+    auto& button = o.AddComponent<DailogButton>();
+    button.normalTexture = Find(texture);
+    button.activatedTexture = Find(texture + "_pressed");
+    button.ReciveMessage = root;
+    return button;
 }
 
 GameObject& BuildBuyCoinsTips() {
     GameObject& root = Dialog("BuyCoinsTips", "BuyCoinsTipsPanel", "You need more coins. Buy some now?");
     root.AddComponent<BuyCoinsTips>();
-    Button<DailogButton>("CoinsTipsBuy", root, -0.11f, -0.15f, 3, 150, 50, root, "CoinsTipsBuy");
-    Button<DailogButton>("CoinsTipsNo", root, 0.11f, -0.15f, 3, 150, 50, root, "CoinsTipsNo");
+    DialogButton("CoinsTipsBuy", root, -0.11f, -0.15f, "CoinsTipsBuy");
+    DialogButton("CoinsTipsNo", root, 0.11f, -0.15f, "CoinsTipsNo");
     return root;
 }
 
 GameObject& BuildVideoRewardDialog() {
     GameObject& root = Dialog("VideoRewardDialog", "VideoRewardPanel", "Thanks for watching! You earned 1000 coins.");
     root.AddComponent<VideoRewardDialog>();
-    Button<DailogButton>("VideoRewardOK", root, 0, -0.15f, 3, 150, 50, root, "DialogOK");
+    DialogButton("VideoRewardOK", root, 0, -0.15f, "DialogOK");
     return root;
 }
 
 GameObject& BuildVideoOnTheWayDialog() {
     GameObject& root = Dialog("VideoOnTheWayDialog", "VideoOnTheWayPanel", "The video is on its way...");
     root.AddComponent<VideoOnTheWayDialog>();
-    Button<DailogButton>("VideoOnTheWayOK", root, 0, -0.15f, 3, 150, 50, root, "DialogOK");
+    DialogButton("VideoOnTheWayOK", root, 0, -0.15f, "DialogOK");
     return root;
 }
 
 GameObject& BuildFiveStarTips() {
     GameObject& root = Dialog("FiveStarTips", "FiveStarPanel", "Enjoying the race? Give us five stars!");
     root.AddComponent<FiveStarTips>();
-    Button<DailogButton>("FiveStarRate", root, -0.11f, -0.15f, 3, 150, 50, root, "FiveStarRate");
-    Button<DailogButton>("FiveStarLater", root, 0.11f, -0.15f, 3, 150, 50, root, "FiveStarLater");
+    DialogButton("FiveStarRate", root, -0.11f, -0.15f, "FiveStarRate");
+    DialogButton("FiveStarLater", root, 0.11f, -0.15f, "FiveStarLater");
     return root;
 }
 

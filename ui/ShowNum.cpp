@@ -1,5 +1,7 @@
 #include "ui/ShowNum.h"
 
+#include <algorithm>
+
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/render/Texture.h"
@@ -16,9 +18,16 @@ int ShowNum::GlyphEntry(char c) {
     }
 }
 
+engine::Vector2 ShowNum::ScreenFactors() const {
+    const engine::Vector2 f{static_cast<float>(engine::Screen::width()) / 800.0f,
+                            static_cast<float>(engine::Screen::height()) / 480.0f};
+    if (!keepAspect) return f;
+    const float s = std::min(f.x, f.y);
+    return {s, s};
+}
+
 void ShowNum::Awake() {
-    globalScale = {static_cast<float>(engine::Screen::width()) / 800.0f,
-                   static_cast<float>(engine::Screen::height()) / 480.0f};
+    globalScale = ScreenFactors();
     scaleGeneration = engine::Screen::generation();
     InitPool();
 }
@@ -52,9 +61,9 @@ void ShowNum::Hide() {
 void ShowNum::show(const std::string& s, int z_layer, NumberAlignment a) {
     Hide();
     showNum = s;
-    if (scaleGeneration != engine::Screen::generation()) {
-        globalScale = {static_cast<float>(engine::Screen::width()) / 800.0f,
-                       static_cast<float>(engine::Screen::height()) / 480.0f};
+    // keepAspect may have been set after the widget woke.
+    if (scaleGeneration != engine::Screen::generation() || keepAspect) {
+        globalScale = ScreenFactors();
         scaleGeneration = engine::Screen::generation();
     }
     numConvertToTextureShow(s, z_layer, a);
@@ -140,5 +149,6 @@ void ShowNum::numConvertToTextureShow(const std::string& s, int z_layer, NumberA
         g->transform().SetLocalPosition(localPostion);
         g->transform().SetLocalScale(localScale);
         img->pixelInset = getScaledPixelInset(r);
+        img->fit = keepAspect ? engine::ScreenFit::EqualRatio : engine::ScreenFit::Stretch;
     }
 }

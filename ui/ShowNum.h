@@ -32,6 +32,9 @@ public:
     // The window's resize count globalScale was computed for; a later show after a resize
     // computes it again.
     int scaleGeneration = 0;
+    // Scale by the smaller of the two screen factors on both axes, so the glyphs keep their shape
+    // and the row its place on a panel whose images keep theirs.
+    bool keepAspect = false;
     float space = 0.0f;                // extra gap, Middle only
     bool isAddComma = false;           // not consulted
     NumberAlignment align = NumberAlignment::Left;  // not consulted: each call brings its own
@@ -59,6 +62,7 @@ protected:
     void Awake() override;
 
 private:
+    engine::Vector2 ScreenFactors() const;
     void numConvertToTextureShow(const std::string& s, int z_layer, NumberAlignment align);
     void InitPool();
     // Width and height of a character's glyph; false when its size entry is missing (blank glyph).
