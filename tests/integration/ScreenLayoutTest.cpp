@@ -26,6 +26,7 @@
 #include "race/CarGameLogic.h"
 #include "race/GameScenceState.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/shop/ShopForRace.h"
 #include "ui/ImageEqualRatioScale.h"
 #include "ui/ImageScale.h"
 
@@ -81,12 +82,7 @@ void MenuState(testsupport::HeadlessWorld& world, STATE state) {
 
 void ShopState(testsupport::HeadlessWorld& world, SHOPSTATE state) {
     Boot(world);
-    GameManager::CareerGenerateRaceInfo(0);
-    GameManager::inShopType = 1;
-    GameManager::nextLoadScence = "Shop";
-    engine::SceneManager::LoadScene("LoadScence");
-    world.Step(4);
-    ASSERT_EQ(engine::SceneManager::activeSceneName(), "Shop");
+    ASSERT_NO_FATAL_FAILURE(testsupport::OpenShopForRace(world));
     world.StepSeconds(1.0);
     if (state != SHOPSTATE::CAR_MAIN_STATE) ShopMessenger::EnterState(state);
     world.StepSeconds(2.0);

@@ -9,6 +9,7 @@
 #include "engine/runtime/Message.h"
 #include "shop/SelectCarButton.h"
 #include "tests/shop/ShopFixture.h"
+#include "tests/shop/ShopForRace.h"
 
 namespace {
 
@@ -19,13 +20,7 @@ TEST_F(ShopScene, BuyTheSecondCarWithTouchesAndFindItInTheStore) {
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
     world.Step(3);
     ASSERT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
-    // As the briefing's car button does.
-    GameManager::CareerGenerateRaceInfo(0);
-    GameManager::inShopType = 1;
-    GameManager::nextLoadScence = "Shop";
-    engine::SceneManager::LoadScene("LoadScence");
-    world.Step(4);
-    ASSERT_EQ(engine::SceneManager::activeSceneName(), "Shop");
+    ASSERT_NO_FATAL_FAILURE(testsupport::OpenShopForRace(world));
     shop = engine::GameObject::FindObjectOfType<ShopScreenManger>();
     ASSERT_NE(shop, nullptr);
     world.Step(60);

@@ -18,6 +18,7 @@
 #include "engine/runtime/Scene.h"
 #include "shop/CardUI.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/shop/ShopForRace.h"
 #include "ui/ImageEqualRatioScale.h"
 #include "ui/ImageScale.h"
 
@@ -62,12 +63,7 @@ TEST(ShopTipsLayout, TheCardPagesTipsCoverNothingOfThePage) {
             ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
             world.StepSeconds(1.0);
             GameData::SaveShowTutorials(0);  // a first visit
-            GameManager::CareerGenerateRaceInfo(0);
-            GameManager::inShopType = 1;
-            GameManager::nextLoadScence = "Shop";
-            engine::SceneManager::LoadScene("LoadScence");
-            world.Step(4);
-            ASSERT_EQ(engine::SceneManager::activeSceneName(), "Shop");
+            ASSERT_NO_FATAL_FAILURE(testsupport::OpenShopForRace(world));
             world.StepSeconds(1.0);
             ShopMessenger::EnterState(SHOPSTATE::CARD_STATE);
             world.StepSeconds(1.0);
