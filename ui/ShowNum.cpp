@@ -1,7 +1,5 @@
 #include "ui/ShowNum.h"
 
-#include <algorithm>
-
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/render/Texture.h"
@@ -19,11 +17,9 @@ int ShowNum::GlyphEntry(char c) {
 }
 
 engine::Vector2 ShowNum::ScreenFactors() const {
-    const engine::Vector2 f{static_cast<float>(engine::Screen::width()) / 800.0f,
-                            static_cast<float>(engine::Screen::height()) / 480.0f};
-    if (!keepAspect) return f;
-    const float s = std::min(f.x, f.y);
-    return {s, s};
+    return engine::ScreenFitFactors(keepAspect ? engine::ScreenFit::EqualRatio : engine::ScreenFit::Stretch,
+                                    engine::kReferenceScreenWidth, engine::kReferenceScreenHeight,
+                                    static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
 }
 
 void ShowNum::Awake() {

@@ -1,7 +1,5 @@
 #include "ui/TouchButton.h"
 
-#include <algorithm>
-
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
@@ -61,19 +59,10 @@ void TouchButton::FollowResize() {
     const int w = engine::Screen::width(), h = engine::Screen::height();
     if (restWidth_ <= 0 || restHeight_ <= 0 || w <= 0 || h <= 0 || (w == restWidth_ && h == restHeight_)) return;
     const auto* img = image();
-    const engine::ScreenFit fit = img ? img->fit : engine::ScreenFit::None;
-    float fx = 1.0f, fy = 1.0f;
-    if (fit == engine::ScreenFit::Stretch) {
-        fx = static_cast<float>(w) / static_cast<float>(restWidth_);
-        fy = static_cast<float>(h) / static_cast<float>(restHeight_);
-    } else if (fit == engine::ScreenFit::EqualRatio) {
-        const auto equal = [](int sw, int sh) {
-            return std::min(static_cast<float>(sw) / engine::kReferenceScreenWidth,
-                            static_cast<float>(sh) / engine::kReferenceScreenHeight);
-        };
-        fx = fy = equal(w, h) / equal(restWidth_, restHeight_);
-    }
-    mScale = {mScale.x * fx, mScale.y * fy, mScale.width * fx, mScale.height * fy};
+    const engine::Vector2 f =
+        engine::ScreenFitFactors(img ? img->fit : engine::ScreenFit::None, static_cast<float>(restWidth_),
+                                 static_cast<float>(restHeight_), static_cast<float>(w), static_cast<float>(h));
+    mScale = {mScale.x * f.x, mScale.y * f.y, mScale.width * f.x, mScale.height * f.y};
     restWidth_ = w;
     restHeight_ = h;
 }

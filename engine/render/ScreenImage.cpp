@@ -47,28 +47,37 @@ float ScreenImage::depth() const { return transform().position().z; }
 
 void ScreenImage::OnAttach() { detail::RenderListAdd(this); }
 
+Vector2 ScreenFitFactors(ScreenFit fit, float fromWidth, float fromHeight, float toWidth, float toHeight) {
+    switch (fit) {
+        case ScreenFit::Stretch: return {toWidth / fromWidth, toHeight / fromHeight};
+        case ScreenFit::EqualRatio: {
+            const auto equal = [](float w, float h) { return std::min(w / kReferenceScreenWidth, h / kReferenceScreenHeight); };
+            const float s = equal(toWidth, toHeight) / equal(fromWidth, fromHeight);
+            return {s, s};
+        }
+        case ScreenFit::None: break;
+    }
+    return {1.0f, 1.0f};
+}
+
 namespace detail {
 
 void RescaleScreenLayer(int oldWidth, int oldHeight, int newWidth, int newHeight) {
-    const float rw = static_cast<float>(newWidth) / static_cast<float>(oldWidth);
-    const float rh = static_cast<float>(newHeight) / static_cast<float>(oldHeight);
-    const auto equal = [](int w, int h) {
-        return std::min(static_cast<float>(w) / kReferenceScreenWidth, static_cast<float>(h) / kReferenceScreenHeight);
+    const auto factors = [&](ScreenFit fit) {
+        return ScreenFitFactors(fit, static_cast<float>(oldWidth), static_cast<float>(oldHeight),
+                                static_cast<float>(newWidth), static_cast<float>(newHeight));
     };
-    const float s = equal(newWidth, newHeight) / equal(oldWidth, oldHeight);
     for (ScreenImage* image : RenderList<ScreenImage>()) {
         if (image->fit == ScreenFit::None) continue;
-        const float fx = image->fit == ScreenFit::Stretch ? rw : s;
-        const float fy = image->fit == ScreenFit::Stretch ? rh : s;
+        const Vector2 f = factors(image->fit);
         const Rect& r = image->pixelInset;
-        image->pixelInset = {r.x * fx, r.y * fy, r.width * fx, r.height * fy};
+        image->pixelInset = {r.x * f.x, r.y * f.y, r.width * f.x, r.height * f.y};
     }
     for (ScreenText* text : RenderList<ScreenText>()) {
         if (text->fit == ScreenFit::None) continue;
-        const float fx = text->fit == ScreenFit::Stretch ? rw : s;
-        const float fy = text->fit == ScreenFit::Stretch ? rh : s;
-        if (text->fontSize > 0) text->fontSize = std::max(1, static_cast<int>(std::lround(text->fontSize * fy)));
-        text->pixelOffset = {text->pixelOffset.x * fx, text->pixelOffset.y * fy};
+        const Vector2 f = factors(text->fit);
+        if (text->fontSize > 0) text->fontSize = std::max(1, static_cast<int>(std::lround(text->fontSize * f.y)));
+        text->pixelOffset = {text->pixelOffset.x * f.x, text->pixelOffset.y * f.y};
     }
 }
 

@@ -19,6 +19,9 @@ enum class ScreenFit {
 /// The screen the layouts are written for.
 inline constexpr float kReferenceScreenWidth = 800.0f;
 inline constexpr float kReferenceScreenHeight = 480.0f;
+/// The x and y factors that carry a layout adapted with `fit` from a screen of `fromWidth` x
+/// `fromHeight` pixels to one of `toWidth` x `toHeight` (1, 1 for None).
+Vector2 ScreenFitFactors(ScreenFit fit, float fromWidth, float fromHeight, float toWidth, float toHeight);
 
 /// A textured rectangle in screen space, drawn on top of the cameras' pictures.
 /// Its screen point is the object's position (x, y as fractions of the screen from the
