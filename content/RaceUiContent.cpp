@@ -55,15 +55,10 @@ std::string PlaceName(int place) {
 
 std::shared_ptr<Texture> Find(const std::string& name) { return engine::Textures::TryFind(name); }
 
-// A part of a panel at (x, y) screen fractions from the panel's centre, as laid out on the reference
-// screen. The offset goes into the pixel rectangle, so the equal-ratio fit scales place and size
-// alike: in a window of any proportions the panel keeps its shape and every part its place on it.
+// Every part of these panels keeps the panel's shape in a window of any proportions.
 GameObject& Image(const std::string& name, GameObject& parent, float x, float y, float depth,
                   std::shared_ptr<Texture> texture, const engine::Rect& r) {
-    return screenimages::Image(name, &parent, {0, 0, depth}, std::move(texture),
-                               {r.x + x * screenimages::kReferenceWidth, r.y + y * screenimages::kReferenceHeight,
-                                r.width, r.height},
-                               screenimages::Fit::EqualRatio);
+    return screenimages::PanelPart(name, parent, x, y, depth, std::move(texture), r);
 }
 
 // Entry 11 is one picture: 'm' for the distances of the results and the pause, '$' for money.

@@ -296,7 +296,7 @@ GameObject& Dialog(const std::string& name, const std::string& panel, const std:
     auto* t = text.GetComponent<engine::ScreenText>();
     const float s = std::min(static_cast<float>(engine::Screen::width()) / screenimages::kReferenceWidth,
                              static_cast<float>(engine::Screen::height()) / screenimages::kReferenceHeight);
-    t->fontSize = std::max(8, static_cast<int>(17.0f * s + 0.5f));
+    t->fontSize = screenimages::FontSize(17, screenimages::Fit::EqualRatio);
     t->pixelOffset = {0.0f, 0.02f * screenimages::kReferenceHeight * s};
     t->fit = engine::ScreenFit::EqualRatio;
     return root;
@@ -305,9 +305,7 @@ GameObject& Dialog(const std::string& name, const std::string& panel, const std:
 // A dialog's button, x and y in screen fractions of the reference screen from the dialog's centre.
 DailogButton& DialogButton(const std::string& name, GameObject& root, float x, float y,
                            const std::string& texture) {
-    GameObject& o = Image(name, &root, {0, 0, 3}, Find(texture),
-                          {x * screenimages::kReferenceWidth - 75.0f, y * screenimages::kReferenceHeight - 25.0f, 150, 50},
-                          screenimages::Fit::EqualRatio);
+    GameObject& o = screenimages::PanelPart(name, root, x, y, 3, Find(texture), {-75, -25, 150, 50});
     auto& button = o.AddComponent<DailogButton>();
     button.normalTexture = Find(texture);
     button.activatedTexture = Find(texture + "_pressed");

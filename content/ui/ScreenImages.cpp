@@ -14,9 +14,10 @@ namespace screenimages {
 
 engine::Rect Centred(float w, float h) { return {-w * 0.5f, -h * 0.5f, w, h}; }
 
-int FontSize(int referenceSize) {
+int FontSize(int referenceSize, Fit fit) {
     const float sy = static_cast<float>(engine::Screen::height()) / kReferenceHeight;
-    return std::max(8, static_cast<int>(static_cast<float>(referenceSize) * sy + 0.5f));
+    const float s = fit == Fit::EqualRatio ? std::min(static_cast<float>(engine::Screen::width()) / kReferenceWidth, sy) : sy;
+    return std::max(8, static_cast<int>(static_cast<float>(referenceSize) * s + 0.5f));
 }
 
 engine::Vector2 Fraction(float referenceX, float referenceY) {
@@ -52,6 +53,13 @@ engine::GameObject& Image(const std::string& name, engine::GameObject& parent, f
 engine::GameObject& Centred(const std::string& name, engine::GameObject& parent, float x, float y, float depth,
                             std::shared_ptr<engine::Texture> texture, float w, float h, Fit fit) {
     return Image(name, &parent, {x, y, depth}, std::move(texture), Centred(w, h), fit);
+}
+
+engine::GameObject& PanelPart(const std::string& name, engine::GameObject& parent, float x, float y, float depth,
+                              std::shared_ptr<engine::Texture> texture, const engine::Rect& reference) {
+    return Image(name, &parent, {0, 0, depth}, std::move(texture),
+                 {reference.x + x * kReferenceWidth, reference.y + y * kReferenceHeight, reference.width, reference.height},
+                 Fit::EqualRatio);
 }
 
 }  // namespace screenimages

@@ -24,8 +24,9 @@ inline constexpr float kReferenceHeight = 480.0f;
 
 // A rectangle of w x h reference pixels centred on the image's point.
 engine::Rect Centred(float w, float h);
-// A font size in reference pixels on the real screen (by its height), at least 8 pixels.
-int FontSize(int referenceSize);
+// A font size in reference pixels on the real screen (by its height, or for EqualRatio by the
+// smaller of the two factors), at least 8 pixels.
+int FontSize(int referenceSize, Fit fit = Fit::Stretch);
 // A point of the reference screen as fractions of the screen (the image's local x, y).
 engine::Vector2 Fraction(float referenceX, float referenceY);
 
@@ -44,5 +45,11 @@ engine::GameObject& Image(const std::string& name, engine::GameObject& parent, f
                           Fit fit = Fit::Stretch);
 engine::GameObject& Centred(const std::string& name, engine::GameObject& parent, float x, float y, float depth,
                             std::shared_ptr<engine::Texture> texture, float w, float h, Fit fit = Fit::Stretch);
+
+// A part of a panel that keeps its shape in a window of any proportions: at (x, y) fractions of the
+// reference screen from the parent's point, the offset carried in the pixel rectangle so that the
+// equal-ratio fit scales place and size alike.
+engine::GameObject& PanelPart(const std::string& name, engine::GameObject& parent, float x, float y, float depth,
+                              std::shared_ptr<engine::Texture> texture, const engine::Rect& reference);
 
 }  // namespace screenimages
