@@ -66,8 +66,8 @@ std::shared_ptr<Texture> Swatch(const Color& c, int size) {
     return canvas.ToTexture();
 }
 
-// A decal option's picture: the white decal (or a label for none) on a dark tile, so it never sits
-// on the pale floor of the showcase.
+// A decal option's picture: the white decal (or a label for none) on a dark tile, so its marks
+// never sit straight on the showcase floor.
 std::shared_ptr<Texture> DecalTile(std::shared_ptr<Texture> decal, std::string_view label, int size) {
     const int s = size * kScale;
     return uicanvas::Deferred(s, s, [decal = std::move(decal), label = std::string(label), s] {

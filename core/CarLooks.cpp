@@ -11,7 +11,7 @@ namespace CarLooks {
 int StoredOption(int car, int kind) {
     const int option = GameData::ReadSelectCustomze(car, kind);
     if (option >= 0 && option < kOptions) return option;
-    engine::Debug::LogWarning("[shop] stored customisation " + std::to_string(option) + " of car " + std::to_string(car) +
+    engine::Debug::LogWarning("[looks] stored customisation " + std::to_string(option) + " of car " + std::to_string(car) +
                               " type " + std::to_string(kind) + " is unknown; showing the stock look");
     return 0;
 }

@@ -18,8 +18,8 @@ class Texture;
 }  // namespace engine
 
 // The level carousel of the career level screen: the twelve cards of the topic, the centred one at
-// full size and up to two on each side, with their mode, direction, best grade, points and lock. A tap on the
-// unlocked centred card chooses its level.
+// full size and up to two on each side, with their mode, direction, best grade, points and lock. A
+// tap on the unlocked centred card chooses its level.
 class CareerHorizonSrollView : public Scroll {
 public:
     static constexpr int CARDS = CONSTS::EVERY_PASS_LEVEL_COUNT;

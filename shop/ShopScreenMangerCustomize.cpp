@@ -5,7 +5,6 @@
 #include "core/CarLooks.h"
 #include "core/GameData.h"
 #include "engine/object/GameObject.h"
-#include "engine/render/Material.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/runtime/Debug.h"
 #include "shop/ShopScreenManger.h"
