@@ -358,6 +358,11 @@ void RegisterCarMaterials() {
     for (int d = 1; d <= 4; ++d) engine::Textures::Register("tiehua" + std::to_string(d), DecalTexture(d));
 }
 
+std::shared_ptr<engine::Texture> Decal(int option) {
+    if (option < 1 || option > 4) return nullptr;
+    return engine::Textures::TryFind("tiehua" + std::to_string(option));
+}
+
 const CarMeshes& ModelMeshes(int model) {
     // Pure functions of the model: made once, shared by every car of that model.
     static std::array<CarMeshes, kModelCount> made;

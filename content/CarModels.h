@@ -9,6 +9,7 @@ namespace engine {
 class GameObject;
 class Mesh;
 class MeshRenderer;
+class Texture;
 class Transform;
 }  // namespace engine
 
@@ -28,6 +29,9 @@ engine::Vector3 HueShift(const engine::Vector3& rgb, float turns);
 
 // Registers the body and tyre materials of every model and the decal textures.
 void RegisterCarMaterials();
+
+// The picture of decal option 1..4 ("tiehua1".."tiehua4"); none for 0 and unknown options.
+std::shared_ptr<engine::Texture> Decal(int option);
 
 // The drawn parts of a car built under its root object.
 struct CarShell {

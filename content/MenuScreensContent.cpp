@@ -100,12 +100,20 @@ std::shared_ptr<Texture> TickTexture(int size) {
     return canvas.ToTexture();
 }
 
-// The whole track seen from above on a tinted square: the centre line as a light road.
-std::shared_ptr<Texture> TrackMapTextureNow(const std::vector<Vector3>& line, int size, const Color& top,
-                                            const Color& bottom, bool reversedArrow) {
-    uicanvas::Canvas canvas(size, size);
-    canvas.FillRoundedRect({1, 1, size - 2.0f, size - 2.0f}, size * 0.08f, top, bottom);
-    if (line.size() < 2) return canvas.ToTexture();
+// The square of a track picture that holds the map: every track picture of a w x h texture frames
+// its map the same way, above a band for the track's name, so a blend of two never shows the
+// track twice.
+Rect TrackFrame(int w, int h) {
+    const float side = static_cast<float>(h - 40 * kScale);
+    return {(w - side) * 0.5f, h - side - 6.0f * kScale, side, side};
+}
+
+// The whole track seen from above in `frame`: a dark box, the centre line as a light road and the
+// start as a dot, for the reversed direction with a second one a little further on.
+void DrawTrack(uicanvas::Canvas& canvas, const std::vector<Vector3>& line, const Rect& frame, bool reversedArrow) {
+    const float size = frame.width;
+    canvas.FillRoundedRect(frame, size * 0.08f, {0, 0, 0, 0.25f}, {0, 0, 0, 0.35f});
+    if (line.size() < 2) return;
     float minX = line[0].x, maxX = line[0].x, minZ = line[0].z, maxZ = line[0].z;
     for (const Vector3& p : line) {
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
@@ -114,8 +122,8 @@ std::shared_ptr<Texture> TrackMapTextureNow(const std::vector<Vector3>& line, in
     const float span = std::max({maxX - minX, maxZ - minZ, 1.0f});
     const float margin = size * 0.14f, usable = size - 2.0f * margin;
     auto toPixel = [&](const Vector3& p) {
-        return Vector2(margin + (p.x - minX + (span - (maxX - minX)) * 0.5f) / span * usable,
-                       margin + (p.z - minZ + (span - (maxZ - minZ)) * 0.5f) / span * usable);
+        return Vector2(frame.x + margin + (p.x - minX + (span - (maxX - minX)) * 0.5f) / span * usable,
+                       frame.y + margin + (p.z - minZ + (span - (maxZ - minZ)) * 0.5f) / span * usable);
     };
     const float pen = size * 0.022f + 1.0f;
     for (size_t i = 0; i < line.size(); ++i) {
@@ -130,7 +138,6 @@ std::shared_ptr<Texture> TrackMapTextureNow(const std::vector<Vector3>& line, in
                 }
         }
     }
-    // The start: a dot, and for the reversed direction a second one a little further on.
     auto dot = [&](Vector2 c, const Color& colour) {
         const float r = pen * 1.8f;
         for (int y = static_cast<int>(c.y - r); y <= static_cast<int>(c.y + r); ++y)
@@ -139,6 +146,25 @@ std::shared_ptr<Texture> TrackMapTextureNow(const std::vector<Vector3>& line, in
     };
     dot(toPixel(line[0]), {1.0f, 0.3f, 0.2f, 1.0f});
     if (reversedArrow) dot(toPixel(line[line.size() - std::min<size_t>(line.size() - 1, 3)]), {1.0f, 0.85f, 0.2f, 1.0f});
+}
+
+// A track picture: a tinted card (framed when `edge` shows) with the map in its frame and the
+// name and a second line under it.
+std::shared_ptr<Texture> TrackPictureNow(const std::vector<Vector3>& line, const std::string& title,
+                                         const std::string& subtitle, const Color& top, const Color& bottom,
+                                         const Color& edge, bool reversed, int w, int h) {
+    uicanvas::Canvas canvas(w, h);
+    canvas.FillRoundedRect({1, 1, w - 2.0f, h - 2.0f}, 12.0f * kScale, top, bottom);
+    if (edge.a > 0.0f) canvas.StrokeRoundedRect({1, 1, w - 2.0f, h - 2.0f}, 12.0f * kScale, 2.0f * kScale, edge);
+    DrawTrack(canvas, line, TrackFrame(w, h), reversed);
+    if (!title.empty()) {
+        const uicanvas::Mask t = uicanvas::TextMask(kFont, title, 15 * kScale);
+        canvas.DrawMask(t, (w - t.width) / 2, 18 * kScale, kWhite, kPale);
+    }
+    if (!subtitle.empty()) {
+        const uicanvas::Mask s = uicanvas::TextMask(kFont, subtitle, 11 * kScale);
+        canvas.DrawMask(s, (w - s.width) / 2, 4 * kScale, kGold, kAmber);
+    }
     return canvas.ToTexture();
 }
 
@@ -166,40 +192,13 @@ private:
 };
 using SharedTrackLine = std::shared_ptr<TrackLine>;
 
-std::shared_ptr<Texture> TrackMapTexture(const SharedTrackLine& track, int size, const Color& top, const Color& bottom,
-                                         bool reversedArrow) {
-    return uicanvas::Deferred(size, size, [track, size, top, bottom, reversedArrow] {
-        return TrackMapTextureNow(track->line(), size, top, bottom, reversedArrow);
-    });
-}
-
-std::shared_ptr<Texture> TrackCardTextureNow(const std::vector<Vector3>& line, const std::string& title,
-                                             const std::string& subtitle, const Color& top, const Color& bottom,
-                                             bool reversed, int w, int h) {
-    uicanvas::Canvas canvas(w, h);
-    canvas.FillRoundedRect({1, 1, w - 2.0f, h - 2.0f}, 12.0f * kScale, top, bottom);
-    canvas.StrokeRoundedRect({1, 1, w - 2.0f, h - 2.0f}, 12.0f * kScale, 2.0f * kScale, {1, 1, 1, 0.7f});
-    const auto map = TrackMapTextureNow(line, h - 40 * kScale, {0, 0, 0, 0.25f}, {0, 0, 0, 0.35f}, reversed);
-    const int mx = (w - map->width()) / 2, my = h - map->height() - 6 * kScale;
-    for (int y = 0; y < map->height(); ++y)
-        for (int x = 0; x < map->width(); ++x) {
-            const Color c = map->GetPixel(x, y);
-            canvas.Blend(mx + x, my + y, {c.r, c.g, c.b, 1.0f}, c.a);
-        }
-    const uicanvas::Mask t = uicanvas::TextMask(kFont, title, 15 * kScale);
-    canvas.DrawMask(t, (w - t.width) / 2, 18 * kScale, kWhite, kPale);
-    const uicanvas::Mask s = uicanvas::TextMask(kFont, subtitle, 11 * kScale);
-    canvas.DrawMask(s, (w - s.width) / 2, 4 * kScale, kGold, kAmber);
-    return canvas.ToTexture();
-}
-
-// A track picture with its name under the map.
-std::shared_ptr<Texture> TrackCardTexture(const SharedTrackLine& track, std::string_view title,
-                                          std::string_view subtitle, const Color& top, const Color& bottom, bool reversed,
-                                          int w = 180 * kScale, int h = 120 * kScale) {
+// Drawn when its pixels are first read.
+std::shared_ptr<Texture> TrackPicture(const SharedTrackLine& track, std::string_view title, std::string_view subtitle,
+                                      const Color& top, const Color& bottom, const Color& edge, bool reversed, int w,
+                                      int h) {
     return uicanvas::Deferred(w, h, [track, title = std::string(title), subtitle = std::string(subtitle), top, bottom,
-                                     reversed, w, h] {
-        return TrackCardTextureNow(track->line(), title, subtitle, top, bottom, reversed, w, h);
+                                     edge, reversed, w, h] {
+        return TrackPictureNow(track->line(), title, subtitle, top, bottom, edge, reversed, w, h);
     });
 }
 
@@ -208,6 +207,9 @@ std::shared_ptr<Texture> Find(const std::string& name) { return engine::Textures
 const char* const kTrackTitles[] = {"HARBOUR LOOP", "CANYON RUN", "FOREST RING", "CITY CIRCUIT", "SUNSET BEACH"};
 const Color kTrackTop[] = {{0.20f, 0.45f, 0.70f, 1}, {0.70f, 0.40f, 0.20f, 1}, {0.22f, 0.55f, 0.30f, 1},
                            {0.45f, 0.35f, 0.65f, 1}, {0.85f, 0.60f, 0.25f, 1}};
+// The direction words of the quick-race cards, by `isReversalTrack`.
+const char* const kDirectionNames[] = {"FORWARD", "REVERSED"};
+const Color kCardEdge{1, 1, 1, 0.7f};
 const char* const kModeNames[] = {"RACE", "TIME TRIAL", "KNOCKOUT", "SURVIVAL"};
 // Briefing titles are ordered normal, knockout, time trial, survival; tips by mode number.
 const char* const kTitleNames[] = {"RACE", "KNOCKOUT", "TIME TRIAL", "SURVIVAL"};
@@ -220,14 +222,17 @@ void RegisterTextures() {
         const auto track = std::make_shared<TrackLine>(t, GameManager::trackName[t]);
         const Color top = kTrackTop[t];
         const Color bottom{top.r * 0.45f, top.g * 0.45f, top.b * 0.45f, 1.0f};
-        engine::Textures::Register(LastShowUI::ScenceMapName[t], TrackMapTexture(track, 160 * kScale, {0.10f, 0.12f, 0.18f, 0.95f},
-                                                                                 {0.05f, 0.06f, 0.10f, 0.95f}, false));
-        engine::Textures::Register(LastShowUI::ScenceThumName[t],
-                                   TrackCardTexture(track, kTrackTitles[t], "", top, bottom, false, 160 * kScale, 160 * kScale));
+        // The briefing blends the map into the card: the same framing, only the card's colour and
+        // name come in.
+        engine::Textures::Register(LastShowUI::ScenceMapName[t],
+                                   TrackPicture(track, "", "", {0.10f, 0.12f, 0.18f, 0.95f}, {0.05f, 0.06f, 0.10f, 0.95f},
+                                                Color::clear, false, 160 * kScale, 160 * kScale));
+        engine::Textures::Register(LastShowUI::ScenceThumName[t], TrackPicture(track, kTrackTitles[t], "", top, bottom,
+                                                                               kCardEdge, false, 160 * kScale, 160 * kScale));
         for (int dir = 0; dir < 2; ++dir)
             engine::Textures::Register("QuickTrack" + std::to_string(t * 2 + dir),
-                                       TrackCardTexture(track, kTrackTitles[t], dir ? "REVERSED" : "FORWARD", top,
-                                                        bottom, dir == 1));
+                                       TrackPicture(track, kTrackTitles[t], kDirectionNames[dir], top, bottom, kCardEdge,
+                                                    dir == 1, 180 * kScale, 120 * kScale));
     }
     for (int k = 0; k < 4; ++k) {
         engine::Textures::Register("LastShowTitle" + std::to_string(k), LabelTexture(kTitleNames[k], 300, 48, kGold, kAmber));
@@ -246,8 +251,16 @@ void RegisterTextures() {
     engine::Textures::Register("LastShowLaps", LabelTexture("LAPS", 80, 26, kWhite, kPale));
     engine::Textures::Register("LastShowReward", LabelTexture("REWARD", 110, 22, kGold, kAmber));
     engine::Textures::Register("LastShowGoal", LabelTexture("GOAL", 110, 22, kGold, kAmber));
-    engine::Textures::Register("LastShowBackdrop", BoxTexture(400, 240, {0.10f, 0.14f, 0.24f, 1}, {0.03f, 0.04f, 0.08f, 1},
-                                                              {0.10f, 0.14f, 0.24f, 1}));
+    // Square-cornered: it covers the whole screen, and the menu under it must not show in corners.
+    engine::Textures::Register("LastShowBackdrop", uicanvas::Deferred(400 * kScale, 240 * kScale, [] {
+                                   uicanvas::Canvas canvas(400 * kScale, 240 * kScale);
+                                   canvas.FillRoundedRect({0, 0, 400.0f * kScale, 240.0f * kScale}, 0.0f,
+                                                          {0.10f, 0.14f, 0.24f, 1}, {0.03f, 0.04f, 0.08f, 1});
+                                   return canvas.ToTexture();
+                               }));
+    for (int dir = 0; dir < 2; ++dir)
+        engine::Textures::Register("LastShowDirection" + std::to_string(dir),
+                                   LabelTexture(kDirectionNames[dir], 160, 24, kGold, kAmber));
     UiContent::MakePanel("LastShowPanel", 360, 330, "BRIEFING");
     UiContent::MakeButton("SelectCarButtonUI", "SELECT CAR", 190, 56, UiContent::ButtonStyle::Green);
     UiContent::MakeButton("CareerLastShowBackButtonUI", "BACK", 130, 48, UiContent::ButtonStyle::Grey);
@@ -391,9 +404,12 @@ GameObject& BuildLastShowUI() {
         ui.ModeTipsTexture[k] = Find("LastShowTips" + std::to_string(k));
     }
     ui.MapShowMaterial = std::make_shared<engine::Material>("Progress/Reveal");
-    GameObject& map = Image("MapShow", layer, 0.27f, 0.52f, 2, nullptr, Centred(250, 250));
+    GameObject& map = Image("MapShow", layer, 0.27f, 0.545f, 2, nullptr, Centred(230, 230));
     map.AddComponent<MapBlendView>().material = ui.MapShowMaterial;
     ui.MapShow = map;
+    // The direction under the map, in the quick-race cards' words.
+    ui.DirectionName = Image("DirectionName", layer, 0.27f, 0.255f, 3, Find("LastShowDirection0"), Centred(160, 24));
+    for (int dir = 0; dir < 2; ++dir) ui.DirectionTexture[dir] = Find("LastShowDirection" + std::to_string(dir));
     ui.LastShowModeTips = Image("LastShowModeTips", layer, 0.27f, 0.16f, 3, Find("LastShowTips0"), Centred(340, 30));
 
     GameObject& info = GameObject::Create("LastShowInfo", &layer);
@@ -507,8 +523,12 @@ GameObject& BuildQuickRaceUI() {
 
     // The track list on the right; item positions and sizes follow from item 0's parts.
     GameObject& list = GameObject::Create("ExQuickRaceScrollView", &layer);
+    // The items step one pitch up the diagonal per place: a pitch of 100 pixels and the list 14
+    // pixels down keep the items two places out whole inside the screen (the small ones' pictures
+    // sit a little below their boxes).
+    list.transform().SetLocalPosition({0, -14.0f / 480.0f, 0});
     auto& view = list.AddComponent<ExQuickRaceScrollView>();
-    view.imgRect = {0, 0, 170, 110};
+    view.imgRect = {0, 0, 170, 100};
     view.selectDirection = ExScroll::ScrollDirection::VERTICAL;
     // The right part of the screen, top-left origin: a drag there moves the list.
     view.activeArea = {330, 0, 470, 480};

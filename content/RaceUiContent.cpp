@@ -139,7 +139,9 @@ void BuildRaceResultUi(CarGameLogic& logic, GameObject* parent) {
         const float y = 0.22f - 0.1f * k;
         logic.ShowResultObject.push_back(
             Image("ResultLine" + std::to_string(k), results, -0.16f, y, 2, nullptr, {-80, -14, 160, 28}));
-        logic.ShowResultObjectNum.push_back(&Number("ResultLineNum" + std::to_string(k), results, 0.24f, y, 18));
+        ShowNum& value = Number("ResultLineNum" + std::to_string(k), results, 0.24f, y, 18);
+        value.rightEdgeAligned = true;  // "5705m" ends where "6" does
+        logic.ShowResultObjectNum.push_back(&value);
     }
     logic.FourResultRes = logic.ShowResultObject[3];
     logic.ShowResultTexture.assign(1, nullptr);

@@ -66,6 +66,31 @@ std::shared_ptr<Texture> Swatch(const Color& c, int size) {
     return canvas.ToTexture();
 }
 
+// A decal option's picture: the white decal (or a label for none) on a dark tile, so its marks
+// never sit straight on the showcase floor.
+std::shared_ptr<Texture> DecalTile(std::shared_ptr<Texture> decal, std::string_view label, int size) {
+    const int s = size * kScale;
+    return uicanvas::Deferred(s, s, [decal = std::move(decal), label = std::string(label), s] {
+        uicanvas::Canvas canvas(s, s);
+        const Rect r{0, 0, float(s), float(s)};
+        canvas.FillRoundedRect(r, 8.0f * kScale, {0.24f, 0.28f, 0.36f, 1}, {0.10f, 0.12f, 0.17f, 1});
+        canvas.StrokeRoundedRect(r, 8.0f * kScale, 2.0f * kScale, {1, 1, 1, 0.8f});
+        if (decal && decal->width() > 0 && decal->height() > 0) {
+            const int inset = 6 * kScale, inner = s - 2 * inset;
+            for (int y = 0; y < inner; ++y)
+                for (int x = 0; x < inner; ++x) {
+                    const Color c = decal->GetPixel(x * decal->width() / inner, y * decal->height() / inner);
+                    if (c.a > 0.0f) canvas.Blend(inset + x, inset + y, {c.r, c.g, c.b, 1}, c.a);
+                }
+        }
+        if (!label.empty()) {
+            const uicanvas::Mask m = uicanvas::TextMask(kFont, label, 14 * kScale);
+            canvas.DrawMask(m, (s - m.width) / 2, (s - m.height) / 2, {1, 1, 1, 1}, {0.8f, 0.85f, 0.9f, 1});
+        }
+        return canvas.ToTexture();
+    });
+}
+
 // A solid arrow head pointing left (-1) or right (+1).
 std::shared_ptr<Texture> Arrow(int dir, const Color& c) {
     const int w = 48 * kScale, h = 72 * kScale;
@@ -112,6 +137,7 @@ void RegisterShopTextures() {
     UiContent::MakeButton("CardContentCloseBtnTips", "OK", 50, 24, ButtonStyle::Green);
     UiContent::MakePanel("ShopInfoPanel", 210, 230, "CAR");
     UiContent::MakePanel("ShopTipsPanel", 380, 30);
+    UiContent::MakePanel("ShopUpgradePanel", 340, 104);
     for (int t = 0; t < 5; ++t) {
         engine::Textures::Register(std::string("ShopUpgradeName") + std::to_string(t),
                                    LabelTexture(kUpgradeNames[t], 240, 32, white, grey));
@@ -121,7 +147,9 @@ void RegisterShopTextures() {
         const Color window = t == 0 ? Color(0.9f, 0.9f, 0.95f, 1) : ShopScreenManger::windowsColor[t];
         engine::Textures::Register("ShopWindow" + std::to_string(t), Swatch(window, 56));
     }
-    engine::Textures::Register("ShopDecal0", LabelTexture("NONE", 56, 56, white, grey));
+    engine::Textures::Register("ShopDecal0", DecalTile(nullptr, "NONE", 56));
+    for (int d = 1; d < 5; ++d)
+        engine::Textures::Register("ShopDecal" + std::to_string(d), DecalTile(carmodels::Decal(d), {}, 56));
     engine::Textures::Register("ShopCellOn", Swatch({0.2f, 0.85f, 0.3f, 1}, 40));
     engine::Textures::Register("ShopCellOff", Swatch({0.25f, 0.27f, 0.3f, 0.9f}, 40));
     engine::Textures::Register("ShopFlag", Arrow(-1, gold));
@@ -289,13 +317,16 @@ void BuildUpgradePage(ShopScreenManger& shop, GameObject& main, GameObject& root
             &Button(kUpgradeTabs[t], page, 0.85f, shop.UpgradeFlagPosition[t].y, 100, kUpgradeTabHeight, root)
                  .gameObject());
     shop.UpgradeFlagButtonUI = &Centred("UpgradeFlagButtonUI", page, 0.934f, 0.848f, 2, Find("ShopFlag"), 16, 24);
-    shop.ItemName = &Centred("ItemName", page, 0.5f, 0.36f, 3, Find("ShopUpgradeName0"), 240, 32);
+    // The upgrade's name, its cells and its sentence on a panel above the turning car, clear of it
+    // and of the purse, the tabs and the car's panel.
+    Centred("UpgradePanel", page, 0.5f, 0.76f, 2, Find("ShopUpgradePanel"), 340, 104);
+    shop.ItemName = &Centred("ItemName", page, 0.5f, 0.825f, 3, Find("ShopUpgradeName0"), 240, 32);
     for (int c = 0; c < 4; ++c)
         shop.UpgradeProgress.push_back(
-            &Centred("UpgradeProgress" + std::to_string(c), page, 0.41f + 0.06f * c, 0.285f, 3, Find("ShopCellOff"), 40, 14));
+            &Centred("UpgradeProgress" + std::to_string(c), page, 0.41f + 0.06f * c, 0.76f, 3, Find("ShopCellOff"), 40, 14));
     shop.UpgradeProgressTexture = {Find("ShopCellOn"), Find("ShopCellOff")};
     for (int t = 0; t < 5; ++t) shop.UpgradeNameTexture[t] = Find("ShopUpgradeName" + std::to_string(t));
-    engine::ScreenText& desc = Text("UpdateDesc", page, 0.5f, 0.21f, 16);
+    engine::ScreenText& desc = Text("UpdateDesc", page, 0.5f, 0.695f, 16);
     shop.UpdateDesc = &desc;
     shop.MoneyUpdateNeedDescNum = &Number("MoneyUpdateNeedDescNum", page, 0.36f, 0.0798848f, 14, '$');
     shop.UpdateBtn = &Button("UpdateBtn", page, 0.62f, 0.0798848f, 120, 44, root);
@@ -318,8 +349,8 @@ void BuildCustomizePage(ShopScreenManger& shop, GameObject& main, GameObject& ro
         shop.UpCustomFlag.push_back(&Centred("UpCustomFlag" + std::to_string(i), page, x, 0.21f, 7, Find("ShopTick"), 40, 24));
         shop.PaintsTexture[i] = Find("ShopPaint" + std::to_string(i));
         shop.WindowsTexture[i] = Find("ShopWindow" + std::to_string(i));
-        shop.CustomizeDecalTexture[i] = i == 0 ? Find("ShopDecal0") : Find("tiehua" + std::to_string(i));
-        shop.CarDecalTexture[i] = i == 0 ? nullptr : Find("tiehua" + std::to_string(i));
+        shop.CustomizeDecalTexture[i] = Find("ShopDecal" + std::to_string(i));
+        shop.CarDecalTexture[i] = carmodels::Decal(i);
     }
     shop.CustomizeUI = &page;
 }

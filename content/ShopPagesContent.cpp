@@ -102,8 +102,12 @@ std::shared_ptr<Texture> PackPictureNow(int pack) {
     CentredText(canvas, kPackCoins[static_cast<size_t>(pack)], 20 * kScale, w * 0.5f, h * 0.64f, {1, 1, 1, 1},
                 {1, 0.95f, 0.8f, 1});
     CentredText(canvas, "COINS", 12 * kScale, w * 0.5f, h * 0.42f, {1, 1, 1, 1}, {1, 0.95f, 0.8f, 1});
-    CentredText(canvas, kPackPrices[static_cast<size_t>(pack)], 16 * kScale, w * 0.5f, h * 0.18f, {0.2f, 1, 0.4f, 1},
-                {0.1f, 0.8f, 0.3f, 1});
+    // The price on a dark tag: green letters straight on the gold would hardly stand out.
+    const float tagW = w * 0.62f, tagH = h * 0.24f;
+    canvas.FillRoundedRect({(w - tagW) * 0.5f, h * 0.18f - tagH * 0.5f, tagW, tagH}, tagH * 0.5f,
+                           {0.10f, 0.20f, 0.12f, 0.95f}, {0.04f, 0.10f, 0.06f, 0.95f});
+    CentredText(canvas, kPackPrices[static_cast<size_t>(pack)], 16 * kScale, w * 0.5f, h * 0.18f, {0.55f, 1, 0.6f, 1},
+                {0.35f, 0.95f, 0.45f, 1});
     return canvas.ToTexture();
 }
 

@@ -2,8 +2,14 @@
 // The looks a car can wear, the same in the shop and on the track: the hue turn of each car's stock
 // paint, of its paint options, and the window tints.
 #include <array>
+#include <memory>
 
 #include "engine/math/Color.h"
+
+namespace engine {
+class Material;
+class Texture;
+}  // namespace engine
 
 namespace CarLooks {
 
@@ -41,5 +47,25 @@ inline constexpr std::array<engine::Color, kWindowTints> kWindowTint{{
     {0.9f, 0.9f, 0.3f, 1},
     {0.1f, 0.2f, 0.3f, 1},
 }};
+
+// The options the shop offers of each kind (paint, decal, window); 0 is the stock look.
+inline constexpr int kOptions = 5;
+
+// A car's paint, decal and window tint, as the shop stores them per car.
+struct Choice {
+    int paint = 0, decal = 0, window = 0;
+};
+
+// The stored option of one kind (0 paint, 1 decal, 2 window) for `car`; one the shop does not
+// offer is logged and read as stock.
+int StoredOption(int car, int kind);
+// The stored choice of `car`, read as StoredOption reads each kind.
+Choice Stored(int car);
+
+// Puts a choice on car `car`'s body material ("_HueShift": the stock or the paint's hue; "_DecalTex":
+// `decal`, none for the stock look) and window material ("_ChangeColor": clear or the tint); either
+// material may be null. The shop's showcase and the menu's car wear their looks through this.
+void Wear(engine::Material* body, engine::Material* windows, int car, const Choice& choice,
+          const std::shared_ptr<engine::Texture>& decal);
 
 }  // namespace CarLooks

@@ -24,7 +24,7 @@ struct LayerPlace {
     float dx, dy, depth;
 };
 constexpr float kCentreX = 0.4967901f, kCentreY = 0.4982998f;
-constexpr LayerPlace kPlaces[8] = {
+constexpr LayerPlace kPlaces[CareerHorizonSrollView::LAYERS - 1] = {
     {0.08914417f, 0.1392282f, 1.0f},     // 2 grade
     {-0.07774532f, 0.13876727f, 1.0f},   // 3 mode icon
     {-0.12669131f, -0.116939396f, 3.0f}, // 4 ribbon
@@ -33,6 +33,7 @@ constexpr LayerPlace kPlaces[8] = {
     {-0.012949407f, -0.0281502f, 2.0f},  // 7 lock
     {0.0f, -0.023203999f, 1.0f},         // 8 mode picture: x fixed below
     {-0.1652258f, -0.053916395f, 2.0f},  // 9 stripe
+    {0.10625f, -0.125f, 1.0f},           // 10 direction: right of the points, under the lock
 };
 constexpr float kPictureX = 0.4967688f;
 constexpr float kTapTolerance = 0.14f;
@@ -50,7 +51,8 @@ std::array<std::array<int, 3>, CONSTS::LEVEL_COUNT> CareerHorizonSrollView::Make
 const CareerHorizonSrollView::Layer& CareerHorizonSrollView::LayerArray(int k) const {
     const Layer* layers[LAYERS] = {&changeTextureObject1, &changeTextureObject2, &changeTextureObject3,
                                    &changeTextureObject4, &changeTextureObject5, &changeTextureObject6,
-                                   &changeTextureObject7, &changeTextureObject8, &changeTextureObject9};
+                                   &changeTextureObject7, &changeTextureObject8, &changeTextureObject9,
+                                   &directionObject};
     return *layers[std::clamp(k, 1, LAYERS) - 1];
 }
 
@@ -115,6 +117,8 @@ void CareerHorizonSrollView::InitItem() {
         if (auto* icon = ImageOf(LayerObject(3, i))) icon->texture = pick(GameModeTexture, mode);
         if (auto* picture = ImageOf(LayerObject(8, i)))
             picture->texture = mode >= 0 && mode < 4 ? GameModeShowTexture[mode] : nullptr;
+        if (auto* direction = ImageOf(LayerObject(DIRECTION_LAYER, i)))
+            direction->texture = DirectionTexture[GameManager::LevelIsReverse[level] == 1 ? 1 : 0];
         if (i > u) continue;  // locked: no grade to show
         const int g = GameData::ReadLevelGetGrade(level);
         auto* grade = ImageOf(LayerObject(2, i));
@@ -153,7 +157,7 @@ void CareerHorizonSrollView::ActiveScrollViewItem(int i, GameObject* card, float
     card->SetActiveRecursively(true);
     const bool locked = GameData::ReadLevelUnlock(CareerLevel::CurrentTopic()) < i;
     if (locked) {
-        for (int k : {1, 3, 6, 8}) Tint(k, i, activatedColor);
+        for (int k : {1, 3, 6, 8, DIRECTION_LAYER}) Tint(k, i, activatedColor);
         SetLayerActive(2, i, false, false);
         SetLayerActive(4, i, false, false);
         SetLayerActive(5, i, false, true);

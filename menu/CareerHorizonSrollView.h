@@ -18,15 +18,17 @@ class Texture;
 }  // namespace engine
 
 // The level carousel of the career level screen: the twelve cards of the topic, the centred one at
-// full size and up to two on each side, with their mode, best grade, points and lock. A tap on the
-// unlocked centred card chooses its level.
+// full size and up to two on each side, with their mode, direction, best grade, points and lock. A
+// tap on the unlocked centred card chooses its level.
 class CareerHorizonSrollView : public Scroll {
 public:
     static constexpr int CARDS = CONSTS::EVERY_PASS_LEVEL_COUNT;
-    static constexpr int LAYERS = 9;
+    // The game's nine layers and a tenth, the track's direction.
+    static constexpr int LAYERS = 10;
+    static constexpr int DIRECTION_LAYER = 10;
     using Layer = std::vector<engine::Ref<engine::GameObject>>;  // one object per card
 
-    // ---- template data: the nine layers of every card ----
+    // ---- template data: the layers of every card ----
     Layer changeTextureObject1;  // base and tap area; takes the press tint
     Layer changeTextureObject2;  // best grade; takes the press tint
     Layer changeTextureObject3;  // mode icon
@@ -36,9 +38,11 @@ public:
     Layer changeTextureObject7;  // lock mark
     Layer changeTextureObject8;  // mode picture
     Layer changeTextureObject9;  // decoration
+    Layer directionObject;       // the track's direction, darkened when locked (may be left out)
     std::vector<std::shared_ptr<engine::Texture>> GameModeTexture;  // by race mode
     std::vector<std::shared_ptr<engine::Texture>> GradeTexture;     // by grade 0..2
     std::vector<std::shared_ptr<engine::Texture>> CpointTexture;    // by points; 0 for no grade
+    std::array<std::shared_ptr<engine::Texture>, 2> DirectionTexture;  // forward, reversed
     engine::Ref<engine::GameObject> ReciveMessageObject;            // gets "CareerItemOnClick"
 
     // ---- own state ----
@@ -46,7 +50,7 @@ public:
     std::array<std::array<int, 3>, CONSTS::LEVEL_COUNT> levelCpoints = MakeLevelCpoints();
     engine::Color activatedColor{0.28125f, 0.28125f, 0.28125f, 0.5f};  // locked layers, pressed card
     engine::Color normalColor{0.5f, 0.5f, 0.5f, 0.5f};
-    std::array<engine::Rect, 10> allPixelInSet{};  // card 0's layer rectangles at start; entry 9 unused
+    std::array<engine::Rect, 10> allPixelInSet{};  // card 0's layer rectangles at start, by layer
     ScreenPixels insetScreen_;                      // the screen allPixelInSet was taken on
     int previsousIndex = -1;                        // the card a press may turn into a tap
     static inline const std::string kickName = "CareerItemOnClick";
@@ -60,7 +64,7 @@ public:
     // Strictly inside the screen rectangle of the area's image.
     static bool inArea(float x, float y, const engine::GameObject* area);
 
-    // Layer k (1..9) of card i, or nullptr when the template left it out.
+    // Layer k (1..10) of card i, or nullptr when the template left it out.
     engine::GameObject* LayerObject(int k, int i) const;
 
 protected:

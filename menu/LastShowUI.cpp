@@ -91,6 +91,8 @@ void LastShowUI::ActiveLastShowUI() {
             ShowRewardInfoNum[i]->show("$" + PauseInfo::FloatText(GameManager::LevelThirdGradereward[level][i]),
                                        INFO_DEPTH, Align::Left);
 
+    SetImageTexture(DirectionName, DirectionTexture[GameManager::isReversalTrack == 1 ? 1 : 0]);
+
     const Mode mode = GameMode::GetGameMode();
     int tip = -1, title = -1;
     bool laps = false;

@@ -13,9 +13,9 @@ class Texture;
 }  // namespace engine
 class ShowNum;
 
-// The briefing of the chosen career level: the track map blending in and out, the mode's tip and
-// title, the laps, and per grade the coin reward and the requirement. Its car button hands the
-// career race to the shop; its back button returns to the level carousel.
+// The briefing of the chosen career level: the track map blending in and out, the track's
+// direction, the mode's tip and title, the laps, and per grade the coin reward and the requirement.
+// Its car button hands the career race to the shop; its back button returns to the level carousel.
 class LastShowUI : public engine::Behaviour {
 public:
     static constexpr int GRADE_COUNT = 3;
@@ -38,6 +38,8 @@ public:
     std::array<std::shared_ptr<engine::Texture>, 4> ModeTipsTexture;  // by mode number
     engine::Ref<engine::GameObject> TitleName;
     std::array<std::shared_ptr<engine::Texture>, 4> TitleTexture;  // normal, knockout, time trial, survival
+    engine::Ref<engine::GameObject> DirectionName;                      // the track's direction
+    std::array<std::shared_ptr<engine::Texture>, 2> DirectionTexture;  // forward, reversed
 
     // ---- state ----
     std::shared_ptr<engine::Texture> ScenceMap;

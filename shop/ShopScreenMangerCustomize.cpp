@@ -5,7 +5,6 @@
 #include "core/CarLooks.h"
 #include "core/GameData.h"
 #include "engine/object/GameObject.h"
-#include "engine/render/Material.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/runtime/Debug.h"
 #include "shop/ShopScreenManger.h"
@@ -31,24 +30,13 @@ ShopScreenManger::Obj At(const std::vector<ShopScreenManger::Obj>& list, int i) 
 
 }  // namespace
 
-int ShopScreenManger::StoredOption(int car, int type) {
-    const int option = GameData::ReadSelectCustomze(car, type);
-    if (option >= 0 && option < UPDATE_CUSTOMZE_COUNT) return option;
-    Debug::LogWarning("[shop] stored customisation " + std::to_string(option) + " of car " + std::to_string(car) +
-                      " type " + std::to_string(type) + " is unknown; showing the stock look");
-    return 0;
-}
+int ShopScreenManger::StoredOption(int car, int type) { return CarLooks::StoredOption(car, type); }
 
 void ShopScreenManger::ChangeCustomze(int selectCar) {
     if (selectCar < 0 || selectCar >= CAR_TABLE_COUNT) return;
-    engine::Material* body = CarBodyMaterial[selectCar].get();
-    engine::Material* tyre = CarTyreMaterial[selectCar].get();
-    const int paint = StoredOption(selectCar, 0);
-    if (body) body->SetFloat("_HueShift", paint == 0 ? normalPaintColor[selectCar] : paintColor[selectCar][paint]);
-    const int decal = StoredOption(selectCar, 1);
-    if (body) body->SetTexture("_DecalTex", decal == 0 ? nullptr : CarDecalTexture[decal]);
-    const int window = StoredOption(selectCar, 2);
-    if (tyre) tyre->SetColor("_ChangeColor", window == 0 ? Color(1, 1, 1, 1) : windowsColor[window]);
+    const CarLooks::Choice choice = CarLooks::Stored(selectCar);
+    CarLooks::Wear(CarBodyMaterial[selectCar].get(), CarTyreMaterial[selectCar].get(), selectCar, choice,
+                   CarDecalTexture[choice.decal]);
 }
 
 void ShopScreenManger::ChangeCustomeTexture(int type) {

@@ -108,6 +108,10 @@ engine::Rect ShowNum::getIndexPixelInset(std::string_view s, int index, int posi
             GlyphSize(s[i], w, h);
             x -= w;
         }
+        if (rightEdgeAligned && !s.empty()) {
+            GlyphSize(s.back(), w, h);
+            x += p.width - w;
+        }
     }
     GlyphSize(index < static_cast<int>(s.size()) ? s[index] : '0', w, h);
     return {x, p.y, w, h};

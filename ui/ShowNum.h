@@ -35,6 +35,9 @@ public:
     // Scale by the smaller of the two screen factors on both axes, so the glyphs keep their shape
     // and the row its place on a panel whose images keep theirs.
     bool keepAspect = false;
+    // Right rows end where a digit at the first glyph's rectangle ends, so a column of them keeps one
+    // right edge whatever their last sign ("5705m" beside "6"); otherwise the last glyph starts there.
+    bool rightEdgeAligned = false;
     float space = 0.0f;                // extra gap, Middle only
     bool isAddComma = false;           // not consulted
     NumberAlignment align = NumberAlignment::Left;  // not consulted: each call brings its own

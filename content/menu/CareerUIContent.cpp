@@ -20,8 +20,9 @@ namespace {
 
 constexpr float kTileW = 300.0f, kTileH = 104.0f;
 // Tile centres in screen fractions, by topic: the top row slides in from the left, the bottom
-// row from the right. The numbers sit on the lower half of each tile.
-constexpr float kTileX[] = {0.30f, 0.71f, 0.29f, 0.71f};
+// row from the right. The numbers sit on the lower half of each tile. The two columns stand in line
+// and as far from the screen's sides.
+constexpr float kTileX[] = {0.29f, 0.71f, 0.29f, 0.71f};
 constexpr float kTileY[] = {0.62f, 0.62f, 0.37f, 0.37f};
 
 struct TopicLook {

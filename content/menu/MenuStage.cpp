@@ -6,6 +6,7 @@
 #include "content/track/TrackMeshes.h"
 #include "content/track/TrackTheme.h"
 #include "content/track/TrackVisuals.h"
+#include "core/CarLooks.h"
 #include "core/GameData.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
@@ -13,6 +14,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 
 using engine::GameObject;
 using engine::Vector2;
@@ -63,6 +65,12 @@ void Build(GameObject& cameraObject) {
     GameObject& car = GameObject::Create("MenuCar", &root);
     const int model = std::clamp(GameData::ReadSelectCar(), 0, carmodels::kModelCount - 1);
     const carmodels::CarShell shell = carmodels::BuildCarShell(car, model, 0);
+    // It wears the paint, decal and window tint the shop shows on it.
+    if (shell.body && shell.body->materials.size() >= 2) {
+        const CarLooks::Choice choice = CarLooks::Stored(model);
+        CarLooks::Wear(shell.body->materials[0].get(), shell.body->materials[1].get(), model, choice,
+                       carmodels::Decal(choice.decal));
+    }
     // The wheels stand on the road.
     car.transform().SetLocalPosition(Vector3(0.0f, shell.wheelRadius + 0.3f, 0.0f));
 

@@ -86,6 +86,29 @@ TEST_F(CareerUIDrawnTest, TopicCardsDrawThePointMarkAndLocksClearOfTheirNumbers)
     }
 }
 
+// The four tiles stand in two straight columns, as far from the screen's left as from its right.
+TEST_F(CareerUIDrawnTest, TheTopicTilesStandInTwoColumnsInLine) {
+    for (const auto& [w, h] : {std::pair{800, 480}, std::pair{1600, 960}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::Screen::Resize(w, h);
+        Boot();
+        OpenTopics();
+        world.Step(90);  // past the slide-in
+        std::array<engine::Rect, 4> tiles;
+        for (int t = 0; t < 4; ++t) {
+            const engine::DrawnItem* tile =
+                testsupport::Drawn(GameObject::Find("CareerUIPass" + std::to_string(t + 1) + "Btn"));
+            ASSERT_NE(tile, nullptr) << t;
+            tiles[t] = tile->screenRect;
+        }
+        EXPECT_NEAR(tiles[0].x, tiles[2].x, 0.5f) << "the left column";
+        EXPECT_NEAR(tiles[1].x, tiles[3].x, 0.5f) << "the right column";
+        EXPECT_NEAR(tiles[0].x, static_cast<float>(w) - tiles[1].xMax(), 1.0f) << "the margins";
+        BackKey();
+    }
+    engine::Screen::Resize(800, 480);
+}
+
 TEST_F(CareerUITest, TopicsShowTheirPointsOrWhatUnlocksThemFromTheStore) {
     std::vector<Grade> topicZeroBest;
     for (int i = 0; i < 12; ++i) topicZeroBest.push_back({i, 0});

@@ -1,14 +1,19 @@
-// The main screen's backdrop as the menu scene builds it: the player's car under the track sky,
-// drawn by a camera below the buttons and seen through the backdrop image.
+// The main screen's backdrop as the menu scene builds it: the player's car under the track sky, in
+// the looks the shop gives it, drawn by a camera below the buttons and seen through the backdrop image.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "content/CarModels.h"
+#include "core/CarLooks.h"
 #include "core/GameData.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawnQuery.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "shop/ShopScreenManger.h"
 #include "tests/menu/MainMenuFixture.h"
 #include "tests/support/DrawnView.h"
 
@@ -114,4 +119,55 @@ TEST_F(MenuStageTest, TheCameraCirclesTheCarUnderTheTrackSky) {
     // The car keeps its place on the screen while the world turns behind it.
     const Rect carAfter = Union(engine::DrawnQuery::Under(car));
     EXPECT_NEAR(carAfter.x + carAfter.width * 0.5f, carBefore.x + carBefore.width * 0.5f, carBefore.width * 0.25f);
+}
+
+namespace {
+
+// The paint, decal and window tint a car is drawn with.
+struct Look {
+    float hue = 0.0f;
+    std::shared_ptr<engine::Texture> decal;
+    engine::Color windows;
+};
+
+// The look of the body drawn under `car`: its paint material and, next to it, its windows.
+std::optional<Look> DrawnLook(const GameObject* car, int model) {
+    for (const DrawnItem& item : engine::DrawnQuery::Under(car)) {
+        if (item.material != engine::Materials::Find("Body" + carmodels::NumberName(model))) continue;
+        const auto* renderer = item.object->GetComponent<engine::MeshRenderer>();
+        if (!renderer || renderer->materials.size() < 2 || !renderer->materials[1]) return std::nullopt;
+        return Look{item.material->GetFloat("_HueShift"), item.material->GetTexture("_DecalTex"),
+                    renderer->materials[1]->GetColor("_ChangeColor")};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST_F(MenuStageTest, TheCarWearsThePaintDecalAndWindowTintTheShopShowsOnIt) {
+    for (int model : {0, 5}) {
+        SCOPED_TRACE(model);
+        RegisterContent();  // the cars' materials in their stock looks again
+        GameData::SaveSelectCar(model);
+        GameData::SaveSelectCustomze(model, 0, 3);
+        GameData::SaveSelectCustomze(model, 1, 2);
+        GameData::SaveSelectCustomze(model, 2, 4);
+        Boot(10);
+        const std::optional<Look> menu = DrawnLook(GameObject::Find("MenuCar"), model);
+        ASSERT_TRUE(menu);
+        EXPECT_NE(menu->hue, CarLooks::kStockHueShift[model]);
+        EXPECT_TRUE(menu->decal);
+        EXPECT_NE(menu->windows, engine::Color(1, 1, 1, 1));
+
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Shop"));
+        world.Step(3);
+        auto* shop = GameObject::FindObjectOfType<ShopScreenManger>();
+        ASSERT_NE(shop, nullptr);
+        ASSERT_EQ(shop->nowSelectCar, model);
+        const std::optional<Look> shown = DrawnLook(shop->showCar[model].get(), model);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(menu->hue, shown->hue);
+        EXPECT_EQ(menu->decal, shown->decal);
+        EXPECT_EQ(menu->windows, shown->windows);
+    }
 }

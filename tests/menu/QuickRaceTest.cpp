@@ -228,6 +228,38 @@ TEST_F(QuickRaceDrawnTest, TheModesSitBelowThePanelsBand) {
     }
 }
 
+// Whatever item the list rests on, the four around it stay whole inside the screen: the two
+// places out at the screen's top and bottom are not cut.
+TEST_F(QuickRaceDrawnTest, TheItemsTwoPlacesFromTheCentreStayWholeOnTheScreen) {
+    for (const auto& [w, h] : {std::pair{800, 480}, std::pair{1600, 960}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::Screen::Resize(w, h);
+        Open();
+        for (int rest : {0, 3, 6, 9}) {
+            SCOPED_TRACE("resting on " + std::to_string(rest));
+            RestOn(rest);
+            world.Step();
+            int parts = 0;
+            for (int k = 0; k < View::ITEM_COUNT; ++k)
+                for (const GameObject* part : {view->ScrollViewItemBk[k].get(), view->ScrollViewItemColum[k].get(),
+                                               view->LockFlag[k].get()}) {
+                    const engine::DrawnItem* item = testsupport::Drawn(part);
+                    if (!item) continue;
+                    ++parts;
+                    const engine::Rect& r = item->screenRect;
+                    EXPECT_GE(r.y, 0.0f) << part->name();
+                    EXPECT_LE(r.yMax(), static_cast<float>(h)) << part->name();
+                    EXPECT_GE(r.x, 0.0f) << part->name();
+                    EXPECT_LE(r.xMax(), static_cast<float>(w)) << part->name();
+                }
+            EXPECT_GE(parts, 10) << "five items, each with its box and picture";
+        }
+        engine::Destroy(root);
+        world.Step();
+    }
+    engine::Screen::Resize(800, 480);
+}
+
 TEST_F(QuickRaceTest, AFreshInstallOffersTrackZeroBothWays) {
     Open();
     EXPECT_EQ(view->GetSelectIndex(), 0);
@@ -286,7 +318,7 @@ TEST_F(QuickRaceTest, TheListDrawsFiveItemsAlongADiagonalAndWraps) {
     EXPECT_EQ(colum0.GetComponent<ScreenImage>()->pixelInset, view->allPixelInSet[2]);
     EXPECT_EQ(view->ScrollViewItems[0]->transform().localPosition(), engine::Vector3(0, 0, -4));
     const engine::Vector3 p1 = view->ScrollViewItems[9]->transform().localPosition();
-    const float h = 110.0f / (480.0f * 0.6f);
+    const float h = view->imgRect.height / (480.0f * 0.6f);
     EXPECT_NEAR(p1.x, 0.3f * h, 1e-5f);
     EXPECT_NEAR(p1.y, 0.6f * h, 1e-5f);
     const float s = 1.0f - 0.8f * h;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -155,6 +156,37 @@ TEST(ResultsContentTest, TheMedalCoversNoLineOfTheResults) {
         for (const engine::GameObject* line : {label, number})
             for (const engine::DrawnItem& item : engine::DrawnQuery::Under(line))
                 EXPECT_FALSE(overlaps(item.screenRect)) << item.object->name() << " of line " << k;
+    }
+}
+
+// The values stand in one right-aligned column: a survival distance ends where a checkpoint count
+// and the reward end, its "m" inside the column.
+TEST(ResultsContentTest, TheValuesOfASurvivalRaceEndOnOneRightEdge) {
+    for (const auto& [w, h] : {std::pair{800, 480}, std::pair{1600, 960}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::Screen::Resize(w, h);
+        {
+            RaceUiWorld race(true, false, false);
+            CarGameLogic& logic = *race.logic;
+            logic.FinshShowResultUI->SetActive(true);
+            // The lines of a survival race as the results fill them: distance, time, checkpoints,
+            // the bet line's empty value, the reward.
+            const char* texts[] = {"5705m", "01:50:52", "6", "", "2000"};
+            for (int k = 0; k < 5; ++k)
+                logic.ShowResultObjectNum[k]->show(texts[k], 6, ShowNum::NumberAlignment::Right);
+            race.world.Step(1);
+            std::optional<float> edge;
+            for (int k : {0, 1, 2, 4}) {
+                SCOPED_TRACE(texts[k]);
+                float right = -1e9f;
+                for (const engine::DrawnItem& glyph : engine::DrawnQuery::Under(&logic.ShowResultObjectNum[k]->gameObject()))
+                    if (glyph.texture) right = std::max(right, glyph.screenRect.xMax());
+                ASSERT_GT(right, 0.0f);
+                if (!edge) edge = right;
+                EXPECT_NEAR(right, *edge, 0.5f);
+            }
+        }
+        engine::Screen::Resize(800, 480);
     }
 }
 

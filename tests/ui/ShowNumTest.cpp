@@ -83,6 +83,36 @@ TEST(ShowNum, LeftAndRightRowsOfATimeAtTwoScreenSizes) {
     }
 }
 
+// A right-aligned column whose rows end on different signs keeps one right edge when asked to:
+// a row ending on a digit draws as before, one ending on a wider or narrower sign moves over.
+TEST(ShowNum, RightRowsCanEndOnTheEdgeOfADigitAtTheirRectangle) {
+    struct Case {
+        const char* text;
+        bool aligned;
+        std::vector<float> xs;
+    } cases[] = {
+        {"12:05", true, {-46, -30, -14, -6, 10}},  // ends on a digit: as the plain rule
+        {"57m", false, {-22, -6, 10}},             // the plain rule: the 30-wide "m" starts at P.x
+        {"57m", true, {-36, -20, -4}},             // ends at 10 + 16, where a digit would
+        {"05:", true, {-14, 2, 18}},               // a narrow last sign moves right
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.aligned ? " aligned" : ""));
+        UiWorld u;
+        ShowNum& n = MakeTimeWidget(u);
+        n.SpecialChar = "m";
+        n.specialPixelInset = {{0, 0, 30, 24}};
+        n.rightEdgeAligned = c.aligned;
+        n.show(c.text, 0, Align::Right);
+        const int count = static_cast<int>(c.xs.size());
+        EXPECT_EQ(Xs(n, count), c.xs);
+        if (c.aligned) {
+            const auto* last = n.glyphImage(count - 1);
+            EXPECT_FLOAT_EQ(last->pixelInset.x + last->pixelInset.width, 26.0f);
+        }
+    }
+}
+
 TEST(ShowNum, MiddleUsesAFixedPitchCentredOnTheMiddleGlyph) {
     UiWorld u;
     ShowNum& n = MakeTimeWidget(u);
