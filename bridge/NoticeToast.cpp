@@ -21,7 +21,7 @@ engine::ScreenText* Text() {
 
 }  // namespace
 
-void NoticeToast::Show(const std::string& text) {
+void NoticeToast::Show(const std::string& text, float seconds) {
     engine::Debug::Log("[notice] " + text);
     engine::GameObject* object = engine::GameObject::Find(OBJECT_NAME);
     if (!object) {
@@ -57,7 +57,7 @@ void NoticeToast::Show(const std::string& text) {
             image->enabled = true;
         }
     }
-    if (auto* toast = object->GetComponent<NoticeToast>()) toast->hideAt = engine::Time::realtimeSinceStartup() + SHOW_SECONDS;
+    if (auto* toast = object->GetComponent<NoticeToast>()) toast->hideAt = engine::Time::realtimeSinceStartup() + seconds;
 }
 
 std::string NoticeToast::Current() {

@@ -18,7 +18,10 @@
 #include "engine/render/ScreenText.h"
 #include "engine/runtime/Scene.h"
 #include "tests/support/HeadlessWorld.h"
+#include "engine/store/WindowSettings.h"
 #ifdef TORVANE_WINDOW
+#include <SDL.h>
+
 #include "engine/render/sdl/GameWindow.h"
 #endif
 
@@ -36,6 +39,15 @@ int Diff(const unsigned char* a, const unsigned char* b) {
 }
 
 using testsupport::TempPng;
+
+// The first display's usable area, as the window sees it.
+SDL_Rect UsableArea() {
+    SDL_Rect area{};
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return area;
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0) area = {};
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return area;
+}
 #endif
 
 TEST(RenderWindow, ScreenshotShowsTheLitCubeTheImageAndTheText) {
@@ -131,6 +143,61 @@ TEST(RenderWindow, ProgramWritesTheFrameAtQuitWhenItQuitsBeforeTheFrameGiven) {
                       " --data-dir " + data.string() + " --screenshot " + path.string() + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_TRUE(std::filesystem::exists(path));
+    std::filesystem::remove(path);
+    std::filesystem::remove_all(data);
+#endif
+}
+
+// Larger than any test display: a window asked for at this size, or remembered at it from a
+// larger screen, must open within the display.
+constexpr int kHugeW = 6000, kHugeH = 5000;
+
+TEST(RenderWindow, OpensNoLargerThanTheDisplaysUsableArea) {
+#ifndef TORVANE_WINDOW
+    GTEST_SKIP() << "built without the window";
+#else
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+    const SDL_Rect area = UsableArea();
+    ASSERT_GT(area.w, 0);
+    ASSERT_LT(area.w, kHugeW);
+    ASSERT_LT(area.h, kHugeH);
+    Screen::SetSize(kHugeW, kHugeH);
+    testsupport::HeadlessWorld world;
+    std::string why;
+    auto window = GameWindow::Open("torvane test", nullptr, &why);
+    ASSERT_TRUE(window) << why;
+    EXPECT_EQ(Screen::width(), area.w);
+    EXPECT_EQ(Screen::height(), area.h);
+    EXPECT_EQ(window->windowedWidth(), area.w);
+    EXPECT_EQ(window->windowedHeight(), area.h);
+    window.reset();
+    Screen::SetSize(800, 480);
+#endif
+}
+
+TEST(RenderWindow, ProgramOpensARememberedHugeWindowWithinTheDisplayAndRemembersThat) {
+#ifndef TORVANE_WINDOW
+    GTEST_SKIP() << "built without the window";
+#else
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+    const SDL_Rect area = UsableArea();
+    ASSERT_GT(area.w, 0);
+    const auto path = TempPng("torvane-huge-shot");
+    const auto data = std::filesystem::temp_directory_path() / ("torvane-huge-data-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    ASSERT_TRUE((WindowSettings{kHugeW, kHugeH, false}.Save(data / "window.json")));
+    const std::string cmd = std::string(TORVANE_TORVANE_EXE) + " --frames 3 --data-dir " + data.string() +
+                            " --screenshot " + path.string() + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    Picture pic;
+    ASSERT_TRUE(pic.Load(path.string()));
+    EXPECT_EQ(pic.w, area.w);
+    EXPECT_EQ(pic.h, area.h);
+    const auto remembered = WindowSettings::Load(data / "window.json");
+    ASSERT_TRUE(remembered);
+    EXPECT_EQ(remembered->width, area.w);
+    EXPECT_EQ(remembered->height, area.h);
     std::filesystem::remove(path);
     std::filesystem::remove_all(data);
 #endif
