@@ -16,5 +16,7 @@ public:
     static std::string Current();
 
     void Update() override;
+    // Moves the notice where it covers no button on screen, if there is such a place.
+    void Place();
     float hideAt = 0; // real time since start-up at which the text goes
 };
