@@ -46,6 +46,21 @@ engine::Rect Plate() {
     return {};
 }
 
+// The notice's plate lies on the screen and overlaps none of the (at least `fewest`) buttons drawn.
+void ExpectOnScreenClearOfButtons(size_t fewest) {
+    const engine::Rect plate = Plate();
+    ASSERT_GT(plate.height, 0.0f);
+    EXPECT_GE(plate.x, 0.0f);
+    EXPECT_GE(plate.y, 0.0f);
+    EXPECT_LE(plate.xMax(), static_cast<float>(engine::Screen::width()));
+    EXPECT_LE(plate.yMax(), static_cast<float>(engine::Screen::height()));
+    const auto buttons = DrawnButtons();
+    ASSERT_GE(buttons.size(), fewest);
+    for (const Drawn& b : buttons)
+        EXPECT_FALSE(plate.Overlaps(b.rect)) << b.name << " at y " << b.rect.y << ".." << b.rect.yMax()
+                                             << ", the notice at y " << plate.y << ".." << plate.yMax();
+}
+
 TEST(NoticeLayoutTest, ANoticeOverTheMenusCoversNoButton) {
     struct Size {
         int w, h;
@@ -78,16 +93,7 @@ TEST(NoticeLayoutTest, ANoticeOverTheMenusCoversNoButton) {
                 world.Step(3);
                 NoticeToast::Show(text);
                 world.Step(1);
-                const engine::Rect plate = Plate();
-                ASSERT_GT(plate.height, 0.0f);
-                EXPECT_GE(plate.x, 0.0f);
-                EXPECT_LE(plate.xMax(), static_cast<float>(size.w));
-                const auto buttons = DrawnButtons();
-                ASSERT_GE(buttons.size(), 4u);
-                for (const Drawn& b : buttons)
-                    EXPECT_FALSE(plate.Overlaps(b.rect))
-                        << b.name << " at y " << b.rect.y << ".." << b.rect.yMax() << ", the notice at y " << plate.y
-                        << ".." << plate.yMax();
+                ExpectOnScreenClearOfButtons(4);
             }
             engine::Screen::SetSize(800, 480);
         }
@@ -126,16 +132,7 @@ TEST(NoticeLayoutTest, ANoticeOverTheRaceAndItsResultsCoversNoButton) {
                 }
                 NoticeToast::Show(text);
                 world.StepSeconds(1.0);
-                const engine::Rect plate = Plate();
-                ASSERT_GT(plate.height, 0.0f);
-                EXPECT_GE(plate.y, 0.0f);
-                EXPECT_LE(plate.yMax(), static_cast<float>(size.h));
-                const auto buttons = DrawnButtons();
-                ASSERT_GE(buttons.size(), 2u);
-                for (const Drawn& b : buttons)
-                    EXPECT_FALSE(plate.Overlaps(b.rect))
-                        << b.name << " at y " << b.rect.y << ".." << b.rect.yMax() << ", the notice at y " << plate.y
-                        << ".." << plate.yMax();
+                ExpectOnScreenClearOfButtons(2);
             }
             CarGameLogic::autopilot = false;
         }

@@ -10,18 +10,11 @@
 #include "core/SaveNotice.h"
 #include "engine/store/Prefs.h"
 #include "tests/menu/MainMenuFixture.h"
+#include "tests/support/LogLines.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-int CountLines(const std::string& log, const std::string& part) {
-    int n = 0;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);)
-        if (line.find(part) != std::string::npos) ++n;
-    return n;
-}
 
 class SaveNoticeTest : public menutest::MainMenuFixture {
 protected:
@@ -59,7 +52,7 @@ TEST_F(SaveNoticeTest, AStoreThatCannotSaveFromTheStartIsShownOnceAndTheGamePlay
     world.Step(2);
     TapObject("MainUI/CareerButtonUI");
     const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(CountLines(log, "[notice] progress cannot be saved"), 1) << log;
+    EXPECT_EQ(testsupport::CountLinesWith(log, "[notice] progress cannot be saved"), 1) << log;
     EXPECT_EQ(State(), STATE::CAREER_TOPIC_PASS_STATE);
     EXPECT_EQ(GameData::ReadCoins(), 500) << "the coins live on in memory";
 
@@ -80,7 +73,7 @@ TEST_F(SaveNoticeTest, ASaveThatStartsFailingMidRunIsShownOnceAndAGoodSaveEndsIt
     EarnFiveTimes();
     world.Step(2);
     std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(CountLines(log, "[notice] progress cannot be saved: the data folder is a file"), 1) << log;
+    EXPECT_EQ(testsupport::CountLinesWith(log, "[notice] progress cannot be saved: the data folder is a file"), 1) << log;
 
     // Once the folder is back, the next save takes every coin in memory along.
     fs::remove(folder);
@@ -89,7 +82,7 @@ TEST_F(SaveNoticeTest, ASaveThatStartsFailingMidRunIsShownOnceAndAGoodSaveEndsIt
     GameData::SaveConis(GameManager::playerConis);
     log = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(engine::Prefs::saveProblem(), "");
-    EXPECT_EQ(CountLines(log, "[notice]"), 0) << log;
+    EXPECT_EQ(testsupport::CountLinesWith(log, "[notice]"), 0) << log;
     std::ifstream saved(folder / "prefs.json");
     std::stringstream text;
     text << saved.rdbuf();

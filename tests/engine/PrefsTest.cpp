@@ -62,6 +62,11 @@ protected:
         dir = tmpl;
         file = dir / "prefs.json";
     }
+    // One case of a table after another: each starts in an empty folder.
+    void EmptyTheFolder() {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
     void TearDown() override {
         FilePrefsBackend::beforeRename = nullptr;
         Prefs::UseMemory();
@@ -266,8 +271,7 @@ TEST_F(PrefsFile, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        EmptyTheFolder();
         WriteText(file, c.text);
 
         testing::internal::CaptureStderr();
@@ -580,8 +584,7 @@ TEST_F(PrefsFile, AnythingButARegularFileOfSaneSizeIsMovedAsideUnread) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        EmptyTheFolder();
         c.make();
         const fs::file_type kind = fs::symlink_status(file).type();
 
@@ -628,8 +631,7 @@ TEST_F(PrefsFile, DeeplyNestedFilesAreMovedAsideAndWarningsQuoteShortly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        EmptyTheFolder();
         WriteText(file, c.text);
         testing::internal::CaptureStderr();
         const auto values = FilePrefsBackend(file).Load();

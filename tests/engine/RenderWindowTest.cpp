@@ -152,7 +152,7 @@ TEST(RenderWindow, ProgramWritesTheFrameAtQuitWhenItQuitsBeforeTheFrameGiven) {
 // larger screen, must open within the display.
 constexpr int kHugeW = 6000, kHugeH = 5000;
 
-TEST(RenderWindow, OpensNoLargerThanTheDisplaysUsableArea) {
+TEST(RenderWindow, OpensNoLargerThanTheDisplaysUsableAreaAndRemembersThat) {
 #ifndef TORVANE_WINDOW
     GTEST_SKIP() << "built without the window";
 #else
@@ -161,27 +161,21 @@ TEST(RenderWindow, OpensNoLargerThanTheDisplaysUsableArea) {
     ASSERT_GT(area.w, 0);
     ASSERT_LT(area.w, kHugeW);
     ASSERT_LT(area.h, kHugeH);
-    Screen::SetSize(kHugeW, kHugeH);
-    testsupport::HeadlessWorld world;
-    std::string why;
-    auto window = GameWindow::Open("torvane test", nullptr, &why);
-    ASSERT_TRUE(window) << why;
-    EXPECT_EQ(Screen::width(), area.w);
-    EXPECT_EQ(Screen::height(), area.h);
-    EXPECT_EQ(window->windowedWidth(), area.w);
-    EXPECT_EQ(window->windowedHeight(), area.h);
-    window.reset();
-    Screen::SetSize(800, 480);
-#endif
-}
-
-TEST(RenderWindow, ProgramOpensARememberedHugeWindowWithinTheDisplayAndRemembersThat) {
-#ifndef TORVANE_WINDOW
-    GTEST_SKIP() << "built without the window";
-#else
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
-    const SDL_Rect area = UsableArea();
-    ASSERT_GT(area.w, 0);
+    {
+        // Asked for (as --size asks).
+        Screen::SetSize(kHugeW, kHugeH);
+        testsupport::HeadlessWorld world;
+        std::string why;
+        auto window = GameWindow::Open("torvane test", nullptr, &why);
+        ASSERT_TRUE(window) << why;
+        EXPECT_EQ(Screen::width(), area.w);
+        EXPECT_EQ(Screen::height(), area.h);
+        EXPECT_EQ(window->windowedWidth(), area.w);
+        EXPECT_EQ(window->windowedHeight(), area.h);
+        window.reset();
+        Screen::SetSize(800, 480);
+    }
+    // Remembered by the program from an earlier run.
     const auto path = TempPng("torvane-huge-shot");
     const auto data = std::filesystem::temp_directory_path() / ("torvane-huge-data-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);

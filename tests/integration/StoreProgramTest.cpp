@@ -15,6 +15,7 @@
 #include "engine/json/Json.h"
 #include "engine/store/FilePrefsBackend.h"
 #include "engine/store/Prefs.h"
+#include "tests/support/LogLines.h"
 #include "tests/support/Processes.h"
 
 namespace fs = std::filesystem;
@@ -29,14 +30,6 @@ std::string ReadText(const fs::path& p) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-int CountLines(const std::string& log, const std::string& part) {
-    int n = 0;
-    std::istringstream in(log);
-    for (std::string line; std::getline(in, line);)
-        if (line.find(part) != std::string::npos) ++n;
-    return n;
 }
 
 // `argv` run in a mount namespace of its own (a user namespace too, so no privilege is needed)
@@ -130,8 +123,8 @@ TEST_F(StoreProgramTest, ARaceWhoseProgressCannotBeSavedSaysSoOnceFinishesAndFai
         std::vector<std::string> argv = Race(c.data, report);
         if (!c.mount.empty()) argv = Mounted(c.mount, c.data, argv);
         EXPECT_EQ(Run(argv, "race"), 1) << log;
-        EXPECT_EQ(CountLines(log, "[notice] progress cannot be saved: " + std::string(c.reason)), 1) << log;
-        EXPECT_EQ(CountLines(log, "[notice]"), 1) << log;
+        EXPECT_EQ(testsupport::CountLinesWith(log, "[notice] progress cannot be saved: " + std::string(c.reason)), 1) << log;
+        EXPECT_EQ(testsupport::CountLinesWith(log, "[notice]"), 1) << log;
         // The race was played to its result all the same.
         EXPECT_EQ(Report(report)["race"].value("state", 0), 10) << log;
     }
@@ -189,7 +182,7 @@ TEST_F(StoreProgramTest, AGameOnAStoreAnotherGameHoldsSaysSoAndStoresNothing) {
         EXPECT_EQ(Run({TORVANE_TORVANE_EXE, "--frames", "30", "--size", "800x480", "--data-dir", data.string()}, "window"),
                   0)
             << log;
-        EXPECT_EQ(CountLines(log, "[notice] progress cannot be saved: another game is using it"), 1) << log;
+        EXPECT_EQ(testsupport::CountLinesWith(log, "[notice] progress cannot be saved: another game is using it"), 1) << log;
         EXPECT_FALSE(fs::exists(data / "window.json")) << "the window size is not its to remember either";
     }
 #endif
