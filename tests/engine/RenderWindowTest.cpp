@@ -18,6 +18,9 @@
 #include "engine/render/ScreenText.h"
 #include "engine/runtime/Scene.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/Processes.h"
+#include "engine/store/Prefs.h"
 #include "engine/store/WindowSettings.h"
 #ifdef TORVANE_WINDOW
 #include <SDL.h>
@@ -194,6 +197,37 @@ TEST(RenderWindow, OpensNoLargerThanTheDisplaysUsableAreaAndRemembersThat) {
     EXPECT_EQ(remembered->height, area.h);
     std::filesystem::remove(path);
     std::filesystem::remove_all(data);
+#endif
+}
+
+// One game per store: a second window on a store another game holds plays on without storing,
+// and tells the player so.
+TEST(RenderWindow, ASecondWindowOnAHeldStoreSaysSoAndStoresNothing) {
+#ifndef TORVANE_WINDOW
+    GTEST_SKIP() << "built without the window";
+#else
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+    const auto data = std::filesystem::temp_directory_path() / ("torvane-held-window-" + std::to_string(::getpid()));
+    const auto logFile = data.string() + ".log";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    const std::string stored = "{\n  \"player_conis\": 12345\n}\n";
+    std::ofstream(data / "prefs.json") << stored;
+    // This test process is the game that holds the store, through the same store the game opens.
+    Prefs::UseFile(data / "prefs.json");
+    ASSERT_EQ(Prefs::saveProblem(), "");
+    auto second = testsupport::Process::Start(
+        {TORVANE_TORVANE_EXE, "--frames", "30", "--size", "800x480", "--data-dir", data.string()}, logFile);
+    const auto code = second.Wait(std::chrono::steady_clock::now() + std::chrono::seconds(60));
+    const std::string log = second.Log();
+    EXPECT_EQ(code, 0) << log;
+    EXPECT_EQ(testsupport::CountLinesWith(log, "[notice] progress cannot be saved: another game is using it"), 1) << log;
+    EXPECT_FALSE(std::filesystem::exists(data / "window.json")) << "the window size is not its to remember either";
+    std::ifstream in(data / "prefs.json");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), stored);
+    Prefs::UseMemory();
+    std::filesystem::remove_all(data);
+    std::filesystem::remove(logFile);
 #endif
 }
 

@@ -176,16 +176,8 @@ TEST_F(StoreProgramTest, AGameOnAStoreAnotherGameHoldsSaysSoAndStoresNothing) {
     EXPECT_NE(log.find("another game is using the store"), std::string::npos) << log;
     EXPECT_FALSE(fs::exists(dir / "report.json"));
 
-#ifdef TORVANE_WINDOW
-    if (std::getenv("DISPLAY")) {
-        // A window plays on without storing, and tells the player.
-        EXPECT_EQ(Run({TORVANE_TORVANE_EXE, "--frames", "30", "--size", "800x480", "--data-dir", data.string()}, "window"),
-                  0)
-            << log;
-        EXPECT_EQ(testsupport::CountLinesWith(log, "[notice] progress cannot be saved: another game is using it"), 1) << log;
-        EXPECT_FALSE(fs::exists(data / "window.json")) << "the window size is not its to remember either";
-    }
-#endif
+    // (A window on a held store plays on and says so: RenderWindow.ASecondWindowOnAHeldStore...,
+    // among the tests that open a window.)
     EXPECT_EQ(ReadText(data / "prefs.json"), stored);
 
     // Once the holder has gone, the next game has the store.
