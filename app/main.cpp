@@ -228,6 +228,17 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::optional<std::filesystem::path> dataDir;
+    if (opt.dataDir) dataDir = std::filesystem::path(*opt.dataDir);
+    const std::filesystem::path prefsFile = engine::Prefs::DefaultFile(dataDir);
+    engine::Prefs::UseFile(prefsFile);
+    // One game per store: a window plays on without storing (and says so); a headless run, whose
+    // result would be lost, does not start.
+    if (opt.headless && engine::Prefs::heldElsewhere()) {
+        std::fprintf(stderr, "torvane: another game is using the store in '%s'\n", prefsFile.parent_path().c_str());
+        return 1;
+    }
+
     engine::android::DesktopHost::Options hostOptions;
     hostOptions.port = engine::android::rooms::kDefaultPort;
     if (!opt.online.empty() && !ParseHostPort(opt.online, hostOptions.address, hostOptions.port)) {
@@ -252,10 +263,6 @@ int main(int argc, char** argv) {
     // The desktop's Android side; the game finds it when its manager starts.
     engine::android::Bridge::SetHost(std::make_unique<engine::android::DesktopHost>(hostOptions));
 
-    std::optional<std::filesystem::path> dataDir;
-    if (opt.dataDir) dataDir = std::filesystem::path(*opt.dataDir);
-    const std::filesystem::path prefsFile = engine::Prefs::DefaultFile(dataDir);
-    engine::Prefs::UseFile(prefsFile);
     // A window run without --size opens as the last window run left it.
     const std::filesystem::path windowFile = engine::WindowSettings::FileBeside(prefsFile);
     bool fullscreen = false;
@@ -371,13 +378,14 @@ int main(int argc, char** argv) {
     engine::android::Bridge::Reset(); // says goodbye to the room service
     stopRooms = true;
     if (roomsThread.joinable()) roomsThread.join();
-    engine::Prefs::Save();
+    // Progress that could not be kept makes the run a failure, whatever the player was told.
+    const bool saved = engine::Prefs::Save();
 #ifdef TORVANE_WINDOW
-    if (window) {
+    if (window && !engine::Prefs::heldElsewhere()) {
         engine::WindowSettings remembered{window->windowedWidth(), window->windowedHeight(), window->fullscreen()};
         remembered.Save(windowFile);
     }
     window.reset();
 #endif
-    return reported && !lostMatch ? 0 : 1;
+    return reported && !lostMatch && saved ? 0 : 1;
 }

@@ -11,6 +11,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Time.h"
+#include "ui/TouchButton.h"
 
 namespace {
 
@@ -19,9 +20,20 @@ engine::ScreenText* Text() {
     return object ? object->GetComponent<engine::ScreenText>() : nullptr;
 }
 
+// Where the notice may sit, as a fraction of the screen's height from the bottom, first choice first.
+constexpr float MENU_GAP_Y = 0.185f;  // between the menus' bottom row and the buttons above it
+
+bool CoversAButton(const engine::Rect& plate) {
+    for (const TouchButton* button : engine::GameObject::FindObjectsOfType<TouchButton>()) {
+        const auto* image = button->gameObject().GetComponent<engine::ScreenImage>();
+        if (image && image->enabled && image->GetScreenRect().Overlaps(plate)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-void NoticeToast::Show(const std::string& text) {
+void NoticeToast::Show(const std::string& text, float seconds) {
     engine::Debug::Log("[notice] " + text);
     engine::GameObject* object = engine::GameObject::Find(OBJECT_NAME);
     if (!object) {
@@ -29,7 +41,7 @@ void NoticeToast::Show(const std::string& text) {
         engine::DontDestroyOnLoad(*object);
         // In front of every screen and dialog, in the gap between the menus' bottom row and the
         // buttons above it.
-        object->transform().SetLocalPosition(engine::Vector3(0.5f, 0.185f, 100.0f));
+        object->transform().SetLocalPosition(engine::Vector3(0.5f, MENU_GAP_Y, 100.0f));
         auto& label = object->AddComponent<engine::ScreenText>();
         label.anchor = engine::TextAnchor::MiddleCenter;
         label.alignment = engine::TextAlignment::Center;
@@ -57,7 +69,24 @@ void NoticeToast::Show(const std::string& text) {
             image->enabled = true;
         }
     }
-    if (auto* toast = object->GetComponent<NoticeToast>()) toast->hideAt = engine::Time::realtimeSinceStartup() + SHOW_SECONDS;
+    if (auto* toast = object->GetComponent<NoticeToast>()) {
+        toast->hideAt = engine::Time::realtimeSinceStartup() + seconds;
+        toast->Place();
+    }
+}
+
+void NoticeToast::Place() {
+    engine::Transform* plate = transform().Find("NoticePlate");
+    auto* image = plate ? plate->gameObject().GetComponent<engine::ScreenImage>() : nullptr;
+    if (!image) return;
+    // The menus' gap first; on other screens (the race, its results) the bottom edge, then the top.
+    const float height = static_cast<float>(std::max(1, engine::Screen::height()));
+    const float edge = (image->pixelInset.height * 0.5f + 2.0f) / height;
+    for (const float y : {MENU_GAP_Y, edge, 1.0f - edge}) {
+        transform().SetLocalPosition(engine::Vector3(0.5f, y, 100.0f));
+        if (!CoversAButton(image->GetScreenRect())) return;
+    }
+    transform().SetLocalPosition(engine::Vector3(0.5f, MENU_GAP_Y, 100.0f));
 }
 
 std::string NoticeToast::Current() {
@@ -67,7 +96,12 @@ std::string NoticeToast::Current() {
 
 void NoticeToast::Update() {
     auto* label = gameObject().GetComponent<engine::ScreenText>();
-    if (!label || !label->enabled || engine::Time::realtimeSinceStartup() < hideAt) return;
+    if (!label || !label->enabled) return;
+    if (engine::Time::realtimeSinceStartup() < hideAt) {
+        // Screens come and go under it: buttons that appear take the place it had.
+        Place();
+        return;
+    }
     label->enabled = false;
     for (auto* image : gameObject().GetComponentsInChildren<engine::ScreenImage>(true)) image->enabled = false;
 }

@@ -1,6 +1,7 @@
 #include "core/GameManager.h"
 
 #include "core/GameData.h"
+#include "core/SaveNotice.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
@@ -16,6 +17,7 @@ void GameManager::Awake() {
     GameManagerScript = engine::Ref<GameManager>(this);
     engine::DontDestroyOnLoad(gameObject());
 
+    SaveNotice::Watch();
     GameData::init();
     playerConis = GameData::ReadCoins();
     InitView();
@@ -40,4 +42,8 @@ void GameManager::OnApplicationFocus(bool focused) {
 
 void GameManager::OnApplicationQuit() {
     if (GameManagerScript.get() == this) GameData::Save();
+}
+
+void GameManager::OnDestroy() {
+    if (GameManagerScript.get() == this) SaveNotice::Stop();
 }

@@ -54,6 +54,7 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
     void OnApplicationQuit() override;
+    void OnDestroy() override;
 
     // Coins credited per coin pack, same order as the store item ids.
     std::array<int, 6> iapCoins{20000, 50000, 120000, 250000, 700000, 1600000};

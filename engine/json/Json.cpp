@@ -5,21 +5,43 @@
 namespace engine {
 
 std::optional<Json> ParseJson(std::string_view text, std::string* error) {
+    // The parser itself keeps its own stack; only what walks the value afterwards recurses, so a
+    // value too deep is dropped while parsing (the callback keeps nothing below the limit).
+    bool tooDeep = false;
+    const Json::parser_callback_t bound = [&tooDeep](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+            depth >= kMaxJsonDepth)
+            tooDeep = true;
+        return !tooDeep;
+    };
     // Parse without exceptions: a discarded value marks malformed text.
-    Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded()) {
+    Json value = Json::parse(text.begin(), text.end(), bound, /*allow_exceptions=*/false);
+    if (value.is_discarded() || tooDeep) {
         if (error) {
-            // Parse again only to learn why; the failure path is rare.
-            try {
-                [[maybe_unused]] Json again = Json::parse(text.begin(), text.end());
-                *error = "malformed JSON";
-            } catch (const Json::exception& e) {
-                *error = e.what();
+            if (tooDeep) {
+                *error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+            } else {
+                // Parse again only to learn why; the failure path is rare. The reason may quote a
+                // token of any length.
+                try {
+                    [[maybe_unused]] Json again = Json::parse(text.begin(), text.end(), bound);
+                    *error = "malformed JSON";
+                } catch (const Json::exception& e) {
+                    *error = Excerpt(e.what(), 200);
+                }
             }
         }
         return std::nullopt;
     }
     return value;
+}
+
+std::string Excerpt(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return std::string(text);
+    std::size_t cut = maxBytes;
+    // Back off to the start of a character so the cut leaves valid UTF-8 valid.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
 }
 
 std::string Dump(const Json& value) {

@@ -17,8 +17,17 @@ namespace engine {
 /// A JSON value whose objects keep their keys in insertion order.
 using Json = nlohmann::ordered_json;
 
-/// Parses `text`; nullopt (and a reason in `error`, if given) when it is not valid JSON.
+/// Arrays and objects nested deeper than this are refused on reading: far beyond any file or message
+/// the game writes, and shallow enough that every recursive walk of a value (dump, compare) is safe.
+inline constexpr int kMaxJsonDepth = 64;
+
+/// Parses `text`; nullopt (and a reason in `error`, if given) when it is not valid JSON or nests
+/// deeper than `kMaxJsonDepth`.
 std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
+
+/// At most the first `maxBytes` of `text` (cut between UTF-8 characters), marked with the whole
+/// length when cut: for log lines that quote outside text.
+std::string Excerpt(std::string_view text, std::size_t maxBytes);
 
 /// Compact text; invalid UTF-8 in strings is replaced rather than thrown on, non-finite numbers become null.
 std::string Dump(const Json& value);

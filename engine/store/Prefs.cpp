@@ -12,7 +12,16 @@ struct State {
     std::unique_ptr<PrefsBackend> backend = std::make_unique<MemoryPrefsBackend>();
     std::map<std::string, int, std::less<>> values;
     bool dirty = false;  // changed since the last load or save
+    std::string problem;  // why saves cannot go through, "" while they can
+    std::function<void(const std::string&)> tell;
 };
+
+// Records why saves fail; the watcher hears only of the change from savable to not.
+void SetProblem(State& s, std::string why) {
+    const bool fresh = s.problem.empty() && !why.empty();
+    s.problem = std::move(why);
+    if (fresh && s.tell) s.tell(s.problem);
+}
 State& state() {
     static State s;
     return s;
@@ -56,15 +65,32 @@ bool Prefs::Save() {
     std::map<std::string, int> copy(s.values.begin(), s.values.end());
     if (s.backend->Store(copy)) {
         s.dirty = false;
+        SetProblem(s, "");
         return true;
     }
     Debug::LogError("[store] saving the store failed");
+    std::string why = s.backend->lastFailure();
+    SetProblem(s, why.empty() ? "the store refused it" : std::move(why));
     return false;
+}
+
+const std::string& Prefs::saveProblem() { return state().problem; }
+
+bool Prefs::heldElsewhere() { return state().backend->heldElsewhere(); }
+
+void Prefs::WatchSaveProblems(std::function<void(const std::string& reason)> tell) {
+    auto& s = state();
+    s.tell = std::move(tell);
+    if (s.tell && !s.problem.empty()) s.tell(s.problem);
 }
 
 void Prefs::UseBackend(std::unique_ptr<PrefsBackend> backend) {
     auto& s = state();
+    // The old backend goes first: it may hold the lock of the store the new one opens.
+    s.backend.reset();
     s.backend = backend ? std::move(backend) : std::make_unique<MemoryPrefsBackend>();
+    s.problem.clear();
+    SetProblem(s, s.backend->Open());
     auto loaded = s.backend->Load();
     s.values = std::map<std::string, int, std::less<>>(loaded.begin(), loaded.end());
     s.dirty = false;

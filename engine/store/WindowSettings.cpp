@@ -1,5 +1,6 @@
 #include "engine/store/WindowSettings.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -32,6 +33,11 @@ bool WindowSettings::Save(const std::filesystem::path& file) const {
     std::error_code ec;
     if (!file.parent_path().empty()) std::filesystem::create_directories(file.parent_path(), ec);
     return FilePrefsBackend(file).Store({{"width", width}, {"height", height}, {"fullscreen", fullscreen ? 1 : 0}});
+}
+
+std::pair<int, int> WindowSettings::FitInside(int width, int height, int areaWidth, int areaHeight) {
+    if (areaWidth <= 0 || areaHeight <= 0) return {width, height};
+    return {std::max(kMinWidth, std::min(width, areaWidth)), std::max(kMinHeight, std::min(height, areaHeight))};
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 namespace engine {
 
@@ -18,6 +19,10 @@ struct WindowSettings {
     static std::optional<WindowSettings> Load(const std::filesystem::path& file);
     /// Written atomically; false (logged) when it cannot be written.
     bool Save(const std::filesystem::path& file) const;
+    /// The size a window opens at inside a usable area of the display (a remembered or asked-for
+    /// size may come from a larger screen): each side at most the area's, and at least the minimum.
+    /// An unknown area (a side of 0 or less) leaves the size as it is.
+    static std::pair<int, int> FitInside(int width, int height, int areaWidth, int areaHeight);
 };
 
 }  // namespace engine

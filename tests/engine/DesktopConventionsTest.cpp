@@ -1,6 +1,7 @@
 // The desktop's conventions in the engine: the gamepad as the race's keys and axis, scripted pad
 // and resize commands, a live resize of the screen layer, and the remembered window size.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -165,4 +166,40 @@ TEST(WindowSettingsFile, RemembersTheSizeAndRefusesBadFiles) {
         EXPECT_FALSE(WindowSettings::Load(file)) << b.text;
     }
     fs::remove_all(dir);
+}
+
+// A damaged window file must not break every start: one nested past any sense is moved aside like
+// any corrupt file, and the next run opens at the default size.
+TEST(WindowSettingsFile, ADeeplyNestedFileIsMovedAside) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("torvane-window-nested-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path file = dir / "window.json";
+    std::ofstream(file) << "{\"width\": " << std::string(100000, '[') << std::string(100000, ']') << "}";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WindowSettings::Load(file));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("nests deeper"), std::string::npos) << log;
+    EXPECT_LT(log.size(), 500u);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(WindowSettings::Load(file)) << "nothing is left to read";
+    fs::remove_all(dir);
+}
+
+TEST(WindowSettingsFile, TheOpeningSizeFitsTheUsableArea) {
+    struct Case {
+        int w, h, areaW, areaH;
+        std::pair<int, int> expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {800, 480, 1920, 1160, {800, 480}, "fits already"},
+        {16384, 16384, 1920, 1160, {1920, 1160}, "a size remembered from a huge screen"},
+        {2560, 600, 1920, 1160, {1920, 600}, "only too wide"},
+        {800, 1400, 1920, 1160, {800, 1160}, "only too tall"},
+        {800, 480, 100, 90, {160, 120}, "a tiny area still gets the smallest window"},
+        {1600, 960, 0, 0, {1600, 960}, "an unknown area"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WindowSettings::FitInside(c.w, c.h, c.areaW, c.areaH), c.expected) << c.what;
 }

@@ -182,6 +182,48 @@ TEST(Json, MalformedTextParsesToNulloptWithoutThrowing) {
     }
 }
 
+// Whatever walks a parsed value (a dump in a warning, a comparison) recurses: text nested past
+// the bound is refused whole, however it nests, and a long token never makes a long reason.
+TEST(Json, DeepOrLongTextIsRefusedWithAShortReason) {
+    auto nested = [](int depth, char open, char close, const std::string& inner) {
+        return std::string(depth, open) + inner + std::string(depth, close);
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        bool parses;
+    };
+    const Case cases[] = {
+        {"arrays to the bound", nested(engine::kMaxJsonDepth, '[', ']', "1"), true},
+        {"arrays one past the bound", nested(engine::kMaxJsonDepth + 1, '[', ']', "1"), false},
+        {"200 KB of brackets", nested(100000, '[', ']', ""), false},
+        {"objects past the bound", [&] {
+             std::string t;
+             for (int i = 0; i <= engine::kMaxJsonDepth; ++i) t += "{\"a\":";
+             return t + "1" + std::string(engine::kMaxJsonDepth + 1, '}');
+         }(), false},
+        {"a deep value beside good ones", "{\"ok\": 1, \"deep\": " + nested(1000, '[', ']', "") + "}", false},
+        {"a broken 1 MB string", "{\"a\": \"" + std::string(1 << 20, 'x'), false},
+        {"a 1 MB number past any range", "[1" + std::string(1 << 20, '0') + "]", false},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        std::optional<Json> j;
+        EXPECT_NO_THROW(j = engine::ParseJson(c.text, &error)) << c.what;
+        EXPECT_EQ(j.has_value(), c.parses) << c.what << ": " << error.substr(0, 300);
+        EXPECT_LT(error.size(), 300u) << c.what;
+        if (j) EXPECT_FALSE(engine::Dump(*j).empty()) << c.what;
+    }
+}
+
+TEST(Json, ExcerptCutsBetweenCharactersAndSaysHowLongTheTextWas) {
+    EXPECT_EQ(engine::Excerpt("short", 10), "short");
+    EXPECT_EQ(engine::Excerpt("0123456789abc", 10), "0123456789... (13 bytes)");
+    // "é" is two bytes: a cut inside it backs off before it.
+    EXPECT_EQ(engine::Excerpt("abc\xc3\xa9xyz", 4), "abc... (8 bytes)");
+    EXPECT_EQ(engine::Excerpt("", 0), "");
+}
+
 TEST(Json, DumpReplacesInvalidUtf8InsteadOfThrowing) {
     Json j;
     j["s"] = std::string("a\xff" "b");

@@ -18,7 +18,13 @@
 #include "engine/render/ScreenText.h"
 #include "engine/runtime/Scene.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/LogLines.h"
+#include "tests/support/Processes.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/WindowSettings.h"
 #ifdef TORVANE_WINDOW
+#include <SDL.h>
+
 #include "engine/render/sdl/GameWindow.h"
 #endif
 
@@ -36,6 +42,15 @@ int Diff(const unsigned char* a, const unsigned char* b) {
 }
 
 using testsupport::TempPng;
+
+// The first display's usable area, as the window sees it.
+SDL_Rect UsableArea() {
+    SDL_Rect area{};
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return area;
+    if (SDL_GetDisplayUsableBounds(0, &area) != 0) area = {};
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return area;
+}
 #endif
 
 TEST(RenderWindow, ScreenshotShowsTheLitCubeTheImageAndTheText) {
@@ -133,6 +148,86 @@ TEST(RenderWindow, ProgramWritesTheFrameAtQuitWhenItQuitsBeforeTheFrameGiven) {
     EXPECT_TRUE(std::filesystem::exists(path));
     std::filesystem::remove(path);
     std::filesystem::remove_all(data);
+#endif
+}
+
+// Larger than any test display: a window asked for at this size, or remembered at it from a
+// larger screen, must open within the display.
+constexpr int kHugeW = 6000, kHugeH = 5000;
+
+TEST(RenderWindow, OpensNoLargerThanTheDisplaysUsableAreaAndRemembersThat) {
+#ifndef TORVANE_WINDOW
+    GTEST_SKIP() << "built without the window";
+#else
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+    const SDL_Rect area = UsableArea();
+    ASSERT_GT(area.w, 0);
+    ASSERT_LT(area.w, kHugeW);
+    ASSERT_LT(area.h, kHugeH);
+    {
+        // Asked for (as --size asks).
+        Screen::SetSize(kHugeW, kHugeH);
+        testsupport::HeadlessWorld world;
+        std::string why;
+        auto window = GameWindow::Open("torvane test", nullptr, &why);
+        ASSERT_TRUE(window) << why;
+        EXPECT_EQ(Screen::width(), area.w);
+        EXPECT_EQ(Screen::height(), area.h);
+        EXPECT_EQ(window->windowedWidth(), area.w);
+        EXPECT_EQ(window->windowedHeight(), area.h);
+        window.reset();
+        Screen::SetSize(800, 480);
+    }
+    // Remembered by the program from an earlier run.
+    const auto path = TempPng("torvane-huge-shot");
+    const auto data = std::filesystem::temp_directory_path() / ("torvane-huge-data-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    ASSERT_TRUE((WindowSettings{kHugeW, kHugeH, false}.Save(data / "window.json")));
+    const std::string cmd = std::string(TORVANE_TORVANE_EXE) + " --frames 3 --data-dir " + data.string() +
+                            " --screenshot " + path.string() + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    Picture pic;
+    ASSERT_TRUE(pic.Load(path.string()));
+    EXPECT_EQ(pic.w, area.w);
+    EXPECT_EQ(pic.h, area.h);
+    const auto remembered = WindowSettings::Load(data / "window.json");
+    ASSERT_TRUE(remembered);
+    EXPECT_EQ(remembered->width, area.w);
+    EXPECT_EQ(remembered->height, area.h);
+    std::filesystem::remove(path);
+    std::filesystem::remove_all(data);
+#endif
+}
+
+// One game per store: a second window on a store another game holds plays on without storing,
+// and tells the player so.
+TEST(RenderWindow, ASecondWindowOnAHeldStoreSaysSoAndStoresNothing) {
+#ifndef TORVANE_WINDOW
+    GTEST_SKIP() << "built without the window";
+#else
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+    const auto data = std::filesystem::temp_directory_path() / ("torvane-held-window-" + std::to_string(::getpid()));
+    const auto logFile = data.string() + ".log";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    const std::string stored = "{\n  \"player_conis\": 12345\n}\n";
+    std::ofstream(data / "prefs.json") << stored;
+    // This test process is the game that holds the store, through the same store the game opens.
+    Prefs::UseFile(data / "prefs.json");
+    ASSERT_EQ(Prefs::saveProblem(), "");
+    auto second = testsupport::Process::Start(
+        {TORVANE_TORVANE_EXE, "--frames", "30", "--size", "800x480", "--data-dir", data.string()}, logFile);
+    const auto code = second.Wait(std::chrono::steady_clock::now() + std::chrono::seconds(60));
+    const std::string log = second.Log();
+    EXPECT_EQ(code, 0) << log;
+    EXPECT_EQ(testsupport::CountLinesWith(log, "[notice] progress cannot be saved: another game is using it"), 1) << log;
+    EXPECT_FALSE(std::filesystem::exists(data / "window.json")) << "the window size is not its to remember either";
+    std::ifstream in(data / "prefs.json");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), stored);
+    Prefs::UseMemory();
+    std::filesystem::remove_all(data);
+    std::filesystem::remove(logFile);
 #endif
 }
 

@@ -14,6 +14,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/FramePacer.h"
+#include "engine/store/WindowSettings.h"
 
 namespace engine {
 
@@ -33,6 +34,18 @@ std::unique_ptr<GameWindow> GameWindow::Open(const std::string& title, std::uniq
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // A size remembered from a larger screen, or asked for, opens no larger than this display's
+    // usable area (the window opens centred on the first display).
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(0, &area) == 0) {
+        const auto [fitW, fitH] = WindowSettings::FitInside(Screen::width(), Screen::height(), area.w, area.h);
+        if (fitW != Screen::width() || fitH != Screen::height()) {
+            Debug::Log("[window] " + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) +
+                       " does not fit the display's usable " + std::to_string(area.w) + "x" + std::to_string(area.h) +
+                       ": opening at " + std::to_string(fitW) + "x" + std::to_string(fitH));
+            Screen::SetSize(fitW, fitH);
+        }
+    }
     std::unique_ptr<GameWindow> w(new GameWindow());
     SDL_Window* win = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Screen::width(),
                                        Screen::height(), SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
