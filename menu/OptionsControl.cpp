@@ -6,6 +6,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "engine/input/Input.h"
+#include "engine/input/TouchHold.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/runtime/Application.h"
@@ -210,18 +211,11 @@ void OptionsControl::Update() {
         largestLen = len;
         DropHold();
     }
-    if (fingerId != -1) {
-        bool down = false, again = false;
-        for (int k = 0; k < Input::touchCount(); ++k) {
-            const Touch t = Input::GetTouch(k);
-            if (t.fingerId != fingerId) continue;
-            down = true;
-            again = t.phase == TouchPhase::Began;
-            // Lifted among other fingers: a two-finger gesture is no press.
-            if (Input::touchCount() != 1 && (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)) again = true;
-        }
-        if (!down || again) DropHold();
-    }
+    // A lost hold (cancelled, finger gone unseen) clicks nothing; nor does a lift among other
+    // fingers: a two-finger gesture is no press.
+    if (const engine::HoldEnd end = engine::HoldEnded(fingerId);
+        end == engine::HoldEnd::Lost || (end == engine::HoldEnd::Lifted && Input::touchCount() != 1))
+        DropHold();
     if (Input::touchCount() != 1) return;
     const Touch touch = Input::GetTouch(0);
     if (touch.phase == TouchPhase::Began && fingerId == -1) {
@@ -242,7 +236,7 @@ void OptionsControl::Update() {
     if (touch.phase == TouchPhase::Moved && sliderID <= QUALITY_KNOB) {
         MoveKnob(touch);
         SaveAdjust(sliderID);
-    } else if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+    } else if (engine::HoldEnded(touch) == engine::HoldEnd::Lifted) {
         Tint(touchObject, normalColor);
         if (sliderID > QUALITY_KNOB) {
             if (inArea(touch, touchObject.get())) {
