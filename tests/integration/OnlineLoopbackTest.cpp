@@ -51,7 +51,8 @@ struct Loopback {
         for (int i = 0; i < n; ++i) {
             const fs::path data = dir / ("data" + std::to_string(i));
             fs::create_directories(data);
-            std::ofstream(data / "prefs.json") << "{\"player_select_car\": " << kCars[i] << "}\n";
+            std::ofstream(data / "prefs.json")
+                << "{\"player_select_car\": " << kCars[i] << ", \"player_own_car\": " << 0xFF << "}\n";
             players.push_back(Process::Start(
                 {TORVANE_TORVANE_EXE, "--headless", "--online", "127.0.0.1:" + std::to_string(port), "--race", "online",
                  "--players", std::to_string(n), "--autopilot", "--name", "racer" + std::to_string(i), "--data-dir",

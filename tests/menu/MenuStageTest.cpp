@@ -44,6 +44,7 @@ protected:
 TEST_F(MenuStageTest, TheMainCameraDrawsTheSelectedCarBehindTheButtonsThroughAClearBackdrop) {
     for (int model : {0, 3}) {
         SCOPED_TRACE(model);
+        GameData::SaveOwnCar(0xFF);  // a car the player owns
         GameData::SaveSelectCar(model);
         Boot(10);
         GameObject* car = GameObject::Find("MenuCar");

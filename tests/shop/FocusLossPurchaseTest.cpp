@@ -76,8 +76,7 @@ TEST_F(FocusLossPurchase, AltTabWithTheMouseHeldOnAPurchaseBuysNothing) {
         GameData::SaveShowTutorials(1);
         Coins(100000);
         GameManager::carBox = {-1, -1, -1};
-        if (c.what == What::Car) engine::Prefs::SetInt(GameData::PLAYER_SELECT_CAR, 1);
-        Open(1);
+        OpenOn(1, c.what == What::Car ? 1 : 0);
         world.Step(60);
         engine::GameObject* buy = nullptr;
         switch (c.what) {
