@@ -44,7 +44,10 @@ float OptionsControl::KnobX(int value, int len) {
 
 void OptionsControl::Start() { Open(); }
 void OptionsControl::OnEnable() { Open(); }
-void OptionsControl::OnDisable() { DropHold(); }
+void OptionsControl::OnDisable() {
+    DropHold();
+    GameData::Save();  // leaving the screen: nothing it set waits for the quit
+}
 
 void OptionsControl::InitScale() {
     screenScaleRec = {800.0f / static_cast<float>(engine::Screen::width()),
@@ -118,6 +121,8 @@ void OptionsControl::ChangeControl() {
     }
     PlaceKnob(SENSITIVE_KNOB, KnobX(GameData::ReadSenstive(sensitiveType), largestLen));
     GameData::SaveControlType(static_cast<int>(type));
+    // A choice is on disk as soon as it is made, with the same atomic write as the coins.
+    GameData::Save();
     // The scheme carousel shows the same scheme as the rest of the screen.
     if (auto* carousel = gameObject().GetComponentInChildren<OptionScrollView>(true))
         carousel->ShowScheme(static_cast<int>(type));
@@ -192,6 +197,8 @@ bool OptionsControl::inArea(const Touch& touch, const GameObject* area) {
 
 void OptionsControl::DropHold() {
     if (fingerId == -1) return;
+    // A knob let go this way keeps the level its last move stored.
+    if (sliderID <= QUALITY_KNOB) GameData::Save();
     Tint(touchObject, normalColor);
     fingerId = -1;
     sliderID = NO_SLIDER;
@@ -246,6 +253,8 @@ void OptionsControl::Update() {
         } else {
             MoveKnob(touch);
             SaveAdjust(sliderID);
+            // The knob's moves are kept as they come; its release puts the level on disk.
+            GameData::Save();
         }
         fingerId = -1;
         sliderID = NO_SLIDER;

@@ -239,8 +239,6 @@ private:
     void ShowContinueLayout();
     void ShowLockedPrice();
     void DropShownCar();
-    // The stored customisation option, kept to 0..4.
-    static int StoredOption(int car, int type);
     engine::Vector3 customizeRest_{0.0f}; // where the options stand when no clip has moved them
     bool consumeSubscribed_ = false;
     bool switching_ = false; // a car switch runs; the arrows wait for it

@@ -31,23 +31,15 @@ ShopScreenManger::Obj At(const std::vector<ShopScreenManger::Obj>& list, int i) 
 
 }  // namespace
 
-int ShopScreenManger::StoredOption(int car, int type) {
-    const int option = GameData::ReadSelectCustomze(car, type);
-    if (option >= 0 && option < UPDATE_CUSTOMZE_COUNT) return option;
-    Debug::LogWarning("[shop] stored customisation " + std::to_string(option) + " of car " + std::to_string(car) +
-                      " type " + std::to_string(type) + " is unknown; showing the stock look");
-    return 0;
-}
-
 void ShopScreenManger::ChangeCustomze(int selectCar) {
     if (selectCar < 0 || selectCar >= CAR_TABLE_COUNT) return;
     engine::Material* body = CarBodyMaterial[selectCar].get();
     engine::Material* tyre = CarTyreMaterial[selectCar].get();
-    const int paint = StoredOption(selectCar, 0);
+    const int paint = GameData::ReadSelectCustomze(selectCar, 0);
     if (body) body->SetFloat("_HueShift", paint == 0 ? normalPaintColor[selectCar] : paintColor[selectCar][paint]);
-    const int decal = StoredOption(selectCar, 1);
+    const int decal = GameData::ReadSelectCustomze(selectCar, 1);
     if (body) body->SetTexture("_DecalTex", decal == 0 ? nullptr : CarDecalTexture[decal]);
-    const int window = StoredOption(selectCar, 2);
+    const int window = GameData::ReadSelectCustomze(selectCar, 2);
     if (tyre) tyre->SetColor("_ChangeColor", window == 0 ? Color(1, 1, 1, 1) : windowsColor[window]);
 }
 
@@ -67,15 +59,17 @@ void ShopScreenManger::InitCustome(int id) {
     SpecSelectButtton(id, UpdateCustomObject);
     nowUpdateCustomzeType = id;
     ChangeCustomeTexture(id);
-    const int stored = StoredOption(nowSelectCar, id);
+    const int stored = GameData::ReadSelectCustomze(nowSelectCar, id);
     for (int i = 0; i < UPDATE_CUSTOMZE_COUNT; ++i) SetOn(At(UpCustomFlag, i), i == stored);
     preSelectId = id;
 }
 
 void ShopScreenManger::SelectCustomize(int option) {
     const int t = nowUpdateCustomzeType;
-    const int old = StoredOption(nowSelectCar, t);
+    const int old = GameData::ReadSelectCustomze(nowSelectCar, t);
     GameData::SaveSelectCustomze(nowSelectCar, t, option);
+    // Free, and on disk at once with the same atomic write as the coins: a kill keeps the look.
+    GameData::Save();
     ChangeCustomze(nowSelectCar);
     SetOn(At(UpCustomFlag, old), false);
     SetOn(At(UpCustomFlag, option), true);

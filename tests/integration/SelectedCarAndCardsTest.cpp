@@ -87,7 +87,9 @@ TEST(SelectedCar, EveryReaderFallsBackToTheFirstOwnedCar) {
         const std::string warning = "stored selected car " + std::to_string(c.stored);
         const size_t at = log.find(warning);
         EXPECT_EQ(at != std::string::npos, c.warned) << log;
-        if (at != std::string::npos) EXPECT_EQ(log.find(warning, at + 1), std::string::npos) << "warned once: " << log;
+        if (at != std::string::npos) {
+            EXPECT_EQ(log.find(warning, at + 1), std::string::npos) << "warned once: " << log;
+        }
     }
 }
 
