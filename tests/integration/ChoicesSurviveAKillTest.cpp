@@ -13,6 +13,8 @@
 #include "content/Content.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "engine/android/Bridge.h"
+#include "engine/android/ScriptedHost.h"
 #include "engine/json/Json.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
@@ -58,6 +60,11 @@ protected:
     testsupport::HeadlessWorld world;
 
     void SetUp() override {
+        // The game below runs with the desktop's host, which offers no store, video, rating or
+        // other games: the layouts here are measured without them too.
+        auto host = std::make_unique<engine::android::ScriptedHost>();
+        host->offered = {false, false, false, false};
+        engine::android::Bridge::SetHost(std::move(host));
         engine::Screen::SetSize(800, 480);
         GameManager::InitScreenScale(800, 480);
         RegisterContent();
@@ -70,6 +77,7 @@ protected:
         std::ofstream(dir / "data" / "prefs.json") << "{\"show_tutorials\": 1}\n";
     }
     void TearDown() override {
+        engine::android::Bridge::Reset();
         engine::Prefs::UseMemory();
         fs::remove_all(dir);
     }
