@@ -9,6 +9,7 @@
 #include "shop/CardItemSrollView.h"
 #include "shop/CardUI.h"
 #include "tests/shop/ShopFixture.h"
+#include "tests/support/SdlEvents.h"
 
 namespace {
 
@@ -26,22 +27,11 @@ protected:
     }
     void UseSdl() { engine::Input::SetBackend(std::make_unique<engine::SdlInputBackend>()); }
 
-    static void Push(SDL_Event e) { SDL_PushEvent(&e); }
     // The mouse at a screen point (pixels from the bottom-left), in SDL's window coordinates.
     static void Mouse(Uint32 type, engine::Vector2 p) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = static_cast<int>(p.x);
-        e.button.y = engine::Screen::height() - 1 - static_cast<int>(p.y);
-        Push(e);
+        testsupport::PushMouseEvent(type, static_cast<int>(p.x), engine::Screen::height() - 1 - static_cast<int>(p.y));
     }
-    static void Window(Uint8 what) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = what;
-        Push(e);
-    }
+    static void Window(Uint8 what) { testsupport::PushWindowEvent(what); }
     // Presses the mouse on the object, switches to another window, comes back and waits.
     void AltTabWhileHeld(const engine::GameObject& g) {
         Mouse(SDL_MOUSEBUTTONDOWN, Centre(g));
