@@ -91,15 +91,12 @@ void OptionScrollView::Update() {
     if (touch.phase == TouchPhase::Began && inArea(touch.position, RectObject.get())) {
         touchId = touch.fingerId;
         starPos = touch.position;
-    } else if (touchId != -1 && touch.fingerId == touchId && engine::HoldEnded(touch) != engine::HoldEnd::None) {
+    } else if (const engine::HoldEnd end = engine::HoldEnded(touch);
+               touchId != -1 && touch.fingerId == touchId && end != engine::HoldEnd::None) {
         // Only a lift is a swipe; a cancelled touch turns nothing.
-        if (engine::HoldEnded(touch) == engine::HoldEnd::Lost) {
-            touchId = -1;
-            return;
-        }
         const float dx = starPos.x - touch.position.x;
-        if (dx > SWIPE_PIXELS) RightButtonUIOnClick();
-        else if (dx < -SWIPE_PIXELS) LeftButtonUIOnClick();
+        if (end == engine::HoldEnd::Lifted && dx > SWIPE_PIXELS) RightButtonUIOnClick();
+        else if (end == engine::HoldEnd::Lifted && dx < -SWIPE_PIXELS) LeftButtonUIOnClick();
         touchId = -1;
     }
 }
