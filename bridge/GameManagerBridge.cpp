@@ -20,8 +20,9 @@ bool GameManager::RegisterBridgeMessages() {
 }
 
 void GameManager::InitView() {
-    // A host installed later than this (or none at all, the desktop run) leaves the bridge silent
-    // for the whole run, as a debug build would be.
+    offers = engine::android::Bridge::HostServices();
+    // A host installed later than this (or none at all, a debug build) leaves the bridge silent
+    // for the whole run.
     if (!engine::android::Bridge::HasHost()) {
         currentActivity = false;
         return;

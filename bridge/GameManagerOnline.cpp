@@ -389,6 +389,9 @@ void GameManager::GoGameScene() {
     isDoubleNitro = 1;
     cardCheckTime = 0;
     isHasNitrolCard = false;
+    // Nor does it race a bet: the result pays none, and the stake stays in the store for the next
+    // offline race (the card page and a new run read it from there).
+    playerBetNum = 0;
     GameMode::SetGameMode(GameMode::Mode::ONLINE_MATCH);
     nextLoadScence = raceScence;
     AudioController::stopAllSounds();

@@ -1,12 +1,16 @@
 // The menu scene "MainMenu": the 3D backdrop, the background, the logo, the main screen and the online menu with
 // their buttons, the loading overlay and the controller; the career screens are templates.
+#include <algorithm>
 #include <iterator>
+#include <string_view>
+#include <vector>
 
 #include "bridge/OnlineStateControl.h"
 #include "content/UiContent.h"
 #include "content/menu/CareerContent.h"
 #include "content/menu/MainMenuArt.h"
 #include "content/menu/MenuStage.h"
+#include "core/GameManager.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
@@ -57,13 +61,44 @@ void RegisterMenuTextures() {
     for (const MenuButton& b : kOnlineButtons) UiContent::MakeButton(TextureOf(b), b.label, b.w, b.h, b.style);
 }
 
+// Whether the host serves what the button offers: a desktop has no other games and no rating page.
+bool Offered(const MenuButton& b) {
+    const std::string_view name = b.name;
+    if (name == "MoreGameButtonUI") return GameManager::offers.otherGames;
+    if (name == "RateButtonUI") return GameManager::offers.rating;
+    return true;
+}
+
+// The buttons the host serves; a row that lost some spreads the rest evenly between its first and
+// last places.
+std::vector<MenuButton> OfferedButtons(const MenuButton* buttons, int count) {
+    std::vector<MenuButton> kept;
+    for (int i = 0; i < count; ++i)
+        if (Offered(buttons[i])) kept.push_back(buttons[i]);
+    for (int i = 0; i < count; ++i) {
+        if (Offered(buttons[i])) continue;
+        const float y = buttons[i].y;
+        float first = buttons[i].x, last = buttons[i].x;
+        for (int k = 0; k < count; ++k)
+            if (buttons[k].y == y) {
+                first = std::min(first, buttons[k].x);
+                last = std::max(last, buttons[k].x);
+            }
+        std::vector<MenuButton*> row;
+        for (MenuButton& b : kept)
+            if (b.y == y) row.push_back(&b);
+        for (size_t k = 0; row.size() >= 2 && k < row.size(); ++k)
+            row[k]->x = first + (last - first) * static_cast<float>(k) / static_cast<float>(row.size() - 1);
+    }
+    return kept;
+}
+
 // A button group that the controller shows at (0, 0, 0) and parks at (-1, 0, 0) when hidden. It
 // is built hidden: the first state of a visit shows what it needs, so the briefing or the level
 // screen opened after a race never has the main screen's buttons live underneath.
 GameObject& Group(const char* name, const MenuButton* buttons, int count, GameObject& target) {
     GameObject& group = GameObject::Create(name);
-    for (int i = 0; i < count; ++i) {
-        const MenuButton& b = buttons[i];
+    for (const MenuButton& b : OfferedButtons(buttons, count)) {
         menuart::Button(b.name, &group, b.x, b.y, 5.0f, TextureOf(b), static_cast<float>(b.w), static_cast<float>(b.h),
                         target)
             .AudioPlayName = b.sound;

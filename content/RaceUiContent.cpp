@@ -8,6 +8,7 @@
 #include "content/raceui/RaceUiContent.h"
 #include "content/ui/ScreenImages.h"
 #include "content/ui/UiCanvas.h"
+#include "core/GameManager.h"
 #include "engine/math/Color.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
@@ -158,7 +159,8 @@ void BuildRaceResultUi(CarGameLogic& logic, GameObject* parent) {
     logic.CanGoContinueBtn = &Button("FinishResumeButtonUI", results, 0.16f, -0.32f, 170, 52, target);
     logic.ReStartBtn = &Button("RestartButtonUI", results, -0.16f, -0.32f, 170, 52, target);
     // In the panel's title band, at its right end: out of the panel it looks laid over whatever covers the results.
-    Button("RateButtonUI", results, 0.245f, 0.342f, 100, 36, target);
+    // Only where the host has a store page to rate the game on.
+    if (GameManager::offers.rating) Button("RateButtonUI", results, 0.245f, 0.342f, 100, 36, target);
     results.SetActive(false);
 }
 

@@ -13,6 +13,7 @@
 #include "content/audio/AudioPlayers.h"
 #include "content/ui/ScreenImages.h"
 #include "content/ui/UiCanvas.h"
+#include "core/GameManager.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationCurve.h"
@@ -304,9 +305,11 @@ void BuildCarPage(ShopScreenManger& shop, GameObject& main, GameObject& root) {
     GameObject& start = Group("CarStartBtnUI", main);
     AddSlide(start, "ShopCarBuyBtnOut", "y", 0.0f, -0.2f, 0.3f);
     AddSlide(start, "ShopCarBuyBtnIn", "y", -0.2f, 0.0f, 0.3f);
-    Button("ShopCashButtonUI", start, 0.3f, 0.0798848f, 150, 48, root);
-    Button("ShopCarButtonUI", start, 0.5f, 0.0798848f, 150, 48, root);
-    Button("ShopCardButtonUI", start, 0.7f, 0.0798848f, 150, 48, root);
+    // The coin packs only where a store sells them; without, the other two close up.
+    const bool store = GameManager::offers.store;
+    if (store) Button("ShopCashButtonUI", start, 0.3f, 0.0798848f, 150, 48, root);
+    Button("ShopCarButtonUI", start, store ? 0.5f : 0.4f, 0.0798848f, 150, 48, root);
+    Button("ShopCardButtonUI", start, store ? 0.7f : 0.6f, 0.0798848f, 150, 48, root);
     shop.CarStartBtnUI = &start;
 }
 
@@ -411,17 +414,21 @@ void BuildShopScene() {
     AddSlide(money, "MoneyShowIn", "y", 0.2f, 0.0f, 0.3f);
     // Left of centre: the longest purse the display draws ends short of the video button, which
     // the upgrade page moves in to 0.78.
-    shop.AddMoneyBtn = &Button("MoneyAddIconUI", money, 0.40f, 0.92f, 40, 40, root);
-    shop.MoneyShowNum = &Number("MoneyShowNum", money, 0.44f, 0.92f, 16, '$');
+    // The coin icon opens the coin packs: without a store the purse takes its place.
+    if (GameManager::offers.store) shop.AddMoneyBtn = &Button("MoneyAddIconUI", money, 0.40f, 0.92f, 40, 40, root);
+    shop.MoneyShowNum = &Number("MoneyShowNum", money, GameManager::offers.store ? 0.44f : 0.40f, 0.92f, 16, '$');
     shop.MoneyShowObject = &money;
 
-    // The rewarded-video button: its name makes its message, and it shows whether a video is ready.
-    GameObject& video = Centred("VideoAdsControl", root, 0.88f, 0.92f, 5, Find("VideoAdsWaiting"), 80, 28);
-    video.AddComponent<MySingleTouchPointButton>().ReciveMessage = &video;
-    auto& ads = video.AddComponent<VideoAdsControl>();
-    ads.IconTexture = &video;
-    ads.TextureStates = {Find("VideoAdsReady"), Find("VideoAdsWaiting")};
-    shop.VideoAdsControlObject = &video;
+    // The rewarded-video button, where the host plays videos: its name makes its message, and it
+    // shows whether a video is ready.
+    if (GameManager::offers.video) {
+        GameObject& video = Centred("VideoAdsControl", root, 0.88f, 0.92f, 5, Find("VideoAdsWaiting"), 80, 28);
+        video.AddComponent<MySingleTouchPointButton>().ReciveMessage = &video;
+        auto& ads = video.AddComponent<VideoAdsControl>();
+        ads.IconTexture = &video;
+        ads.TextureStates = {Find("VideoAdsReady"), Find("VideoAdsWaiting")};
+        shop.VideoAdsControlObject = &video;
+    }
     Button("ShopBackButtonUI", root, 0.08f, 0.92f, 110, 44, root);
 
     CreateShopAudios();

@@ -13,6 +13,7 @@
 #include "content/UiContent.h"
 #include "content/ui/ScreenImages.h"
 #include "content/ui/UiCanvas.h"
+#include "core/GameManager.h"
 #include "engine/math/Color.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
@@ -318,6 +319,13 @@ DailogButton& DialogButton(const std::string& name, GameObject& root, float x, f
 }
 
 GameObject& BuildBuyCoinsTips() {
+    // Without a store there are no coins to buy: the prompt only says so, and its one button closes it.
+    if (!GameManager::offers.store) {
+        GameObject& root = Dialog("BuyCoinsTips", "BuyCoinsTipsPanel", "You need more coins. Win some in a race!");
+        root.AddComponent<BuyCoinsTips>();
+        DialogButton("CoinsTipsNo", root, 0, -0.15f, "DialogOK");
+        return root;
+    }
     GameObject& root = Dialog("BuyCoinsTips", "BuyCoinsTipsPanel", "You need more coins. Buy some now?");
     root.AddComponent<BuyCoinsTips>();
     DialogButton("CoinsTipsBuy", root, -0.11f, -0.15f, "CoinsTipsBuy");

@@ -4,17 +4,11 @@
 
 #include "core/GameData.h"
 #include "engine/render/Material.h"
-#include "engine/runtime/Debug.h"
 
 namespace CarLooks {
 
-int StoredOption(int car, int kind) {
-    const int option = GameData::ReadSelectCustomze(car, kind);
-    if (option >= 0 && option < kOptions) return option;
-    engine::Debug::LogWarning("[looks] stored customisation " + std::to_string(option) + " of car " + std::to_string(car) +
-                              " type " + std::to_string(kind) + " is unknown; showing the stock look");
-    return 0;
-}
+// GameData reads a stored option outside the shop's range as the stock look, with its warning.
+int StoredOption(int car, int kind) { return GameData::ReadSelectCustomze(car, kind); }
 
 Choice Stored(int car) { return {StoredOption(car, 0), StoredOption(car, 1), StoredOption(car, 2)}; }
 

@@ -29,14 +29,19 @@ int ClampRead(std::string_view what, int value, int lo, int hi) {
     return clamped;
 }
 
+// An option of a car's looks outside the options 0..4 reads as the stock look (0).
+int StockIfUnknown(std::string_view what, int option) {
+    if (InRange(option, 0, GameData::CUSTOMZE_OPTION_COUNT - 1)) return option;
+    WarnOnce("[data] stored " + std::string(what) + " " + std::to_string(option) + " is not an option 0.." +
+             std::to_string(GameData::CUSTOMZE_OPTION_COUNT - 1) + ", using the stock look");
+    return 0;
+}
+
 bool CarInRange(std::string_view op, int car) {
     if (InRange(car, 0, GameData::CAR_TYPE_COUNT - 1)) return true;
     Debug::LogWarning("[data] " + std::string(op) + ": no car " + std::to_string(car));
     return false;
 }
-
-// The card page's highest bet.
-constexpr int kMaxBet = 1000;
 
 // Quality value 0..255 to grade 0..3.
 int QualityGrade(int value) { return std::clamp(value / 64, 0, 3); }
@@ -54,7 +59,6 @@ void GameData::init() {
     // their coins have left the purse already.
     ReadCarBox();
     ReadBetCoins();
-    GameManager::playerBetNum = ClampRead("bet", GameManager::playerBetNum, 0, kMaxBet);
 }
 
 // ---- bit fields ----
@@ -79,13 +83,23 @@ int GameData::SetNBitValue(int N, int Cvalue, int j, int level) {
 // ---- cars and upgrades ----
 
 int GameData::ReadSelectCar() {
-    // Only a car the shop offers can be selected; anything else is the default car, for every reader.
+    // Only a car the shop offers and the player owns can be selected; anything else is the first
+    // owned car, for every reader (the menus, the race set-up, the menu backdrop, the shop).
     const int stored = Prefs::GetInt(PLAYER_SELECT_CAR, DEFAULT_SELECT_CAR);
+    const int owned = ReadOwnCar();
+    const auto isOwned = [owned](int car) { return InRange(car, 0, SELECTABLE_CAR_COUNT - 1) && (owned >> car & 1); };
     playerSelectCar = stored;
-    if (!InRange(stored, 0, SELECTABLE_CAR_COUNT - 1)) {
-        WarnOnce("[data] stored selected car " + std::to_string(stored) + " is not a car of the shop 0.." +
-                 std::to_string(SELECTABLE_CAR_COUNT - 1) + ", using " + std::to_string(DEFAULT_SELECT_CAR));
-        playerSelectCar = DEFAULT_SELECT_CAR;
+    if (!isOwned(stored)) {
+        int first = DEFAULT_SELECT_CAR;
+        for (int car = 0; car < SELECTABLE_CAR_COUNT; ++car)
+            if (isOwned(car)) {
+                first = car;
+                break;
+            }
+        WarnOnce("[data] stored selected car " + std::to_string(stored) +
+                 (InRange(stored, 0, SELECTABLE_CAR_COUNT - 1) ? " is not owned" : " is not a car of the shop") +
+                 ", using the first owned car " + std::to_string(first));
+        playerSelectCar = first;
     }
     return playerSelectCar;
 }
@@ -112,7 +126,9 @@ int GameData::ReadCarUpdateLevel(int i, int j) {
         return 0;
     }
     carUpdateLevel[i] = Prefs::GetInt(Key(PLAYER_CAR_UPDATE_LEVEL, i), 0);
-    return ClampRead("upgrade level", GetNBitValue(5, carUpdateLevel[i], j), 0, TYPE_UPDATE_LEVEL_COUNT - 1);
+    // The levels the shop sells: the race and the shop read the same level of a damaged word.
+    return ClampRead("upgrade level of car " + std::to_string(i) + " type " + std::to_string(j),
+                     GetNBitValue(5, carUpdateLevel[i], j), 0, MAX_UPGRADE_LEVEL);
 }
 
 const std::array<int, GameData::CAR_TYPE_COUNT>& GameData::ReadCarUpdateLevel() {
@@ -128,17 +144,19 @@ void GameData::SaveCarUpdateLevel(int i, int j, int level) {
 }
 
 const std::array<int, GameData::CAR_TYPE_COUNT>& GameData::ReadSelectPaint() {
-    for (int i = 0; i < CAR_TYPE_COUNT; ++i) playerSelectPaint[i] = Prefs::GetInt(Key(PLAYER_SELECT_CAR_PAINT, i), 0);
+    for (int i = 0; i < CAR_TYPE_COUNT; ++i) ReadSelectPaint(i);
     return playerSelectPaint;
 }
 
 int GameData::ReadSelectPaint(int carType) {
     if (!CarInRange("ReadSelectPaint", carType)) return 0;
-    playerSelectPaint[carType] = Prefs::GetInt(Key(PLAYER_SELECT_CAR_PAINT, carType), 0);
+    playerSelectPaint[carType] = StockIfUnknown("paint of car " + std::to_string(carType),
+                                                Prefs::GetInt(Key(PLAYER_SELECT_CAR_PAINT, carType), 0));
     return playerSelectPaint[carType];
 }
 
 namespace {
+constexpr const char* kCustomzeNames[GameData::CUSTOMZE_TYPE_COUNT] = {"paint", "decal", "window tint"};
 std::string CustomzeKey(int carType, int customzeType) {
     return GameData::PLAYER_SELECT_CAR_CUSTOMZE + std::to_string(carType) + "_" + std::to_string(customzeType);
 }
@@ -155,14 +173,15 @@ bool CustomzeInRange(std::string_view op, int carType, int customzeType) {
 const std::array<std::array<int, GameData::CUSTOMZE_TYPE_COUNT>, GameData::CAR_TYPE_COUNT>&
 GameData::ReadSelectCustomze() {
     for (int car = 0; car < CAR_TYPE_COUNT; ++car)
-        for (int type = 0; type < CUSTOMZE_TYPE_COUNT; ++type)
-            playerSelectCustomze[car][type] = Prefs::GetInt(CustomzeKey(car, type), 0);
+        for (int type = 0; type < CUSTOMZE_TYPE_COUNT; ++type) ReadSelectCustomze(car, type);
     return playerSelectCustomze;
 }
 
 int GameData::ReadSelectCustomze(int carType, int customzeType) {
     if (!CustomzeInRange("ReadSelectCustomze", carType, customzeType)) return 0;
-    playerSelectCustomze[carType][customzeType] = Prefs::GetInt(CustomzeKey(carType, customzeType), 0);
+    playerSelectCustomze[carType][customzeType] =
+        StockIfUnknown(kCustomzeNames[customzeType] + std::string(" of car ") + std::to_string(carType),
+                       Prefs::GetInt(CustomzeKey(carType, customzeType), 0));
     return playerSelectCustomze[carType][customzeType];
 }
 
@@ -204,7 +223,9 @@ void GameData::SaveLevelUnlock(int topic, int nowValue) {
     Prefs::Save();
 }
 
-int GameData::ReadTopicUnlock() { return Prefs::GetInt(TOPIC_UNLOCK, 0); }
+int GameData::ReadTopicUnlock() {
+    return ClampRead("topic unlock", Prefs::GetInt(TOPIC_UNLOCK, 0), 0, CONSTS::PASS_COUNT - 1);
+}
 
 void GameData::SaveTopicUnlok(int num) {
     Prefs::SetInt(TOPIC_UNLOCK, num);
@@ -299,9 +320,7 @@ void GameData::SaveMusic(int iValue, int type) {
 }
 
 int GameData::ReadQualitySet() {
-    qualityValue = Prefs::GetInt(QUALITY_VALUE, DEFAULT_QUALITY);
-    if (!InRange(qualityValue, 0, 255))
-        WarnOnce("[data] stored quality " + std::to_string(qualityValue) + " is out of range 0..255");
+    qualityValue = ClampRead("quality", Prefs::GetInt(QUALITY_VALUE, DEFAULT_QUALITY), 0, 255);
     QualitySet::SetQulity(QualityGrade(qualityValue));
     return qualityValue;
 }
@@ -313,7 +332,9 @@ void GameData::SaveQualitySet(int iValue) {
 
 // ---- race cards and bet ----
 
-void GameData::ReadBetCoins() { GameManager::playerBetNum = Prefs::GetInt(BET_COINS, 0); }
+void GameData::ReadBetCoins() {
+    GameManager::playerBetNum = ClampRead("bet", Prefs::GetInt(BET_COINS, 0), 0, MAX_BET_NUM);
+}
 
 void GameData::SaveBetCoins(int coins) { Prefs::SetInt(BET_COINS, coins); }
 
@@ -336,7 +357,7 @@ void GameData::SaveCarBox() {
 // ---- once-only flags ----
 
 bool GameData::ReadShowTutorials(int id) {
-    playertutorials = Prefs::GetInt(SHOW_TUTORIALS, 0);
+    playertutorials = ClampRead("tutorial progress", Prefs::GetInt(SHOW_TUTORIALS, 0), 0, MAX_TUTORIAL_PROGRESS);
     return id < playertutorials;
 }
 

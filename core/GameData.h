@@ -12,6 +12,12 @@ public:
     static constexpr int TYPE_UPDATE_LEVEL_COUNT = 6;
     static constexpr int CUSTOMZE_TYPE_COUNT = 3;
     static constexpr int LEVEL_COUNT = 48;
+    // The ranges of stored values, one each: every reader of the race, the shop and the menus
+    // gets a value inside them (and a warning, once, for one that was not).
+    static constexpr int MAX_UPGRADE_LEVEL = 4;    // the shop sells levels 1..4 of each upgrade
+    static constexpr int CUSTOMZE_OPTION_COUNT = 5; // paint, decal and window options 0..4; 0 is stock
+    static constexpr int MAX_BET_NUM = 1000;       // the card page's highest bet
+    static constexpr int MAX_TUTORIAL_PROGRESS = 2;
 
     static inline const std::string PLAYER_SELECT_CAR = "player_select_car";
     static inline const std::string PLAYER_OWN_CAR = "player_own_car";
@@ -66,7 +72,8 @@ public:
 
     static void init();
 
-    // Cars and upgrades.
+    // Cars and upgrades. The selected car is one the player owns: a stored car that is not owned
+    // (or not offered) reads as the first owned car.
     static int ReadSelectCar();
     static void SaveSelectCar(int carType);
     static int ReadOwnCar();

@@ -10,6 +10,7 @@
 
 #include "core/CarPlayer.h"
 #include "core/GameMode.h"
+#include "engine/android/Host.h"
 #include "engine/math/Math.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Object.h"
@@ -159,6 +160,9 @@ public:
     using onConsumeFinishedEvent = engine::Event<>;
     static inline bool jc = false;              // the engine's Android player class was looked up
     static inline bool currentActivity = false; // the target of every call is there
+    // What the host serves, asked once at start-up: the screens offer only that (the store's coin
+    // packs, the free video, rating, other games).
+    static inline engine::android::Services offers;
     // Store item ids of the six coin packs; the coin-pack page keeps the same list in the same order.
     static inline const std::array<std::string, 6> GOODS_ID{"torvane_199",  "torvane_499",  "torvane_999",
                                                             "torvane_1999", "torvane_4999", "torvane_9999"};

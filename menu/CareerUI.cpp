@@ -4,7 +4,6 @@
 
 #include "core/GameData.h"
 #include "core/GameManager.h"
-#include "core/WarnOnce.h"
 #include "core/Messenger.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Debug.h"
@@ -66,15 +65,7 @@ void CareerUI::CaluAllCpoints() {
     }
 }
 
-int CareerUI::UnlockedTopic() {
-    const int u = GameData::ReadTopicUnlock();
-    if (u < 0 || u >= TOPICS) {
-        const int kept = u < 0 ? 0 : TOPICS - 1;
-        WarnOnce("[menu] stored topic unlock " + std::to_string(u) + " is out of range; using " + std::to_string(kept));
-        return kept;
-    }
-    return u;
-}
+int CareerUI::UnlockedTopic() { return GameData::ReadTopicUnlock(); }
 
 void CareerUI::ActiveCareerUI() {
     const int u = UnlockedTopic();

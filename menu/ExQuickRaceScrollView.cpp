@@ -5,7 +5,6 @@
 
 #include "core/CONSTS.h"
 #include "core/GameData.h"
-#include "core/WarnOnce.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/runtime/Application.h"
@@ -40,10 +39,7 @@ int ExQuickRaceScrollView::UnlockCount() {
                               GameData::ReadLevelGetGrade(t * CONSTS::EVERY_PASS_LEVEL_COUNT + 11) < CONSTS::GRADE_LEVEL;
         if (complete) continue;
         // Both directions of every unlocked topic's track; the last track needs the whole career.
-        const int topic = GameData::ReadTopicUnlock();
-        if (topic < 0 || topic >= CONSTS::PASS_COUNT)
-            WarnOnce("[quickrace] stored topic unlock " + std::to_string(topic) + " is out of range 0..3, keeping to it");
-        return 2 * std::clamp(topic, 0, CONSTS::PASS_COUNT - 1) + 1;
+        return 2 * GameData::ReadTopicUnlock() + 1;
     }
     return ITEM_COUNT - 1;
 }

@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "menu/OptionsControl.h"
 #include "engine/input/Input.h"
+#include "engine/input/TouchHold.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
 
@@ -90,11 +91,12 @@ void OptionScrollView::Update() {
     if (touch.phase == TouchPhase::Began && inArea(touch.position, RectObject.get())) {
         touchId = touch.fingerId;
         starPos = touch.position;
-    } else if (touchId != -1 && touch.fingerId == touchId &&
-               (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled)) {
+    } else if (const engine::HoldEnd end = engine::HoldEnded(touch);
+               touchId != -1 && touch.fingerId == touchId && end != engine::HoldEnd::None) {
+        // Only a lift is a swipe; a cancelled touch turns nothing.
         const float dx = starPos.x - touch.position.x;
-        if (dx > SWIPE_PIXELS) RightButtonUIOnClick();
-        else if (dx < -SWIPE_PIXELS) LeftButtonUIOnClick();
+        if (end == engine::HoldEnd::Lifted && dx > SWIPE_PIXELS) RightButtonUIOnClick();
+        else if (end == engine::HoldEnd::Lifted && dx < -SWIPE_PIXELS) LeftButtonUIOnClick();
         touchId = -1;
     }
 }

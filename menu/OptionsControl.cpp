@@ -6,6 +6,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "engine/input/Input.h"
+#include "engine/input/TouchHold.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/runtime/Application.h"
@@ -43,7 +44,10 @@ float OptionsControl::KnobX(int value, int len) {
 
 void OptionsControl::Start() { Open(); }
 void OptionsControl::OnEnable() { Open(); }
-void OptionsControl::OnDisable() { DropHold(); }
+void OptionsControl::OnDisable() {
+    DropHold();
+    GameData::Save();  // leaving the screen: nothing it set waits for the quit
+}
 
 void OptionsControl::InitScale() {
     screenScaleRec = {800.0f / static_cast<float>(engine::Screen::width()),
@@ -117,6 +121,8 @@ void OptionsControl::ChangeControl() {
     }
     PlaceKnob(SENSITIVE_KNOB, KnobX(GameData::ReadSenstive(sensitiveType), largestLen));
     GameData::SaveControlType(static_cast<int>(type));
+    // A choice is on disk as soon as it is made, with the same atomic write as the coins.
+    GameData::Save();
     // The scheme carousel shows the same scheme as the rest of the screen.
     if (auto* carousel = gameObject().GetComponentInChildren<OptionScrollView>(true))
         carousel->ShowScheme(static_cast<int>(type));
@@ -191,6 +197,8 @@ bool OptionsControl::inArea(const Touch& touch, const GameObject* area) {
 
 void OptionsControl::DropHold() {
     if (fingerId == -1) return;
+    // A knob let go this way keeps the level its last move stored.
+    if (sliderID <= QUALITY_KNOB) GameData::Save();
     Tint(touchObject, normalColor);
     fingerId = -1;
     sliderID = NO_SLIDER;
@@ -210,18 +218,11 @@ void OptionsControl::Update() {
         largestLen = len;
         DropHold();
     }
-    if (fingerId != -1) {
-        bool down = false, again = false;
-        for (int k = 0; k < Input::touchCount(); ++k) {
-            const Touch t = Input::GetTouch(k);
-            if (t.fingerId != fingerId) continue;
-            down = true;
-            again = t.phase == TouchPhase::Began;
-            // Lifted among other fingers: a two-finger gesture is no press.
-            if (Input::touchCount() != 1 && (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)) again = true;
-        }
-        if (!down || again) DropHold();
-    }
+    // A lost hold (cancelled, finger gone unseen) clicks nothing; nor does a lift among other
+    // fingers: a two-finger gesture is no press.
+    if (const engine::HoldEnd end = engine::HoldEnded(fingerId);
+        end == engine::HoldEnd::Lost || (end == engine::HoldEnd::Lifted && Input::touchCount() != 1))
+        DropHold();
     if (Input::touchCount() != 1) return;
     const Touch touch = Input::GetTouch(0);
     if (touch.phase == TouchPhase::Began && fingerId == -1) {
@@ -242,7 +243,7 @@ void OptionsControl::Update() {
     if (touch.phase == TouchPhase::Moved && sliderID <= QUALITY_KNOB) {
         MoveKnob(touch);
         SaveAdjust(sliderID);
-    } else if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+    } else if (engine::HoldEnded(touch) == engine::HoldEnd::Lifted) {
         Tint(touchObject, normalColor);
         if (sliderID > QUALITY_KNOB) {
             if (inArea(touch, touchObject.get())) {
@@ -252,6 +253,8 @@ void OptionsControl::Update() {
         } else {
             MoveKnob(touch);
             SaveAdjust(sliderID);
+            // The knob's moves are kept as they come; its release puts the level on disk.
+            GameData::Save();
         }
         fingerId = -1;
         sliderID = NO_SLIDER;

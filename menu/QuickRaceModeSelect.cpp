@@ -1,6 +1,7 @@
 #include "menu/QuickRaceModeSelect.h"
 
 #include "engine/input/Input.h"
+#include "engine/input/TouchHold.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/runtime/Debug.h"
@@ -64,6 +65,8 @@ void QuickRaceModeSelect::Update() {
 }
 
 void QuickRaceModeSelect::TouchStep() {
+    // A cancelled touch or a finger gone unseen chooses no mode.
+    if (engine::HoldEnded(fingerId) == engine::HoldEnd::Lost) fingerId = -1;
     const engine::Touch touch = Input::GetTouch(0);
     if (touch.phase == TouchPhase::Began && fingerId == -1) {
         for (int m = 0; m < MODE_COUNT; ++m) {
@@ -73,7 +76,7 @@ void QuickRaceModeSelect::TouchStep() {
             fingerId = touch.fingerId;
             return;
         }
-    } else if (fingerId != -1 && (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled)) {
+    } else if (fingerId != -1 && engine::HoldEnded(touch) == engine::HoldEnd::Lifted) {
         fingerId = -1;
         if (StrictlyInside(tempModeObject.get(), touch.position)) {
             selectID = index;

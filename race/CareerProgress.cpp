@@ -51,6 +51,7 @@ bool CareerProgress::IsUnLockPass(int level) {
 }
 
 bool CareerProgress::MayAskForRating(int grade) {
+    if (!GameManager::offers.rating) return false;  // no store page to rate the game on
     if (GameData::ReadRate()) return false;
     return grade >= 0 && grade <= 2 && GameData::ReadLevelUnlock(0) > 0;
 }

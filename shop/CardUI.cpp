@@ -44,13 +44,9 @@ void CardUI::Start() {
             if (MoneyShowNum && MoneyShowNum.get() != shown) MoneyShowNum->gameObject().SetActiveRecursively(false);
             MoneyShowNum = shown;
         }
+    // The page stores the bet it shows, so a damaged stored bet is mended once the page is open.
     GameData::ReadBetCoins();
-    if (GM::playerBetNum < 0 || GM::playerBetNum > MAX_BET_NUM) {
-        engine::Debug::LogWarning("[shop] stored bet " + std::to_string(GM::playerBetNum) + " is outside 0.." +
-                                  std::to_string(MAX_BET_NUM) + "; keeping it inside");
-        GM::playerBetNum = std::clamp(GM::playerBetNum, 0, static_cast<int>(MAX_BET_NUM));
-        GameData::SaveBetCoins(GM::playerBetNum);
-    }
+    GameData::SaveBetCoins(GM::playerBetNum);
     ShowBetNum();
     if (GM::inShopType != 0) {
         ShowShopTips();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/EventState.h"
+#include "core/GameData.h"
 #include "engine/object/Object.h"
 #include "shop/CardItemSrollView.h"
 
@@ -19,7 +20,7 @@ class ShowNum;
 // Listens to the shop state holder without reacting to it.
 class CardUI : public EventState {
 public:
-    static constexpr int MAX_BET_NUM = 1000;
+    static constexpr int MAX_BET_NUM = GameData::MAX_BET_NUM;
     static constexpr int BET_STEP = 100;
 
     std::array<int, CardTable::CARD_COUNT> cardcoins = CardTable::kCoins;

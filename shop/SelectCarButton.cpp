@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animation.h"
 #include "engine/input/Input.h"
+#include "engine/input/TouchHold.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/runtime/Message.h"
@@ -53,17 +54,11 @@ void SelectCarButton::OnDisable() { CancelPress(); }
 
 void SelectCarButton::Update() {
     const int count = engine::Input::touchCount();
-    if (touchId != -1 && count != 1) {
-        // Outside the one-finger frames the pressing finger's release is never read: once it is
-        // gone the press ends without a click, or it would swallow the next tap.
-        bool held = false;
-        for (int i = 0; i < count; ++i) {
-            const engine::Touch t = engine::Input::GetTouch(i);
-            if (t.fingerId == touchId && t.phase != engine::TouchPhase::Ended && t.phase != engine::TouchPhase::Canceled)
-                held = true;
-        }
-        if (!held) CancelPress();
-    }
+    // A cancelled touch or a finger gone unseen ends the press without a click; so does a lift
+    // outside the one-finger frames, whose release is never read, or it would swallow the next tap.
+    if (const engine::HoldEnd end = engine::HoldEnded(touchId);
+        end == engine::HoldEnd::Lost || (end == engine::HoldEnd::Lifted && count != 1))
+        CancelPress();
     if (!isEnable || count != 1) return;
     const engine::Touch t = engine::Input::GetTouch(0);
     if (t.phase == engine::TouchPhase::Began) {
@@ -79,8 +74,7 @@ void SelectCarButton::Update() {
                 break;
             }
         }
-    } else if ((t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) &&
-               t.fingerId == touchId) {
+    } else if (engine::HoldEnded(t) == engine::HoldEnd::Lifted && t.fingerId == touchId) {
         Animate(2 * index, true, nullptr);
         Animate(2 * index + 1, true, nullptr);
         if (!MySingleTouchPointButton::isDialogState && inArea(t, tempObject.get()) && index >= 0 && index < static_cast<int>(clickName.size())) {

@@ -503,16 +503,8 @@ void ShopScreenManger::ShowShopTips() {
     GameData::SaveShowTutorials(1);
 }
 
-// The record may still hold the last race's bet, which the race set-up took off the store; a
-// corrupt stored bet is kept inside 0..MAX_BET_NUM.
-void ShopScreenManger::ReadStoredBet() {
-    GameData::ReadBetCoins();
-    if (GameManager::playerBetNum >= 0 && GameManager::playerBetNum <= MAX_BET_NUM) return;
-    Debug::LogWarning("[shop] stored bet " + std::to_string(GameManager::playerBetNum) + " is outside 0.." +
-                      std::to_string(MAX_BET_NUM) + "; keeping it inside");
-    GameManager::playerBetNum = std::clamp(GameManager::playerBetNum, 0, static_cast<int>(MAX_BET_NUM));
-    GameData::SaveBetCoins(GameManager::playerBetNum);
-}
+// The record may still hold the last race's bet, which the race set-up took off the store.
+void ShopScreenManger::ReadStoredBet() { GameData::ReadBetCoins(); }
 
 void ShopScreenManger::BetAddBtnOnClick() {
     ReadStoredBet();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/EventState.h"
+#include "core/GameData.h"
 #include "core/SHOPSTATE.h"
 #include "engine/math/Color.h"
 #include "engine/math/Math.h"
@@ -29,10 +30,11 @@ class ShowNum;
 class ShopScreenManger : public EventState {
 public:
     static constexpr int MAX_CAR = 8;
-    static constexpr int UPDATE_CUSTOMZE_COUNT = 5;
+    // The stored ranges are GameData's.
+    static constexpr int UPDATE_CUSTOMZE_COUNT = GameData::CUSTOMZE_OPTION_COUNT;
     static constexpr int UPGRADE_TYPE_COUNT = 5;
-    static constexpr int UPDATE_GRADE_COUNT = 4;
-    static constexpr int MAX_BET_NUM = 1000;
+    static constexpr int UPDATE_GRADE_COUNT = GameData::MAX_UPGRADE_LEVEL;
+    static constexpr int MAX_BET_NUM = GameData::MAX_BET_NUM;
     static constexpr int CAR_TABLE_COUNT = 10; // rows of the car tables; the shop shows 0..7
     static constexpr int NUM_PAST = 5;
     static constexpr float LONGEST_PAST_TIME = 0.2f;
@@ -237,10 +239,6 @@ private:
     void ShowContinueLayout();
     void ShowLockedPrice();
     void DropShownCar();
-    // The stored upgrade level of a car's type, kept to 0..4.
-    static int StoredLevel(int car, int type);
-    // The stored customisation option, kept to 0..4.
-    static int StoredOption(int car, int type);
     engine::Vector3 customizeRest_{0.0f}; // where the options stand when no clip has moved them
     bool consumeSubscribed_ = false;
     bool switching_ = false; // a car switch runs; the arrows wait for it

@@ -30,8 +30,6 @@ ShopScreenManger::Obj At(const std::vector<ShopScreenManger::Obj>& list, int i) 
 
 }  // namespace
 
-int ShopScreenManger::StoredOption(int car, int type) { return CarLooks::StoredOption(car, type); }
-
 void ShopScreenManger::ChangeCustomze(int selectCar) {
     if (selectCar < 0 || selectCar >= CAR_TABLE_COUNT) return;
     const CarLooks::Choice choice = CarLooks::Stored(selectCar);
@@ -55,15 +53,17 @@ void ShopScreenManger::InitCustome(int id) {
     SpecSelectButtton(id, UpdateCustomObject);
     nowUpdateCustomzeType = id;
     ChangeCustomeTexture(id);
-    const int stored = StoredOption(nowSelectCar, id);
+    const int stored = GameData::ReadSelectCustomze(nowSelectCar, id);
     for (int i = 0; i < UPDATE_CUSTOMZE_COUNT; ++i) SetOn(At(UpCustomFlag, i), i == stored);
     preSelectId = id;
 }
 
 void ShopScreenManger::SelectCustomize(int option) {
     const int t = nowUpdateCustomzeType;
-    const int old = StoredOption(nowSelectCar, t);
+    const int old = GameData::ReadSelectCustomze(nowSelectCar, t);
     GameData::SaveSelectCustomze(nowSelectCar, t, option);
+    // Free, and on disk at once with the same atomic write as the coins: a kill keeps the look.
+    GameData::Save();
     ChangeCustomze(nowSelectCar);
     SetOn(At(UpCustomFlag, old), false);
     SetOn(At(UpCustomFlag, option), true);

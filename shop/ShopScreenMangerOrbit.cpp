@@ -2,11 +2,12 @@
 // flick coasts out, pauses and hands back to the slow turn.
 #include <algorithm>
 
-#include "core/GameManager.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ScreenImage.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Time.h"
 #include "shop/ShopScreenManger.h"
 #include "shop/ShowCamera.h"
@@ -54,9 +55,22 @@ Vector2 ShopScreenManger::GetCurrentVeloity() const {
     return (prePosition[n] - prePosition[b]) / dt;
 }
 
+namespace {
+
+// Reference pixels per pixel of the window as it is now: the same drag across the window turns the
+// car the same angle at any size, and after a resize.
+Vector2 DragScale() {
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    if (!(w > 0.0f && h > 0.0f)) return {1.0f, 1.0f};
+    return engine::ScreenFitFactors(engine::ScreenFit::Stretch, w, h, engine::kReferenceScreenWidth,
+                                    engine::kReferenceScreenHeight);
+}
+
+}  // namespace
+
 void ShopScreenManger::GetOneTouchEvent() {
     if (isLock) return;
-    const Vector2 scale = GameManager::ScreenScaleRec;
+    const Vector2 scale = DragScale();
     const int count = Input::touchCount();
     if (count == 1) {
         const engine::Touch t = Input::GetTouch(0);

@@ -85,16 +85,6 @@ std::string ShopScreenManger::UpgradeSentence(int car, int type, int level) {
            (speed ? "km/h." : "%.");
 }
 
-int ShopScreenManger::StoredLevel(int car, int type) {
-    const int level = GameData::ReadCarUpdateLevel(car, type);
-    if (level >= 0 && level <= UPDATE_GRADE_COUNT) return level;
-    // The store holds 5 bits; the shop sells four levels.
-    Debug::LogWarning("[shop] stored upgrade level " + std::to_string(level) + " of car " + std::to_string(car) +
-                      " type " + std::to_string(type) + " is out of range; showing " +
-                      std::to_string(std::clamp(level, 0, UPDATE_GRADE_COUNT)));
-    return std::clamp(level, 0, UPDATE_GRADE_COUNT);
-}
-
 void ShopScreenManger::SpecSelectButtton(int id, const std::vector<Obj>& UpdateObject) {
     const int n = static_cast<int>(UpdateObject.size());
     if (preSelectId >= 0 && preSelectId < n) SetTint(UpdateObject[preSelectId], {0.5019608f, 0.5019608f, 0.5019608f, 1});
@@ -109,7 +99,7 @@ void ShopScreenManger::InitProgress(int id) {
     if (GameObject* flag = UpgradeFlagButtonUI.get()) flag->transform().SetLocalPosition(UpgradeFlagPosition[id]);
     SpecSelectButtton(id, UpdatePerformanceObject);
     nowUpdateType = id;
-    const int level = StoredLevel(nowSelectCar, id);
+    const int level = GameData::ReadCarUpdateLevel(nowSelectCar, id);
     for (int cell = 0; cell < static_cast<int>(UpgradeProgress.size()); ++cell)
         SetTexture(UpgradeProgress[cell], UpgradeProgressTexture[cell < level ? 0 : 1]);
     SetTexture(ItemName, UpgradeNameTexture[id]);
@@ -128,7 +118,7 @@ void ShopScreenManger::InitProgress(int id) {
 
 void ShopScreenManger::UpdateBtnOnClick() {
     const int c = nowSelectCar, t = nowUpdateType;
-    const int level = StoredLevel(c, t);
+    const int level = GameData::ReadCarUpdateLevel(c, t);
     if (level < UPDATE_GRADE_COUNT) {
         const int price = carTypeUpdateNeedMoneyLevel[c][t][level];
         if (GameManager::playerConis < price) {
@@ -157,7 +147,7 @@ void ShopScreenManger::ShowCarPerformancePar(int carType) {
     for (int t = 0; t < UPGRADE_TYPE_COUNT; ++t) {
         ShowNum* num = carPerformancePar[t].get();
         if (!num) continue;
-        const float value = carTypeUpdateShowLevel[carType][t][StoredLevel(carType, t)];
+        const float value = carTypeUpdateShowLevel[carType][t][GameData::ReadCarUpdateLevel(carType, t)];
         num->show(ShortFloat(value) + (t == 0 ? "k" : "%"), 3, ShowNum::NumberAlignment::Left);
     }
 }

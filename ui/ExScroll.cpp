@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/input/Input.h"
+#include "engine/input/TouchHold.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/runtime/Application.h"
@@ -35,14 +36,10 @@ void ExScroll::LoseHold() {
     if (mouseStartArea == -1) return;
     mouseStartArea = -1;
     touched = false;
-    // Settles where the finger left it, and selects that item again as any release does.
+    // A lost hold chooses nothing: the list glides back to its target, and the item selected
+    // before the grab stays selected.
     velocity = 0.0f;
-    currentValue = Mathf::Round(smoothValue);
-    if (pressIndex != -1) {
-        Press(ColumnItem(pressIndex), pressIndex, false);
-        pressIndex = -1;
-    }
-    isSelect = false;
+    if (pressIndex != -1) isSelect = true;
 }
 
 void ExScroll::StopMotion() {
@@ -65,14 +62,16 @@ void ExScroll::MyUpdate() {
     // Positions are counted in items, so a new pitch after a resize keeps the list where it was.
     if (layoutGeneration_ != engine::Screen::generation()) LayOut();
     touched = false;
-    if (ScrollHoldLost(mouseStartArea)) LoseHold();
+    if (engine::HoldEnded(mouseStartArea) == engine::HoldEnd::Lost) LoseHold();
     if (engine::Input::touchCount() > 0) {
         const engine::Touch t = engine::Input::GetTouch(0);
         const bool began = t.phase == engine::TouchPhase::Began;
-        const bool ended = t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
+        // A cancelled hold was lost above; only a lift releases the list here.
+        const bool ended = engine::HoldEnded(t) == engine::HoldEnd::Lifted;
         pos = ConverPosition(t);
         touchStartPos = selectDirection == ScrollDirection::VERTICAL ? pos.y : pos.x;
         if (began && activeArea.Contains(pos)) {
+            ScrollForgetSamples(preTime);
             mouseStartArea = t.fingerId;
             isSelect = false;  // grabbing does not deselect; the release does
         }
@@ -90,7 +89,8 @@ void ExScroll::MyUpdate() {
                 mouseStartArea = -1;
             }
         }
-        AddTheTouchPoint(t.position.y);
+        // The fling is measured on this hold only: a tap elsewhere just before is no speed of it.
+        if (touched) AddTheTouchPoint(t.position.y);
     }
     if (mouseStartArea == -1) {
         // The wheel steps the target by whole items and selects where it will rest, as a release does.

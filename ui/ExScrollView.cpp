@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/input/Input.h"
+#include "engine/input/TouchHold.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/runtime/Application.h"
@@ -70,22 +71,23 @@ void ExScrollView::LoseHold() {
     if (mouseStartArea == -1) return;
     mouseStartArea = -1;
     touched = false;
-    const float last = std::max(maxValue.y, 0.0f);
-    currentValue.y = Mathf::Clamp(Mathf::Round(smoothValue.y), 0.0f, last);
+    // A lost hold moves no target: the list glides back to the item it rested on.
     yVelocity = 0.0f;
 }
 
 void ExScrollView::Step() {
     touched = false;
-    if (ScrollHoldLost(mouseStartArea)) LoseHold();
+    if (engine::HoldEnded(mouseStartArea) == engine::HoldEnd::Lost) LoseHold();
     const Vector2 last{std::max(maxValue.x, 0.0f), std::max(maxValue.y, 0.0f)};
     if (engine::Input::touchCount() > 0) {
         isSelect = false;  // any touch, holding or not, asks for a new selection
         const engine::Touch t = engine::Input::GetTouch(0);
         const bool began = t.phase == engine::TouchPhase::Began;
-        const bool ended = t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
+        // A cancelled hold was lost above; only a lift releases the list here.
+        const bool ended = engine::HoldEnded(t) == engine::HoldEnd::Lifted;
         pos = {t.position.x, static_cast<float>(engine::Screen::height()) - t.position.y};
         if (began && activeArea.Contains(pos)) {
+            ScrollForgetSamples(preTime);
             mouseStartArea = t.fingerId;
             FillArrayWithValue(prevSmoothValueY, smoothValue.y);
         }
@@ -108,7 +110,8 @@ void ExScrollView::Step() {
             }
         }
         PushHistory();
-        AddTheTouchPoint(t.position.y);
+        // The fling is measured on this hold only: a tap elsewhere just before is no speed of it.
+        if (touched) AddTheTouchPoint(t.position.y);
     }
     if (mouseStartArea == -1) {
         const Vector2 pointer = engine::Input::mousePosition();

@@ -6,6 +6,7 @@
 
 #include "core/GameManager.h"
 #include "engine/input/Input.h"
+#include "engine/input/TouchHold.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Time.h"
@@ -54,16 +55,18 @@ void Scroll::MyUpdate() {
     if (layoutGeneration_ != engine::Screen::generation()) LayOut();
     touched = false;
     const float last = static_cast<float>(ItemCount() - 1);
-    if (ScrollHoldLost(mouseStartArea)) LoseHold();
+    if (engine::HoldEnded(mouseStartArea) == engine::HoldEnd::Lost) LoseHold();
     if (engine::Input::touchCount() > 0) {
         // Only the first touch of the frame is ever looked at.
         const engine::Touch t = engine::Input::GetTouch(0);
         const bool began = t.phase == engine::TouchPhase::Began;
-        const bool ended = t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
+        // A cancelled hold was lost above; only a lift releases the list here.
+        const bool ended = engine::HoldEnded(t) == engine::HoldEnd::Lifted;
         originPos = t.position;
         pos = {t.position.x, static_cast<float>(engine::Screen::height()) - t.position.y};
         touchStartPos = selectDirection == ScrollDirection::VERTICAL ? pos.y : pos.x;
         if (began && activeArea.Contains(originPos)) {
+            ScrollForgetSamples(preTime);
             isActive = true;
             mouseStartArea = t.fingerId;
             FillArrayWithValue(prevSmoothValue, smoothValue);
@@ -92,7 +95,8 @@ void Scroll::MyUpdate() {
         // The history moves on in every touched frame, whoever holds the list.
         std::copy_backward(prevSmoothValue.begin(), prevSmoothValue.end() - 1, prevSmoothValue.end());
         prevSmoothValue[0] = smoothValue;
-        AddTheTouchPoint(t.position.y);
+        // The fling is measured on this hold only: a tap elsewhere just before is no speed of it.
+        if (touched) AddTheTouchPoint(t.position.y);
     }
     if (mouseStartArea == -1) {
         // The wheel moves the target as a drag and release would; the glide takes the list there.

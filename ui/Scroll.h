@@ -71,7 +71,7 @@ public:
     // recomputed) - so many times in a row. A tap is a Press(false) with |currentValue - smoothValue|
     // under 0.14.
     virtual void Press(bool isPress) {}
-    // Called when a hold ends without the list seeing its finger's release (the finger is gone, or
+    // Called when a hold ends without a lift (the touch was cancelled, the finger is gone unseen, or
     // the list was switched off while held): whatever the press began is dropped, never a tap.
     virtual void PressLost() {}
 

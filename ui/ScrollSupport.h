@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -79,6 +80,12 @@ void ScrollAddSample(std::array<T, N>& positions, std::array<float, N>& times, i
     times[static_cast<size_t>(newest)] = engine::Time::unscaledTime();
 }
 
+// Forgets every touch sample: a new hold's fling is measured on its own touch alone.
+template <size_t N>
+void ScrollForgetSamples(std::array<float, N>& times) {
+    times.fill(std::numeric_limits<float>::lowest());
+}
+
 // While the game's clock stands still a release carries no speed: the list stays where it is let go.
 inline bool ScrollClockStopped() { return !(engine::Time::timeScale() > 0.0f); }
 
@@ -89,26 +96,6 @@ inline float ScrollRunOnStep() { return engine::Time::unscaledDeltaTime(); }
 // and forth for ever once a frame's slowing outweighs the speed (low frame rates).
 inline float ScrollSlowDown(float speed, float by) {
     return speed > 0.0f ? std::max(0.0f, speed - by) : std::min(0.0f, speed + by);
-}
-
-// Whether finger `id` is among this frame's touches (in any phase).
-inline bool ScrollFingerDown(int id) {
-    if (id < 0) return false;
-    for (int k = 0; k < engine::Input::touchCount(); ++k)
-        if (engine::Input::GetTouch(k).fingerId == id) return true;
-    return false;
-}
-
-// Whether a list's hold on finger `holder` has ended without the list seeing its release: the finger
-// is gone, or the same finger id has just begun a new touch. Such a hold is dropped, never a tap.
-inline bool ScrollHoldLost(int holder) {
-    if (holder < 0) return false;
-    if (!ScrollFingerDown(holder)) return true;
-    for (int k = 0; k < engine::Input::touchCount(); ++k) {
-        const engine::Touch t = engine::Input::GetTouch(k);
-        if (t.fingerId == holder && t.phase == engine::TouchPhase::Began) return true;
-    }
-    return false;
 }
 
 // The release speed of the snapping and spring lists, in items per second, from the samples of the

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/input/Input.h"
+#include "engine/input/TouchHold.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
@@ -62,19 +63,19 @@ void ScrollView::LoseHold() {
     if (mouseStartArea == -1) return;
     mouseStartArea = -1;
     touched = false;
-    const float last = std::max(maxValue.x, 0.0f);
-    currentValue.x = Mathf::Clamp(Mathf::Round(smoothValue.x), 0.0f, last);
+    // A lost hold moves no target: the list glides back to the item it rested on.
 }
 
 void ScrollView::Step() {
     touched = false;
-    if (ScrollHoldLost(mouseStartArea)) LoseHold();
+    if (engine::HoldEnded(mouseStartArea) == engine::HoldEnd::Lost) LoseHold();
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
     if (engine::Input::touchCount() > 0) {
         const engine::Touch t = engine::Input::GetTouch(0);
         const bool began = t.phase == engine::TouchPhase::Began;
-        const bool ended = t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
+        // A cancelled hold was lost above; only a lift releases the list here.
+        const bool ended = engine::HoldEnded(t) == engine::HoldEnd::Lifted;
         originPos = {t.position.x, h - t.position.y};
         pos = {w - t.position.x, h - t.position.y};  // mirrored: the finger going right raises x
         if (began && activeArea.Contains(originPos)) {

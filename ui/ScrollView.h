@@ -75,7 +75,7 @@ public:
 protected:
     void Start() override { Init(); }
     void OnDisable() override { LoseHold(); }
-    // A hold whose release the list never saw ends where the finger left the list.
+    // A hold that ended without a lift (cancelled, finger gone, list switched off) moves nothing.
     void LoseHold();
     void Update() override;
 

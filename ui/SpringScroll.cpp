@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/input/Input.h"
+#include "engine/input/TouchHold.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Time.h"
@@ -61,15 +62,17 @@ void SpringScroll::MyUpdate() {
     touched = false;
     const float lower = startSpringPosition;
     const float upper = EndLimit();
-    if (ScrollHoldLost(mouseStartArea)) LoseHold();
+    if (engine::HoldEnded(mouseStartArea) == engine::HoldEnd::Lost) LoseHold();
     if (engine::Input::touchCount() > 0) {
         const engine::Touch t = engine::Input::GetTouch(0);
         const bool began = t.phase == engine::TouchPhase::Began;
-        const bool ended = t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled;
+        // A cancelled hold was lost above; only a lift releases the list here.
+        const bool ended = engine::HoldEnded(t) == engine::HoldEnd::Lifted;
         originPos = t.position;
         pos = {t.position.x, static_cast<float>(engine::Screen::height()) - t.position.y};
         touchStartPos = selectDirection == ScrollDirection::VERTICAL ? pos.y : pos.x;
         if (began && activeArea.Contains(originPos)) {
+            ScrollForgetSamples(preTime);
             isActive = true;
             mouseStartArea = t.fingerId;
         }
@@ -91,7 +94,8 @@ void SpringScroll::MyUpdate() {
                 velocity = GetCurrentVeloity();
             }
         }
-        AddTheTouchPoint(t.position.y);
+        // The fling is measured on this hold only: a tap elsewhere just before is no speed of it.
+        if (touched) AddTheTouchPoint(t.position.y);
     }
     if (mouseStartArea == -1) {
         // The wheel moves the resting place by whole items; the spring-back glides there.

@@ -1,6 +1,7 @@
 #include "ui/TouchButton.h"
 
 #include "engine/input/Input.h"
+#include "engine/input/TouchHold.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/render/Texture.h"
@@ -136,29 +137,57 @@ engine::Routine TouchButton::SendClick() {
     if (engine::GameObject* target = ReciveMessage.get()) engine::SendMessage(target, functionName);
 }
 
-void TouchButton::HandleTouch(const engine::Touch& t, bool pressPass) {
-    if (pressPass) {
-        if (t.phase == engine::TouchPhase::Began && touchId == -1 && inArea(t, &gameObject())) {
-            Press(true);
-            touchId = t.fingerId;
-        }
-        return;
+void TouchButton::Release() {
+    Press(false);
+    isTouchEnter = false;
+    touchId = -1;
+}
+
+void TouchButton::EndHold() {
+    const engine::HoldEnd end = engine::HoldEnded(touchId);
+    if (end == engine::HoldEnd::None) return;
+    // Only a finger lifted inside clicks; a cancelled touch (the window lost the focus with the
+    // mouse held) or a finger gone unseen lets go without one.
+    if (end == engine::HoldEnd::Lifted && isTouchEnter)
+        for (const engine::Touch& t : engine::Input::touches())
+            if (t.fingerId == touchId && inArea(t, &gameObject())) {
+                Click();
+                break;
+            }
+    Release();
+}
+
+void TouchButton::OnDisable() {
+    // Switched off while held: the hold is lost, and the button shows at rest when it is back.
+    if (engine::DropHold(touchId) != engine::HoldEnd::Lost) return;
+    isTouchEnter = false;
+    if (auto* img = image()) {
+        img->color = isEnable ? normalColor : disableColor;
+        if (currentState == ActiveState::CHANGE || currentState == ActiveState::SCALE_CHANGE) img->texture = normalTexture;
     }
-    // A moving finger changes nothing: sliding off keeps the pressed look until the lift.
-    if ((t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) && t.fingerId == touchId) {
-        if (isTouchEnter && inArea(t, &gameObject())) Click();
-        Press(false);
-        isTouchEnter = false;
-        touchId = -1;
-    }
+    engine::GameObject* target = tweenTarget ? tweenTarget.get() : &gameObject();
+    if (auto* tween = target->GetComponent<TweenScale>()) tween->SetEnabled(false);
+    if (currentState == ActiveState::SCALE || currentState == ActiveState::SCALE_CHANGE ||
+        currentState == ActiveState::SCALE_BLACK)
+        if (auto* shown = target->GetComponent<engine::ScreenImage>()) shown->pixelInset = mScale;
 }
 
 void TouchButton::Update() {
     FollowResize();
     if (!isEnable || locked()) return;
+    // The end of a hold first: a finger that lifted unseen and lands again may press anew.
+    EndHold();
     const int count = engine::Input::touchCount();
-    if (count <= 0) return;
+    if (count <= 0 || touchId != -1) return;
+    // The first finger to land on a free button takes it; a moving finger changes nothing, so
+    // sliding off keeps the pressed look until the lift.
     const int n = kind_.allTouches ? count : 1;
-    for (int i = 0; i < n; ++i) HandleTouch(engine::Input::GetTouch(i), true);
-    for (int i = 0; i < n; ++i) HandleTouch(engine::Input::GetTouch(i), false);
+    for (int i = 0; i < n; ++i) {
+        const engine::Touch t = engine::Input::GetTouch(i);
+        if (t.phase == engine::TouchPhase::Began && inArea(t, &gameObject())) {
+            Press(true);
+            touchId = t.fingerId;
+            return;
+        }
+    }
 }

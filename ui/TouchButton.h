@@ -76,6 +76,7 @@ protected:
 
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
     // The modal lock of the kind (none by default).
     virtual bool locked() const { return false; }
@@ -87,7 +88,9 @@ protected:
 
 private:
     engine::ScreenImage* image() const;
-    void HandleTouch(const engine::Touch& t, bool pressPass);
+    // Ends the hold as its finger ended it: a lift inside clicks, anything else only lets go.
+    void EndHold();
+    void Release();
     engine::Routine SendClick();
     // Keeps mScale in step with a resize of the window, as the screen layer keeps the image.
     void FollowResize();

@@ -3,6 +3,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "engine/input/Input.h"
+#include "engine/input/TouchHold.h"
 #include "engine/math/Math.h"
 #include "engine/object/Transform.h"
 #include "engine/runtime/Scene.h"
@@ -17,8 +18,8 @@ void Test::Start() {
 
 void Test::Update() {
     if (engine::Input::touchCount() == 0) return;
-    const auto phase = engine::Input::GetTouch(0).phase;
-    if (phase != engine::TouchPhase::Ended && phase != engine::TouchPhase::Canceled) return;
+    // A lift races; a cancelled touch does nothing.
+    if (engine::HoldEnded(engine::Input::GetTouch(0)) != engine::HoldEnd::Lifted) return;
     GameManager::GoRaceIng();
     GameData::Save();
     AudioController::stopAllSounds();

@@ -29,6 +29,11 @@ State& S() {
 void Bridge::SetHost(std::unique_ptr<Host> host) { S().host = std::move(host); }
 bool Bridge::HasHost() { return S().host != nullptr; }
 
+Services Bridge::HostServices() {
+    const Host* host = S().host.get();
+    return host ? host->services() : Services{};
+}
+
 void Bridge::CallArgs(std::string_view method, const std::vector<Arg>& args) {
     if (Host* host = S().host.get()) host->Call(method, args);
 }

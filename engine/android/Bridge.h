@@ -21,6 +21,8 @@ public:
     static void SetHost(std::unique_ptr<Host> host);
     /// True when a host is installed.
     static bool HasHost();
+    /// What the installed host serves; without one (a debug build) every service, its calls skipped.
+    static Services HostServices();
 
     /// Calls a method without a result; skipped without a host.
     template <BridgeArg... A>

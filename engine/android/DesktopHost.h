@@ -11,8 +11,9 @@ struct _ENetPeer;
 namespace engine::android {
 
 /// The Android side of a desktop run: online rooms through a room service over ENet, sign-in as a
-/// player name, and for the store, videos, rating and other games the answers of a phone that has
-/// none of them (a failed purchase, no video, a notice).
+/// player name. It serves no store, videos, rating or other games, so the game does not offer
+/// them; a call that comes anyway gets the answer of a phone that has none (a failed purchase, no
+/// video, a notice).
 class DesktopHost final : public Host {
 public:
     struct Options {
@@ -27,6 +28,9 @@ public:
 
     explicit DesktopHost(Options options);
     ~DesktopHost() override;
+
+    /// A desktop has no store, no videos, no rating page and no other games to show.
+    Services services() const override { return {false, false, false, false}; }
 
     void Call(std::string_view method, const std::vector<Arg>& args) override;
     bool CallBool(std::string_view method, const std::vector<Arg>& args) override;

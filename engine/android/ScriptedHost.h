@@ -23,6 +23,10 @@ public:
     /// Computes an answer from the call's arguments.
     using Answerer = std::function<Value(const std::vector<Arg>&)>;
 
+    /// Every service a phone has, unless a test takes some away.
+    Services offered;
+    Services services() const override { return offered; }
+
     void Call(std::string_view method, const std::vector<Arg>& args) override;
     bool CallBool(std::string_view method, const std::vector<Arg>& args) override;
     int CallInt(std::string_view method, const std::vector<Arg>& args) override;

@@ -1,4 +1,4 @@
-// On a desktop, offers that need a phone's services say so on screen instead of staying silent.
+// On a desktop, calls that need a phone's services say so on screen instead of staying silent.
 #include <algorithm>
 
 #include "bridge/NoticeToast.h"
@@ -40,12 +40,13 @@ protected:
     }
 };
 
-TEST_F(DesktopNoticeTest, MoreGamesAndRateSayTheyAreNotAvailable) {
+// The desktop offers neither (the menu has no such buttons); a call that comes anyway is answered
+// as a phone without them would.
+TEST_F(DesktopNoticeTest, MoreGamesAndRateAskedAnywaySayTheyAreNotAvailable) {
     Boot();
-    for (const char* button : {"MoreGameButtonUI", "RateButtonUI"}) {
-        SCOPED_TRACE(button);
+    for (auto call : {&GameManager::DirectToMoreGame, &GameManager::DirectToMarket}) {
         ASSERT_FALSE(Drawn(engine::android::DesktopHost::kNotAvailable));
-        TapObject(button);
+        call();
         world.Step(2);
         EXPECT_TRUE(Drawn(engine::android::DesktopHost::kNotAvailable));
         // It goes by itself after a few seconds.

@@ -83,10 +83,11 @@ TEST_F(OnlineMatchTest, EveryPeerPutsTheParticipantsInTheSameSlots) {
 }
 
 TEST_F(OnlineMatchTest, TheHostDrawsTheRaceAndSendsItsCarInfoFirst) {
+    Prefs::SetInt("player_own_car", 0xFF);  // a car the player owns
     Prefs::SetInt("player_select_car", 5);
     Prefs::SetInt("player_select_car_customze_5_0", 3);
     Prefs::SetInt("player_select_car_customze_5_1", 2);
-    Prefs::SetInt("player_select_car_customze_5_2", 7);
+    Prefs::SetInt("player_select_car_customze_5_2", 4);
     Join("p1");
     GM::gameStartTime = 55.0f; // left from an earlier match
     GM::timeDiff = 4.0f;
@@ -108,10 +109,10 @@ TEST_F(OnlineMatchTest, TheHostDrawsTheRaceAndSendsItsCarInfoFirst) {
     EXPECT_EQ(sent[0].method, "sendReliableMessage");
     EXPECT_FALSE(sent[0].to.has_value());
     EXPECT_EQ(Keys(sent[0].message), kCarInfoKeys);
-    EXPECT_EQ(sent[0].message, CarInfo(0, "p1", 5, 3, 2, 7));
+    EXPECT_EQ(sent[0].message, CarInfo(0, "p1", 5, 3, 2, 4));
     EXPECT_EQ(GM::AllPlayer[0].carType, 5);
     EXPECT_EQ(GM::AllPlayer[0].carPerformanceID, 5);
-    EXPECT_EQ(GM::AllPlayer[0].windowsType, 7);
+    EXPECT_EQ(GM::AllPlayer[0].windowsType, 4);
 
     const auto analytics = host->CallsTo("flurrySendMap");
     ASSERT_EQ(analytics.size(), 1u);

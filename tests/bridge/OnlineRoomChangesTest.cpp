@@ -103,6 +103,7 @@ TEST_F(OnlineRoomChangesTest, LeavesOfStrangersOrOfThisDeviceChangeNothing) {
 
 TEST_F(OnlineRoomChangesTest, AnOnlineRaceTakesTheCarWithItsUpgradesButNotTheLastRacesCards) {
     const int car = 3;
+    GameData::SaveOwnCar(0xFF);  // a car the player owns
     engine::Prefs::SetInt(GameData::PLAYER_SELECT_CAR, car);
     GameData::SaveCarUpdateLevel(car, 0, 2);
     GameData::SaveCarUpdateLevel(car, 1, 1);

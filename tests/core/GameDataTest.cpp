@@ -181,12 +181,13 @@ TEST_F(GameDataTest, StoredIndexesAreBroughtIntoRange) {
         {"player_select_car", -4, 0, [] { return GameData::ReadSelectCar(); }},
         {"player_select_car", 8, 0, [] { return GameData::ReadSelectCar(); }},
         {"player_select_car", 9, 0, [] { return GameData::ReadSelectCar(); }},
-        {"player_select_car", 7, 7, [] { return GameData::ReadSelectCar(); }},
+        {"player_select_car", 7, 0, [] { return GameData::ReadSelectCar(); }},  // not owned
         {"control_type", 4, 0, [] { return GameData::ReadControlType(); }},
         {"control_type", -1, 0, [] { return GameData::ReadControlType(); }},
         {"control_type", 3, 3, [] { return GameData::ReadControlType(); }},
-        {"player_car_update_level_0", 31, 5, [] { return GameData::ReadCarUpdateLevel(0, 0); }},
-        {"player_car_update_level_0", 7 << 25, 5, [] { return GameData::ReadCarUpdateLevel(0, 5); }},
+        // The shop sells levels up to 4; the race reads no higher.
+        {"player_car_update_level_0", 31, 4, [] { return GameData::ReadCarUpdateLevel(0, 0); }},
+        {"player_car_update_level_0", 7 << 25, 4, [] { return GameData::ReadCarUpdateLevel(0, 5); }},
         {"player_car_update_level_0", 4, 4, [] { return GameData::ReadCarUpdateLevel(0, 0); }},
     };
     for (const auto& c : cases) {
@@ -197,10 +198,11 @@ TEST_F(GameDataTest, StoredIndexesAreBroughtIntoRange) {
     EXPECT_EQ(GameData::ReadCarUpdateLevel(-1, 0), 0);
     EXPECT_EQ(GameData::ReadCarUpdateLevel(0, 6), 0);
 
-    struct Quality { int stored, grade; };
-    for (const Quality q : {Quality{255, 3}, Quality{1000, 3}, Quality{-70, 0}, Quality{64, 1}, Quality{63, 0}}) {
+    struct Quality { int stored, read, grade; };
+    for (const Quality q : {Quality{255, 255, 3}, Quality{1000, 255, 3}, Quality{-70, 0, 0}, Quality{64, 64, 1},
+                            Quality{63, 63, 0}}) {
         Prefs::SetInt("quality_value_", q.stored);
-        EXPECT_EQ(GameData::ReadQualitySet(), q.stored);
+        EXPECT_EQ(GameData::ReadQualitySet(), q.read);
         EXPECT_EQ(QualitySet::QualityGrade, q.grade) << q.stored;
     }
     GameData::SaveQualitySet(128);
@@ -252,6 +254,7 @@ TEST_F(GameDataTest, FlagsAndSimpleKeys) {
     Prefs::SetInt("player_select_car_paint6", 2);
     EXPECT_EQ(GameData::ReadSelectPaint(6), 2);
     EXPECT_EQ(GameData::ReadSelectPaint()[6], 2);
+    GameData::SaveOwnCar(0xFF);  // a car the player owns
     GameData::SaveSelectCar(5);
     EXPECT_EQ(GameData::ReadSelectCar(), 5);
 }

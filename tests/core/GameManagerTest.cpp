@@ -52,6 +52,7 @@ protected:
 
 TEST_F(GameManagerTest, BootCreatesTheManagerAndOpensTheMainMenu) {
     Prefs::SetInt("player_conis", 1234);
+    Prefs::SetInt("player_own_car", 0xFF);  // a car the player owns
     Prefs::SetInt("player_select_car", 4);
     Boot();
     EXPECT_EQ(SceneManager::activeSceneName(), "MainMenu");

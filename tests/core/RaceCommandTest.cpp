@@ -107,6 +107,7 @@ TEST_F(RaceCommandTest, CareerLevelZeroThroughTheLoader) {
 }
 
 TEST_F(RaceCommandTest, QuickTimeTrialReversed) {
+    engine::Prefs::SetInt("player_own_car", 0xFF);  // a car the player owns
     engine::Prefs::SetInt("player_select_car", 2);
     Run("quick:1:3:reversed", 5);
     EXPECT_EQ(SceneManager::activeSceneName(), "TrackFour");

@@ -102,6 +102,7 @@ TEST_F(RaceSetupTest, CareerLevelOutOfRangeIsClamped) {
 }
 
 TEST_F(RaceSetupTest, PlayerRowTakesStoredUpgrades) {
+    GameData::SaveOwnCar(0xFF);  // a car the player owns
     GameData::SaveSelectCar(3);
     GameData::SaveCarUpdateLevel(3, 0, 2); // top speed 290
     GameData::SaveCarUpdateLevel(3, 1, 4); // torque 575
@@ -191,11 +192,12 @@ TEST_F(RaceSetupTest, QuickDifficultyFromTopSpeed) {
     struct Case { int car, topLevel; int level, pass; };
     const Case cases[] = {
         {0, 0, 0, 0},  // 200 km/h
-        {0, 5, 0, 0},  // 190 km/h would give -1
+        {0, 5, 4, 1},  // a stored 5 reads as the top level the shop sells: 240 km/h
         {3, 2, 9, 2},  // 290 km/h
         {7, 4, 16, 4}, // 362 km/h, the fastest car the shop sells at its top upgrade
     };
     for (const auto& c : cases) {
+        GameData::SaveOwnCar(0xFF);  // a car the player owns
         GameData::SaveSelectCar(c.car);
         GameData::SaveCarUpdateLevel(c.car, 0, c.topLevel);
         GameMode::SetGameMode(GameMode::Mode::NORMAL_MATCH);
@@ -238,6 +240,7 @@ TEST_F(RaceSetupTest, RandSelectDrawsDistinctModelsWithoutThePlayers) {
 }
 
 TEST_F(RaceSetupTest, PlayersModelThreeWithFiveComputerCars) {
+    GameData::SaveOwnCar(0xFF);  // a car the player owns
     GameData::SaveSelectCar(3);
     Career(47);
     std::set<int> drawn;

@@ -10,6 +10,7 @@
 #include "engine/input/sdl/SdlInput.h"
 #include "engine/store/Prefs.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/SdlEvents.h"
 
 using namespace engine;
 
@@ -29,19 +30,7 @@ protected:
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
     }
     static void Push(SDL_Event e) { SDL_PushEvent(&e); }
-    static void Mouse(Uint32 type, int x, int y) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        Push(e);
-    }
+    static void Mouse(Uint32 type, int x, int y) { testsupport::PushMouseEvent(type, x, y); }
     static void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
         SDL_Event e{};
         e.type = type;
@@ -56,12 +45,7 @@ protected:
         e.key.keysym.sym = k;
         Push(e);
     }
-    static void Window(Uint8 what) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = what;
-        Push(e);
-    }
+    static void Window(Uint8 what) { testsupport::PushWindowEvent(what); }
     std::unique_ptr<testsupport::HeadlessWorld> world;
 };
 

@@ -47,11 +47,15 @@ struct Loopback {
 
     fs::path Report(int i) const { return dir / ("player" + std::to_string(i) + ".json"); }
 
-    void StartPlayers(int n, const char* clockRate = kClockRate) {
+    fs::path Store(int i) const { return dir / ("data" + std::to_string(i)) / "prefs.json"; }
+
+    // `morePrefs`: further stored keys for every player's store (", \"key\": value ...").
+    void StartPlayers(int n, const char* clockRate = kClockRate, const std::string& morePrefs = "") {
         for (int i = 0; i < n; ++i) {
             const fs::path data = dir / ("data" + std::to_string(i));
             fs::create_directories(data);
-            std::ofstream(data / "prefs.json") << "{\"player_select_car\": " << kCars[i] << "}\n";
+            std::ofstream(data / "prefs.json") << "{\"player_select_car\": " << kCars[i] << ", \"player_own_car\": " << 0xFF
+                                               << morePrefs << "}\n";
             players.push_back(Process::Start(
                 {TORVANE_TORVANE_EXE, "--headless", "--online", "127.0.0.1:" + std::to_string(port), "--race", "online",
                  "--players", std::to_string(n), "--autopilot", "--name", "racer" + std::to_string(i), "--data-dir",
@@ -173,6 +177,47 @@ TEST_P(OnlineLoopbackTest, DesktopsRaceToOneResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, OnlineLoopbackTest, ::testing::Values(2, 4));
+
+// A bet staked on the card page and left in the store: an online race applies none of the offline
+// set-up, so it neither pays on the stake nor takes it off the store, which keeps it for the next
+// offline race. The coins on disk are the purse plus the race's reward and pickups only.
+TEST(OnlineLoopbackBetTest, AStoredBetIsNeitherPaidNorClearedByAnOnlineRace) {
+    Loopback net("bet");
+    ASSERT_TRUE(net.rooms.started());
+    net.StartPlayers(2, kClockRate, ", \"bet_coins_\": 300, \"player_conis\": 700");
+    const auto codes = net.WaitAll();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE("player " + std::to_string(i));
+        ASSERT_EQ(codes[i], 0) << net.players[i].Log();
+        const engine::Json report = net.ReadReport(i);
+        ASSERT_TRUE(report.contains("race")) << report.dump();
+        const engine::Json& race = report["race"];
+        EXPECT_EQ(race["state"], 10) << "the result was shown";
+        EXPECT_EQ(race["bet"], 0) << "the stake paid out: " << race.dump();
+        EXPECT_EQ(race["coinsBefore"], 700);
+        const int paid = static_cast<int>(race["reward"].get<double>()) + race["pickUpCoins"].get<int>();
+        EXPECT_EQ(race["coins"], 700 + paid);
+        std::ifstream in(net.Store(i));
+        std::stringstream text;
+        text << in.rdbuf();
+        const engine::Json disk = engine::ParseJson(text.str()).value_or(engine::Json());
+        EXPECT_EQ(disk.value("bet_coins_", -1), 300) << "the stake left the store: " << disk.dump();
+        EXPECT_EQ(disk.value("player_conis", -1), 700 + paid) << disk.dump();
+    }
+    // The next offline race, in a new run on the first player's store, races the stake: the
+    // autopilot wins the first career level, which pays twice the stake and clears it.
+    const fs::path report = net.dir / "offline.json";
+    Process offline = Process::Start({TORVANE_TORVANE_EXE, "--headless", "--race", "career:0", "--autopilot",
+                                      "--data-dir", (net.dir / "data0").string(), "--report", report.string()},
+                                     net.dir / "offline.log");
+    ASSERT_EQ(offline.Wait(std::chrono::steady_clock::now() + kRaceWallLimit), 0) << offline.Log();
+    std::ifstream in(report);
+    std::stringstream text;
+    text << in.rdbuf();
+    const engine::Json race = engine::ParseJson(text.str()).value_or(engine::Json())["race"];
+    EXPECT_EQ(race["grade"], 0) << race.dump();
+    EXPECT_EQ(race["bet"], 600) << "the offline race raced the stake: " << race.dump();
+}
 
 TEST(OnlineLoopbackKillTest, TheRoomServiceKilledMidRaceEndsEveryRunAndSaysSo) {
     Loopback net("rooms-killed");

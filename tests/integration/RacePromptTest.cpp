@@ -122,6 +122,7 @@ TEST(RacePrompts, TheBackKeyOnTheRatingPromptAnswersLater) {
     StartCareerRace(world, true, [] {
         GameData::SaveFpsTips();
         GameData::SaveLevelUnlock(0, 1);  // the first level passed: graded races may ask
+        GameData::SaveOwnCar(0xFF);  // a car the player owns
         GameData::SaveSelectCar(7);       // the fastest car, for a grade
     });
     ASSERT_FALSE(GameData::ReadRate());

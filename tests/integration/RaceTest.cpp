@@ -381,6 +381,7 @@ TEST(RaceKeys, RestartFromThePauseMenuRunsTheRaceAgain) {
     ASSERT_TRUE(BootWithAutopilot(world));
     RaceSpec spec;
     spec.level = 2;  // knockout: eliminations lower the racer count, a restart restores it
+    GameData::SaveOwnCar(0xFF);
     GameData::SaveSelectCar(7);  // the fastest car: someone else is last at the first elimination
     StartRace(spec);
     const int racers = GameManager::numPlayers;

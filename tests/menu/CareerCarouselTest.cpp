@@ -177,6 +177,8 @@ TEST_F(CareerCarouselTest, OnlyAStillTouchOnAnOpenCentredCardIsATap) {
         {"dragged onto the next open card", 1, "1 touch 0 400 240\n3 touch 0 250 240\n6 touch 0 100 240\n20 lift 0\n"},
         {"locked card", 5, "1 touch 0 400 240\n4 lift 0\n"},
         {"beside the card", 1, "1 touch 0 40 240\n4 lift 0\n"},
+        // The window lost the focus with the mouse held on the card: the system cancels the touch.
+        {"cancelled on the open card", 1, "1 touch 0 400 240\n4 cancel 0\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -138,6 +138,18 @@ TEST_F(MainMenuTest, TheMainScreenDestroysTheQuickRaceScreenAndReenablesItsButto
     EXPECT_TRUE(m.QuickRaceButton->isEnable);
 }
 
+// The window lost the focus with the mouse held on CAREER: the cancelled touch opens nothing.
+TEST_F(MainMenuTest, ACancelledTouchOnCareerOpensNothing) {
+    Boot();
+    auto* image = GameObject::Find("CareerButtonUI")->GetComponent<engine::ScreenImage>();
+    const engine::Vector2 c = image->GetScreenRect().center();
+    Play("1 touch 0 " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n4 cancel 0\n");
+    world.Step(40);
+    EXPECT_EQ(State(), STATE::MAIN_MENU_STATE);
+    TapObject("CareerButtonUI");
+    EXPECT_EQ(State(), STATE::CAREER_TOPIC_PASS_STATE) << "the next click opens it";
+}
+
 TEST_F(MainMenuTest, TheBackKeyGoesOneScreenBack) {
     struct Case {
         STATE from, to;

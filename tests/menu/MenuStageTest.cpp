@@ -49,6 +49,7 @@ protected:
 TEST_F(MenuStageTest, TheMainCameraDrawsTheSelectedCarBehindTheButtonsThroughAClearBackdrop) {
     for (int model : {0, 3}) {
         SCOPED_TRACE(model);
+        GameData::SaveOwnCar(0xFF);  // a car the player owns
         GameData::SaveSelectCar(model);
         Boot(10);
         GameObject* car = GameObject::Find("MenuCar");
@@ -148,6 +149,7 @@ TEST_F(MenuStageTest, TheCarWearsThePaintDecalAndWindowTintTheShopShowsOnIt) {
     for (int model : {0, 5}) {
         SCOPED_TRACE(model);
         RegisterContent();  // the cars' materials in their stock looks again
+        GameData::SaveOwnCar(1 << model);  // a selected car is raced and shown only when owned
         GameData::SaveSelectCar(model);
         GameData::SaveSelectCustomze(model, 0, 3);
         GameData::SaveSelectCustomze(model, 1, 2);

@@ -9,17 +9,11 @@
 #include "engine/input/Input.h"
 #include "engine/input/sdl/SdlInput.h"
 #include "tests/race/PlayedRace.h"
+#include "tests/support/SdlEvents.h"
 
 using State = GameScenceState::GameState;
 
-namespace {
-void Window(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    SDL_PushEvent(&e);
-}
-}  // namespace
+using testsupport::PushWindowEvent;
 
 TEST(BackgroundPauseTest, LosingTheFocusOrMinimisingPausesTheRaceOnce) {
     struct Case {
@@ -41,11 +35,11 @@ TEST(BackgroundPauseTest, LosingTheFocusOrMinimisingPausesTheRaceOnce) {
             engine::Input::SetBackend(std::make_unique<engine::SdlInputBackend>());
             race.world().Step(30);
             ASSERT_EQ(GameScenceState::GetCurrentState(), State::GAME_PLAY_STATE);
-            for (Uint8 e : c.away) Window(e);
+            for (Uint8 e : c.away) PushWindowEvent(e);
             race.world().Step(2);
             EXPECT_EQ(GameScenceState::GetCurrentState(), State::GAME_PAUSE_STATE);
             // Coming back leaves the pause menu up: the player resumes.
-            for (Uint8 e : c.back) Window(e);
+            for (Uint8 e : c.back) PushWindowEvent(e);
             race.world().Step(2);
             EXPECT_EQ(GameScenceState::GetCurrentState(), State::GAME_PAUSE_STATE);
             race.logic()->ResumeButtonUIOnClick();

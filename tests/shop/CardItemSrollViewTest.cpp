@@ -155,3 +155,29 @@ TEST_F(CardListTest, PricesAreShownOnTheCards) {
         EXPECT_EQ(list->CardCoinsScripts[static_cast<size_t>(id)]->showNum,
                   std::to_string(CardTable::kCoins[static_cast<size_t>(id)]));
 }
+
+// Two quick taps: the bet's "+" and, within the list's 0.2 s of touch samples, a card. The list's
+// fling is measured on the touch that holds it only, so the card tap does not throw the list.
+TEST_F(CardListTest, ATapElsewhereJustBeforeACardTapDoesNotThrowTheList) {
+    for (int gap : {1, 6, 12}) {
+        SCOPED_TRACE("frames between the taps " + std::to_string(gap));
+        Prefs::DeleteAll();
+        GameData::SaveShowTutorials(1);
+        GM::carBox = {-1, -1, -1};
+        GM::playerBetNum = 0;
+        Open(20000);
+        GameObject* plus = FindDeep(page->transform(), "BetAddBtn");
+        ASSERT_NE(plus, nullptr);
+        u.Step(30);
+        const float rest = list->smoothValue;
+        TouchAt(Centre(plus));
+        u.Step(gap);
+        TouchAt(Centre(Card(3)));
+        EXPECT_EQ(GM::carBox[0], 3) << "the card was taken";
+        EXPECT_FLOAT_EQ(list->velocity, 0.0f);
+        u.Step(60);
+        EXPECT_NEAR(list->smoothValue, rest, 1e-3f) << "the list glided after the card tap";
+        Destroy(page);
+        u.Step();
+    }
+}

@@ -154,6 +154,22 @@ TEST_F(CashPageTest, ADragThatStartsOnAPackBuysNothing) {
     EXPECT_EQ(list->changeTextureObject1[4]->GetComponent<ScreenImage>()->color, list->normalColor);
 }
 
+// The window lost the focus with the mouse held on a pack: the cancelled touch asks the store for
+// nothing; the next tap buys as usual.
+TEST_F(CashPageTest, ACancelledTouchOnAPackBuysNothing) {
+    Open(true, 0);
+    const Vector2 p = PackCentre(2);
+    u.fingers->Down(0, p);
+    u.Step(3);
+    u.fingers->Cancel(0, p);
+    u.Step(3);
+    EXPECT_TRUE(Purchases().empty());
+    EXPECT_EQ(Clicks(), 0);
+    EXPECT_EQ(list->changeTextureObject1[2]->GetComponent<ScreenImage>()->color, list->normalColor);
+    TapPack(2);
+    EXPECT_EQ(Purchases(), (std::vector<std::string>{"torvane_999"}));
+}
+
 TEST_F(CashPageTest, PackTapsAreIgnoredWhileAVideoDialogIsOpen) {
     Open(true, 0);
     CashItemSrollView::isDialogState = true;

@@ -48,6 +48,22 @@ protected:
         ASSERT_NE(shop, nullptr);
     }
 
+    // Opens the shop and walks the showcase to `car` with the right arrow, as a player shows a car
+    // that is not owned (the stored selection is always an owned car).
+    // From the main menu the cars are browsed on the car page, and back leads to the main page.
+    void OpenOn(int inShopType, int car) {
+        Open(inShopType);
+        if (inShopType == 0) shop->ShopCarButtonUIOnClick();
+        for (int i = 0; i < ShopScreenManger::MAX_CAR && shop->nowSelectCar != car; ++i) {
+            shop->SelectRightButtonUIOnClick();
+            world.Step(70);
+        }
+        ASSERT_EQ(shop->nowSelectCar, car);
+        ASSERT_FALSE(shop->isSwitching());
+        if (inShopType == 0) shop->ShopBackButtonUIOnClick();
+        world.Step(2);
+    }
+
     static void Coins(int coins) { engine::Prefs::SetInt(GameData::PLAYER_CONIS, coins); }
     static int StoredCoins() { return engine::Prefs::GetInt(GameData::PLAYER_CONIS, -1); }
     static SHOPSTATE State() { return ShopMessenger::GetCurrentState(); }

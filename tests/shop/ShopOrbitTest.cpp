@@ -135,3 +135,61 @@ TEST_F(ShopOrbit, ReleaseVelocityUsesTheLastFifthOfASecond) {
 }
 
 }  // namespace
+
+namespace {
+
+class ShopOrbitSizes : public ShopFixture {
+protected:
+    void TearDown() override {
+        engine::Screen::Resize(800, 480);
+        ShopFixture::TearDown();
+    }
+    // The yaw a slow drag across a quarter of the window's width turns, from a point on the car
+    // (the middle of the window); held still before the lift, so nothing coasts.
+    float QuarterDrag() {
+        const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+        const engine::Vector2 from{w * 0.5f, h * (230.0f / 480.0f)};
+        std::string script = "0 touch 0 " + std::to_string(from.x) + " " + std::to_string(from.y) + "\n";
+        for (int k = 1; k <= 20; ++k)
+            script += std::to_string(k) + " touch 0 " + std::to_string(from.x + w * 0.25f * k / 20.0f) + " " +
+                      std::to_string(from.y) + "\n";
+        script += "40 lift 0\n";
+        Play(script);
+        world.Step(1);
+        EXPECT_EQ(shop->rotationType, 3) << "the finger holds the car";
+        const float start = shop->x;
+        world.Step(30);
+        const float turned = shop->x - start;
+        world.Step(60);
+        return turned;
+    }
+};
+
+}  // namespace
+
+// The same drag across the window turns the car the same angle whatever the window's size, also
+// after the window was resized while the shop was open: a quarter of the width is 20 degrees.
+TEST_F(ShopOrbitSizes, TheSameDragTurnsTheCarTheSameAngleAtAnySize) {
+    struct Case {
+        const char* name;
+        int w, h;        // the window the shop opens in
+        int toW, toH;    // resized to, once open (0: not resized)
+    } cases[] = {
+        {"800 x 480", 800, 480, 0, 0},
+        {"1600 x 960", 1600, 960, 0, 0},
+        {"800 x 480 resized to 1600 x 960", 800, 480, 1600, 960},
+        {"1600 x 960 resized to 800 x 480", 1600, 960, 800, 480},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Screen::Resize(c.w, c.h);
+        GameManager::InitScreenScale(c.w, c.h);
+        Open(1);
+        world.Step(60);
+        if (c.toW > 0) {
+            engine::Screen::Resize(c.toW, c.toH);
+            world.Step(2);
+        }
+        EXPECT_NEAR(QuarterDrag(), 20.0f, 0.01f);
+    }
+}

@@ -56,9 +56,7 @@ protected:
 // ---- the lock sign stays on the car pages ----
 
 TEST_F(ShopPlay, TheLockSignOfACarNotOwnedIsDrawnOnlyOnTheCarPages) {
-    engine::Prefs::SetInt(GameData::PLAYER_SELECT_CAR, 1);
-    Open(0);
-    world.Step(2);
+    OpenOn(0, 1);
     ASSERT_EQ(State(), S::SHOP_MAIN_STATE);
     EXPECT_FALSE(DrawnUnder(Lock()).empty()) << "the main page shows the car locked with its price";
     EXPECT_EQ(Shown(shop->BuyCarNeedMoneyNum), "$50000");

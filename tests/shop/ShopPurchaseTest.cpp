@@ -35,9 +35,8 @@ protected:
         std::filesystem::remove_all(dir);
     }
     void ShowCar(int car, int coins) {
-        engine::Prefs::SetInt(GameData::PLAYER_SELECT_CAR, car);
         Coins(coins);
-        Open(1);
+        OpenOn(1, car);
     }
     std::string Sentence() const { return shop->UpdateDesc ? shop->UpdateDesc->text : "<none>"; }
 };

@@ -159,8 +159,7 @@ TEST_F(ShopShowcase, PaintTableEdgesAndACorruptStoredChoice) {
 }
 
 TEST_F(ShopShowcase, TheLockTintLeavesThePaintAsDrawn) {
-    engine::Prefs::SetInt(GameData::PLAYER_SELECT_CAR, 1);
-    Open(1);
+    OpenOn(1, 1);
     ASSERT_TRUE(shop->isLock);
     EXPECT_EQ(Body(1).color(), engine::Color(1, 1, 1, 1)) << "grey 0.5 is the neutral tint";
 }

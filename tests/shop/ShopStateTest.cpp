@@ -179,13 +179,12 @@ TEST_F(ShopState, OnlineContinueAsksForAMatchWithoutTheCardPage) {
 }
 
 TEST_F(ShopState, ALockedCarNeverContinues) {
-    engine::Prefs::SetInt(GameData::PLAYER_SELECT_CAR, 5);
-    Open(1);
+    OpenOn(1, 5);
     ASSERT_TRUE(shop->isLock);
     EXPECT_FALSE(On(shop->ContinueBtn));
     shop->ShopContinueButtonUIOnClick();
     EXPECT_EQ(State(), S::CAR_MAIN_STATE);
-    EXPECT_EQ(GameData::ReadSelectCar(), 5) << "nothing stored";
+    EXPECT_FALSE(engine::Prefs::HasKey(GameData::PLAYER_SELECT_CAR)) << "nothing stored";
 }
 
 TEST_F(ShopState, LowEndDevicesCannotCustomise) {

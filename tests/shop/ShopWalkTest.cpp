@@ -142,6 +142,26 @@ protected:
         if (dead) return;
         TapObject(GameObject::Find(name));
     }
+    // A finger held on a purchase and then taken away by the system (the window lost the focus
+    // with the mouse held): it buys nothing and leaves the page as it was. Then the real tap.
+    void CancelThenTap(const GameObject* g) {
+        if (dead) return;
+        ASSERT_NE(g, nullptr);
+        const engine::Vector2 p = Centre(*g);
+        const int coins = StoredCoins();
+        const S state = State();
+        Script("0 touch 0 " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n6 cancel 0\n");
+        Run(30);
+        if (dead) return;
+        EXPECT_EQ(StoredCoins(), coins) << "a cancelled touch on " << g->name() << " spent coins";
+        EXPECT_EQ(GM::playerConis, coins);
+        EXPECT_EQ(State(), state);
+        TapObject(g);
+    }
+    void CancelThenTap(const std::string& name) {
+        if (dead) return;
+        CancelThenTap(GameObject::Find(name));
+    }
     void Key(const char* key) {
         Script(std::string("0 key ") + key + " down\n1 key " + key + " up\n");
         Run(3);
@@ -163,14 +183,14 @@ protected:
         // Buy the second car.
         if (!dead) TapObject(shop->LeftAndRightSelectCarButton->acceptEventObject[1].get());
         Run(60);
-        if (!dead) TapObject(shop->BuyBtn.get());
+        if (!dead) CancelThenTap(shop->BuyBtn.get());
         // Two levels of top speed and one of acceleration.
         TapName("ShopUpgradeButtonUI");
         Expect(S::CAR_UPGRADE_STATE);
-        TapName("UpdateBtn");
-        TapName("UpdateBtn");
+        CancelThenTap("UpdateBtn");
+        CancelThenTap("UpdateBtn");
         TapName("AccButtonUI");
-        TapName("UpdateBtn");
+        CancelThenTap("UpdateBtn");
         Key("Escape");
         Expect(S::CAR_MAIN_STATE);
         // A paint and a window tint, and the car full screen with two fingers.
@@ -201,10 +221,10 @@ protected:
         if (dead) return;
         auto* list = shop->CardUI->GetComponentInChildren<CardItemSrollView>();
         ASSERT_NE(list, nullptr);
-        TapObject(list->changeTextureObject1[2].get());
-        TapObject(list->changeTextureObject1[4].get());
+        CancelThenTap(list->changeTextureObject1[2].get());
+        CancelThenTap(list->changeTextureObject1[4].get());
         TapName("Box1UI");  // card 2 comes out again
-        for (int i = 0; i < 3; ++i) TapName("BetAddBtn");
+        for (int i = 0; i < 3; ++i) CancelThenTap("BetAddBtn");
         TapName("BetSubBtn");
         Key("Escape");
         Expect(S::CAR_MAIN_STATE);

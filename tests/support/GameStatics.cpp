@@ -74,7 +74,7 @@ Snapshot& Taken() {
         k.Keep(GM::playerInFinishedPosition); k.Keep(GM::playerRaceTime); k.Keep(GM::playerBestLapTime);
         k.Keep(GM::numPlayers); k.Keep(GM::orginNumPlayers); k.Keep(GM::currentCarType); k.Keep(GM::myID);
         k.Keep(GM::carRandType); k.Keep(GM::isgalaxyY); k.Keep(GM::currentGameCount); k.Keep(GM::jc);
-        k.Keep(GM::currentActivity); k.Keep(GM::isOnlineHost); k.Keep(GM::myOnlineID); k.Keep(GM::hostIds);
+        k.Keep(GM::currentActivity); k.Keep(GM::offers); k.Keep(GM::isOnlineHost); k.Keep(GM::myOnlineID); k.Keep(GM::hostIds);
         k.Keep(GM::timeDiff); k.Keep(GM::gameStartTime); k.Keep(GM::isTimeSyn); k.Keep(GM::ltime);
         k.Keep(GM::maxPeerTimes); k.Keep(GM::currentTimes); k.Keep(GM::map1); k.Keep(GM::map2); k.Keep(GM::map3);
         k.Keep(GM::data1); k.Keep(GM::data2); k.Keep(GM::data3); k.Keep(GM::data4); k.Keep(GM::netid1);

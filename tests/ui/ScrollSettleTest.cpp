@@ -32,7 +32,11 @@ class CountingList : public Base {
 public:
     int presses = 0;
     int lost = 0;
-    void Press(bool) override { ++presses; }
+    int taps = 0;  // releases that a list would take for a tap: Press(false) with the list at rest
+    void Press(bool isPress) override {
+        ++presses;
+        if (!isPress && std::fabs(this->currentValue - this->smoothValue) < 0.14f) ++taps;
+    }
     void PressLost() override { ++lost; }
 
 protected:
@@ -53,6 +57,8 @@ struct List {
     GameObject* object = nullptr;
     std::function<float()> position;
     std::function<int()> presses;  // -1 for an engine without Press
+    std::function<int()> taps = [] { return 0; };
+    std::function<int()> selected = [] { return -1; };  // the item the list selected, where it selects
 };
 
 // Builds a list with `setup` applied before it wakes.
@@ -75,6 +81,7 @@ List MakeScroll() {
     });
     l.position = [&s] { return s.smoothValue; };
     l.presses = [&s] { return s.presses; };
+    l.taps = [&s] { return s.taps; };
     return l;
 }
 
@@ -87,6 +94,7 @@ List MakeSpring() {
     });
     l.position = [&s] { return s.smoothValue; };
     l.presses = [&s] { return s.presses; };
+    l.taps = [&s] { return s.taps; };
     return l;
 }
 
@@ -99,6 +107,7 @@ List MakeExScroll() {
     });
     l.position = [&s] { return s.smoothValue; };
     l.presses = [] { return -1; };  // it selects whenever it comes to rest: no taps to tell apart
+    l.selected = [&s] { return s.pressIndex; };
     return l;
 }
 
@@ -123,6 +132,7 @@ List MakeExScrollView() {
     });
     l.position = [&s] { return s.smoothValue.y; };
     l.presses = [] { return -1; };
+    l.selected = [&s] { return s.pressIndex; };
     return l;
 }
 
@@ -170,6 +180,34 @@ TEST(ScrollSettle, AHoldEndsWithItsListSwitchedOffAndNeverBecomesATap) {
         u.Step(60);
         EXPECT_NEAR(list.position(), rest, 1e-4f);
         EXPECT_EQ(list.presses(), presses) << "a touch outside the list pressed it";
+    }
+}
+
+// The system cancels the touch that holds the list (the window lost the focus with the mouse
+// held): a lost hold, not a release. Held still, it is no tap; dragged, it moves no target, so the
+// list glides back to the item it rested on and selects nothing new.
+TEST(ScrollSettle, ACancelledHoldIsNoTapAndMovesNoTarget) {
+    for (const Engine& e : kEngines) {
+        for (const float drag : {0.0f, 1.6f}) {
+            SCOPED_TRACE(std::string(e.name) + (drag == 0.0f ? " held still" : " dragged"));
+            UiWorld u;
+            List list = e.make();
+            u.Step(60);
+            const float rest = list.position();
+            const int selected = list.selected();
+            u.fingers->Down(0, {200.0f, 240.0f});
+            u.Step();
+            for (int i = 1; i <= 8; ++i) {
+                // Both axes, for the horizontal and the vertical lists.
+                u.fingers->Move(0, {200.0f - drag * kPitch * i / 8.0f, 240.0f - drag * kPitch * i / 8.0f});
+                u.Step();
+            }
+            u.fingers->Cancel(0, {200.0f - drag * kPitch, 240.0f - drag * kPitch});
+            u.Step(120);
+            EXPECT_EQ(list.taps(), 0) << "a cancelled touch tapped the list";
+            EXPECT_NEAR(list.position(), rest, 1e-3f) << "the cancelled drag moved the list";
+            EXPECT_EQ(list.selected(), selected);
+        }
     }
 }
 

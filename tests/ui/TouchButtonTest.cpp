@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/render/Texture.h"
 #include "engine/runtime/Scene.h"
 #include "tests/ui/UiTestSupport.h"
@@ -155,7 +157,9 @@ TEST(TouchButton, WhilePausedTheClickArrivesOnTheNextFrame) {
     EXPECT_EQ(u.controller->calls[0], clickFrame + 1);
 }
 
-TEST(TouchButton, AHeldButtonKeepsItsFingerThroughALockAndReleasesOnThatFinger) {
+// A lock freezes a held button; its finger lifted meanwhile is gone when the button looks again,
+// so the hold is lost: no click, and the next finger may press it.
+TEST(TouchButton, AHeldButtonWhoseFingerLiftedDuringALockLetsGoWithoutAClick) {
     UiWorld u;
     auto& b = MakeButton<MyButton>(u, "Pause");
     u.Step();
@@ -165,21 +169,72 @@ TEST(TouchButton, AHeldButtonKeepsItsFingerThroughALockAndReleasesOnThatFinger) 
     MyButton::isDialogState = true;
     u.fingers->Lift(1, {400.0f, 240.0f});
     u.Step(15);
-    EXPECT_TRUE(b.isTouchEnter);
+    EXPECT_TRUE(b.isTouchEnter) << "frozen while locked";
     EXPECT_EQ(b.touchId, 1);
-    EXPECT_TRUE(u.controller->calls.empty());
     MyButton::isDialogState = false;
-    // Another finger cannot take the held button; the next end of finger 1 releases and clicks it.
-    u.fingers->Down(2, {400.0f, 240.0f});
     u.Step();
-    EXPECT_EQ(b.touchId, 1);
-    u.fingers->Down(1, {410.0f, 240.0f});
-    u.Step();
-    u.fingers->Lift(1, {410.0f, 240.0f});
-    u.Step(15);
     EXPECT_EQ(b.touchId, -1);
     EXPECT_FALSE(b.isTouchEnter);
-    EXPECT_EQ(u.controller->calls.size(), 1u);
+    u.fingers->Down(2, {400.0f, 240.0f});
+    u.Step();
+    EXPECT_EQ(b.touchId, 2) << "a free button takes the next finger";
+    u.fingers->Lift(2, {400.0f, 240.0f});
+    u.Step(15);
+    EXPECT_EQ(u.controller->calls.size(), 1u) << "only the new tap clicks";
+    EXPECT_EQ(u.sounds->played.size(), 1u);
+}
+
+// A touch the system cancels (the window lost the focus with the mouse held on the button) is a
+// lost hold, not a lift: none of the three kinds sounds or clicks, and each shows at rest again.
+TEST(TouchButton, ACancelledTouchNeitherSoundsNorClicks) {
+    const Vector2 on{400.0f, 240.0f};
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        UiWorld u;
+        TouchButton* b = nullptr;
+        if (kind == 0) b = &MakeButton<MySingleTouchPointButton>(u, "Play");
+        if (kind == 1) b = &MakeButton<MyButton>(u, "Play");
+        if (kind == 2) b = &MakeButton<DailogButton>(u, "Play");
+        u.Step();
+        u.fingers->Down(0, on);
+        u.Step();
+        ASSERT_TRUE(b->isTouchEnter);
+        u.fingers->Cancel(0, on);
+        u.Step();
+        EXPECT_EQ(b->touchId, -1);
+        EXPECT_FALSE(b->isTouchEnter);
+        u.Step(20);
+        EXPECT_TRUE(u.controller->calls.empty());
+        EXPECT_TRUE(u.sounds->played.empty());
+        EXPECT_EQ(b->GetComponent<ScreenImage>()->color, b->normalColor);
+        // The next tap is a plain click.
+        Tap(u, on);
+        u.Step(20);
+        EXPECT_EQ(u.controller->calls.size(), 1u);
+    }
+}
+
+// Switched off while held (its screen closed under the finger): the hold is lost, the button is
+// at rest when it is shown again, and the finger's later lift on it clicks nothing.
+TEST(TouchButton, AButtonSwitchedOffWhileHeldIsAtRestAndItsLiftClicksNothing) {
+    UiWorld u;
+    auto& b = MakeButton<MySingleTouchPointButton>(u, "Play", 60.0f);
+    b.currentState = TouchButton::ActiveState::SCALE_BLACK;
+    u.Step();
+    u.fingers->Down(0, {400.0f, 240.0f});
+    u.Step(20);
+    auto* img = b.GetComponent<ScreenImage>();
+    ASSERT_LT(img->pixelInset.width, 100.0f);
+    b.gameObject().SetActive(false);
+    EXPECT_EQ(b.touchId, -1);
+    EXPECT_FALSE(b.isTouchEnter);
+    b.gameObject().SetActive(true);
+    EXPECT_EQ(img->pixelInset, b.mScale);
+    EXPECT_EQ(img->color, b.normalColor);
+    u.fingers->Lift(0, {400.0f, 240.0f});
+    u.Step(20);
+    EXPECT_TRUE(u.controller->calls.empty());
+    EXPECT_EQ(img->pixelInset, b.mScale);
 }
 
 TEST(TouchButton, OverlappingButtonsBothPressAndBothClick) {

@@ -29,15 +29,23 @@ public:
         down_.erase(id);
         lifted_[id] = p;
     }
+    // The system takes the finger away at p on the next frame (the window lost the focus).
+    void Cancel(int id, Vector2 p) {
+        down_.erase(id);
+        canceled_[id] = p;
+    }
     void Poll(int, RawInput& raw) override {
         for (auto& [id, p] : down_) raw.touches.push_back(RawTouch{id, p, RawTouch::State::Down});
         for (auto& [id, p] : lifted_) raw.touches.push_back(RawTouch{id, p, RawTouch::State::Lifted});
+        for (auto& [id, p] : canceled_) raw.touches.push_back(RawTouch{id, p, RawTouch::State::Canceled});
         lifted_.clear();
+        canceled_.clear();
     }
 
 private:
     std::map<int, Vector2> down_;
     std::map<int, Vector2> lifted_;
+    std::map<int, Vector2> canceled_;
 };
 
 // Counts the click sounds.
