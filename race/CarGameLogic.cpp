@@ -75,7 +75,12 @@ void CarGameLogic::Start() {
 void CarGameLogic::OnDisable() { OnlineManager::onDisconnectedFromRooma.Remove(this); }
 
 // Going to the background and coming back get the same reaction.
-void CarGameLogic::OnApplicationPause(bool) { ApplicationPaused(); }
+void CarGameLogic::OnApplicationPause(bool paused) {
+    if (!paused) backgroundPaused_ = false;
+    ApplicationPaused();
+    // One pause for each stay in the background.
+    if (paused && GameScenceState::GetCurrentState() == State::GAME_PAUSE_STATE) backgroundPaused_ = true;
+}
 
 void CarGameLogic::QuitGameState(State state) {
     if (state == State::GAME_SHOW_FINISH_RESULT_STATE) StopAddCoinsAnimation();

@@ -337,6 +337,7 @@ private:
     float finishShownTime_ = -1;  // game time the finish summary appeared (the autopilot's tap)
     bool carsSpawned_ = false;
     bool miniMapStale_ = false;  // the map was not laid because no frame was drawn
+    bool backgroundPaused_ = false;  // the race paused during this stay in the background
 
     // ---- HUD
 public:
