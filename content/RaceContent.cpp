@@ -32,6 +32,7 @@
 #include "race/TutorialSelect.h"
 #include "ui/MyButton.h"
 #include "race/GameScenceState.h"
+#include "race/RotationProp.h"
 #include "race/SteerWheelScale.h"
 #include "race/UserControlInput.h"
 #include "vehicle/CarControl.h"
@@ -300,6 +301,10 @@ void BuildRaceObjects(int track) {
     fps.SetActive(false);
     logic.FpsCounter = &fps;
 
+    // The pickups face the oncoming driver, as the burst's place ahead of each expects.
+    for (const char* props : {"Coins", "NitroCanisters"})
+        if (GameObject* root = GameObject::Find(props)) root->AddComponent<RotationProp>();
+    logic.propEffertObject = &BuildPickupBurst();
     BuildSkidmarks();
     CreateGameAudios();
 }

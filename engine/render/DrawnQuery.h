@@ -20,7 +20,8 @@ struct DrawnItem {
     Ref<Camera> camera;
     Ref<GameObject> object;
     int layer = 0;
-    /// Pixels from the bottom-left of the screen: the projected bounds of a mesh, the rect of an image.
+    /// Pixels from the bottom-left of the screen: the projected bounds of a mesh or of a particle
+    /// system's particles, the rect of an image.
     Rect screenRect;
     /// Meshes: the first material; images and texts: none.
     std::shared_ptr<Material> material;
@@ -34,6 +35,8 @@ struct DrawnItem {
     std::vector<Vector2> vertexUvs;
     /// A screen text's string.
     std::string text;
+    /// Particle systems: how many particles were drawn (their squares span `screenRect`).
+    int particles = 0;
     bool screenLayer() const { return !camera; }
 };
 
