@@ -14,6 +14,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/runtime/Scene.h"
+#include "race/CameraFacingPlate.h"
 #include "race/CarTrailFire.h"
 #include "race/DestoryMyself.h"
 #include "race/ObjectPooling.h"
@@ -48,7 +49,7 @@ void RegisterEffectTextures() {
     Textures::Register("FxCarShadow", effecttextures::ShadowBlob(64, 128));
     Textures::Register("FxPickupBurst", effecttextures::Sparkle(64, Color(1.0f, 0.82f, 0.3f, 1.0f)));
     for (int r = 0; r < kRankTextures; ++r)
-        Textures::Register("RankNum" + std::to_string(r), effecttextures::RankPlate(64, std::to_string(r + 1)));
+        Textures::Register("RankNum" + std::to_string(r), effecttextures::RankPlate(128, std::to_string(r + 1)));
 }
 
 void RegisterEffectMaterials() {
@@ -203,10 +204,11 @@ void DressCarEffects(GameObject& car, CarControl& control, const CarEffectsLayou
     } else {
         GameObject& plate = Quad("RankPlane", car, plateMaterial);
         plate.transform().SetLocalPosition(Vector3(0.0f, layout.top + 0.9f, 0.0f));
-        plate.transform().SetLocalEulerAngles(Vector3(-90.0f, 0.0f, 0.0f));  // faces the chasing camera
         plate.transform().SetLocalScale(Vector3(0.9f, 1.0f, 0.9f));
         control.RankPlane = &plate;
     }
+    // Seen edge-on the plate is a sliver: it turns to the camera that draws it.
+    if (!control.RankPlane->GetComponent<CameraFacingPlate>()) control.RankPlane->AddComponent<CameraFacingPlate>();
 
     GameObject& sparks = GameObject::Create("SparkPool", &car);
     auto& sparkPool = sparks.AddComponent<ObjectPooling>();

@@ -80,8 +80,9 @@ GameObject& BuildRaceCar(int model) {
     control.wheelRadius = shell.wheelRadius;
 
     GameObject& plate = GameObject::Create("RankPlane", &car);
-    plate.transform().SetLocalPosition(Vector3(0, 2.2f, 0));
-    plate.transform().SetLocalScale(Vector3(1.2f, 1.0f, 0.6f));
+    // Square like its picture, clear of the roof; it turns to the chase camera (DressCarEffects).
+    plate.transform().SetLocalPosition(Vector3(0, 1.9f, 0));
+    plate.transform().SetLocalScale(Vector3(1.3f, 1.0f, 1.3f));
     plate.AddComponent<engine::MeshFilter>().mesh = engine::Primitives::QuadMesh();
     plate.AddComponent<engine::MeshRenderer>().SetMaterial(std::make_shared<engine::Material>("Unlit/Texture"));
     control.RankPlane = &plate;
