@@ -51,9 +51,9 @@ std::shared_ptr<engine::Texture> TextTexture(std::string_view text, int pixelSiz
 
 constexpr std::string_view kGlyphRows[kHudAtlasRows] = {"0123456789:m", "0123456789/m"};
 
-// A glyph as large as fits its cell inside the padding.
+// A glyph as large as fits its cell inside the padding and the outline.
 uicanvas::Mask CellGlyph(char glyph) {
-    const int maxW = kHudCellW - 2 * kHudCellPad, maxH = kHudCellH - 2 * kHudCellPad;
+    const int maxW = kHudCellW - 2 * (kHudCellPad + kHudOutline), maxH = kHudCellH - 2 * (kHudCellPad + kHudOutline);
     for (int size = kHudCellH - 2;; --size) {
         uicanvas::Mask m = uicanvas::TextMask(kBold, std::string_view(&glyph, 1), size);
         if ((m.width <= maxW && m.height <= maxH) || size <= 4) return m;
@@ -63,21 +63,28 @@ uicanvas::Mask CellGlyph(char glyph) {
 std::shared_ptr<engine::Texture> DigitAtlasNow() {
     const int cells = static_cast<int>(kGlyphRows[0].size());
     uicanvas::Canvas c(kHudCellW * cells, kHudCellH * kHudAtlasRows);
+    const Color ink(0.02f, 0.03f, 0.06f, 0.9f);
     for (int row = 0; row < kHudAtlasRows; ++row)
         for (int i = 0; i < cells; ++i) {
             const uicanvas::Mask m = CellGlyph(kGlyphRows[row][static_cast<size_t>(i)]);
-            const int x = i * kHudCellW + (kHudCellW - m.width) / 2;
+            const uicanvas::Mask outline = uicanvas::Dilate(m, kHudOutline);
+            const int x = i * kHudCellW + (kHudCellW - outline.width) / 2;
             // Rows are counted from the top, as the widgets cut them; the canvas runs bottom-up.
-            const int y = (kHudAtlasRows - 1 - row) * kHudCellH + (kHudCellH - m.height) / 2;
-            c.DrawMask(m, x, y, Color(1, 1, 1, 1), Color(0.85f, 0.9f, 1, 1));
+            const int y = (kHudAtlasRows - 1 - row) * kHudCellH + (kHudCellH - outline.height) / 2;
+            c.DrawMask(outline, x, y, ink, ink);
+            c.DrawMask(m, x + (outline.width - m.width) / 2, y + (outline.height - m.height) / 2, Color(1, 1, 1, 1),
+                       Color(0.85f, 0.9f, 1, 1));
         }
     return c.ToTexture();
 }
 
-// Fitting each glyph to its cell takes several tries, so the atlas is drawn when first read.
+// Fitting each glyph to its cell takes several tries, so the atlas is drawn when first read. Its
+// smaller pictures keep the digits smooth in a small window.
 std::shared_ptr<engine::Texture> DigitAtlas() {
     const int cells = static_cast<int>(kGlyphRows[0].size());
-    return uicanvas::Deferred(kHudCellW * cells, kHudCellH * kHudAtlasRows, DigitAtlasNow);
+    auto atlas = uicanvas::Deferred(kHudCellW * cells, kHudCellH * kHudAtlasRows, DigitAtlasNow);
+    atlas->filterMode = engine::FilterMode::Trilinear;
+    return atlas;
 }
 
 std::shared_ptr<engine::Material> MaterialOf(std::string_view shader, std::shared_ptr<engine::Texture> texture) {
@@ -87,6 +94,8 @@ std::shared_ptr<engine::Material> MaterialOf(std::string_view shader, std::share
 }
 
 void UseAtlasRow(GameInUIShowNum& w, int row) {
+    // Digits keep their shape in a window of any proportions.
+    w.keepAspect = true;
     const float y = static_cast<float>(row * kHudCellH);
     w.UIImageRect = Rect{0, y, static_cast<float>(kHudCellW), static_cast<float>(kHudCellH)};
     w.StartPosition = Vector2(0, y);
@@ -252,10 +261,11 @@ void BuildRaceHud(CarGameLogic& logic, GameObject& uiCamera, const std::vector<V
     logic.UICamera = &uiCamera;
     GameObject& root = GameObject::Create("GameUIRoot");
     logic.GameUIRoot = &root;
-    logic.SpeedShow = &HudNumber("SpeedShow", &root, Rect{400, 420, 12, 18}, cam);
-    logic.LapShow = &HudNumber("LapShow", &root, Rect{40, 440, 12, 18}, cam, kHudCountRow);
-    logic.PositionShow = &HudNumber("PositionShow", &root, Rect{40, 410, 12, 18}, cam, kHudCountRow);
-    logic.TimeShow = &HudNumber("TimeShow", &root, Rect{640, 440, 12, 18}, cam);
+    // Under the nitro bar; the lap and place on the left, the clock clear of the pause button.
+    logic.SpeedShow = &HudNumber("SpeedShow", &root, Rect{400, 414, 14, 21}, cam);
+    logic.LapShow = &HudNumber("LapShow", &root, Rect{36, 442, 14, 21}, cam, kHudCountRow);
+    logic.PositionShow = &HudNumber("PositionShow", &root, Rect{36, 414, 14, 21}, cam, kHudCountRow);
+    logic.TimeShow = &HudNumber("TimeShow", &root, Rect{620, 442, 14, 21}, cam);
     GameObject& countDown = GameObject::Create("CountDownShow", &root);
     logic.CountDownShowObject = &countDown;
     logic.CountDownNum = &HudNumber("CountDownNum", &countDown, Rect{392, 300, 24, 36}, cam);

@@ -60,6 +60,18 @@ Vector2 ScreenFitFactors(ScreenFit fit, float fromWidth, float fromHeight, float
     return {1.0f, 1.0f};
 }
 
+Rect ReferenceRectOnScreen(const Rect& reference, ScreenFit fit) {
+    if (fit == ScreenFit::None) return reference;
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const Vector2 stretch(w / kReferenceScreenWidth, h / kReferenceScreenHeight);
+    if (fit == ScreenFit::Stretch)
+        return {reference.x * stretch.x, reference.y * stretch.y, reference.width * stretch.x, reference.height * stretch.y};
+    const Vector2 size = Vector2(reference.width, reference.height) *
+                         ScreenFitFactors(ScreenFit::EqualRatio, kReferenceScreenWidth, kReferenceScreenHeight, w, h);
+    const Vector2 centre = Vector2(reference.x + reference.width * 0.5f, reference.y + reference.height * 0.5f) * stretch;
+    return {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
+}
+
 namespace detail {
 
 void RescaleScreenLayer(int oldWidth, int oldHeight, int newWidth, int newHeight) {

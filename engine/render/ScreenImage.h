@@ -22,6 +22,10 @@ inline constexpr float kReferenceScreenHeight = 480.0f;
 /// The x and y factors that carry a layout adapted with `fit` from a screen of `fromWidth` x
 /// `fromHeight` pixels to one of `toWidth` x `toHeight` (1, 1 for None).
 Vector2 ScreenFitFactors(ScreenFit fit, float fromWidth, float fromHeight, float toWidth, float toHeight);
+/// A rectangle of the reference screen (pixels from the bottom-left) on the screen now: Stretch
+/// scales it by the two ratios; EqualRatio puts its centre where Stretch does and scales its size
+/// by the smaller ratio, so it keeps its shape; None leaves it.
+Rect ReferenceRectOnScreen(const Rect& reference, ScreenFit fit);
 
 /// A textured rectangle in screen space, drawn on top of the cameras' pictures.
 /// Its screen point is the object's position (x, y as fractions of the screen from the
