@@ -140,7 +140,7 @@ void DrawnQuery::Record(const RenderFrame& frame) {
         DrawnItem item;
         if (screen.image) {
             item.object = &screen.image->gameObject();
-            item.screenRect = screen.image->GetScreenRect();
+            if (!screen.image->DrawnRect(item.screenRect, item.uvRect)) continue;
             item.texture = screen.image->texture;
         } else if (screen.text) {
             item.object = &screen.text->gameObject();

@@ -41,6 +41,22 @@ bool ScreenImage::HitTest(const Vector2& screenPoint, const Camera* camera) cons
     return GetScreenRect(camera).Contains(screenPoint);
 }
 
+bool ScreenImage::DrawnRect(Rect& rect, Rect& uv) const {
+    rect = GetScreenRect();
+    uv = Rect{0.0f, 0.0f, 1.0f, 1.0f};
+    if (rect.width == 0.0f || rect.height == 0.0f) return false;
+    if (!clipTo) return true;
+    const ScreenImage& frame = *clipTo;
+    if (!frame.gameObject().activeInHierarchy()) return false;
+    const Rect f = frame.GetScreenRect();
+    const float x0 = std::max(rect.xMin(), f.xMin()), x1 = std::min(rect.xMax(), f.xMax());
+    const float y0 = std::max(rect.yMin(), f.yMin()), y1 = std::min(rect.yMax(), f.yMax());
+    if (x1 <= x0 || y1 <= y0) return false;
+    uv = Rect{(x0 - rect.x) / rect.width, (y0 - rect.y) / rect.height, (x1 - x0) / rect.width, (y1 - y0) / rect.height};
+    rect = Rect{x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
 bool ScreenImage::isDrawn() const { return enabled && texture && gameObject().activeInHierarchy(); }
 
 float ScreenImage::depth() const { return transform().position().z; }

@@ -4,6 +4,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/object/Component.h"
+#include "engine/object/Object.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -43,6 +44,9 @@ public:
     bool enabled = true;
     /// Set by whoever adapted the pixel inset to the screen, so a resize adapts it again.
     ScreenFit fit = ScreenFit::None;
+    /// When set, only the part inside that image's screen rect is drawn (a frame the picture
+    /// slides in); nothing is drawn while the frame's object is switched off.
+    Ref<ScreenImage> clipTo;
 
     /// The rectangle in screen pixels (origin bottom-left) that the image covers.
     Rect GetScreenRect() const;
@@ -53,6 +57,9 @@ public:
     bool HitTest(const Vector2& screenPoint) const;
     bool HitTest(const Vector2& screenPoint, const Camera* camera) const;
 
+    /// The part of the screen rect drawn and the part of the texture (u, v from the bottom-left)
+    /// it shows, after `clipTo`; false when nothing of it is drawn.
+    bool DrawnRect(Rect& rect, Rect& uv) const;
     /// Drawn this frame: enabled, on an active object, with a texture.
     bool isDrawn() const;
     /// The screen-layer depth: the object's world z.

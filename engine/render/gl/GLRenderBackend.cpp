@@ -680,13 +680,12 @@ void GLRenderBackend::Impl::DrawScreen(const RenderFrame& frame) {
     if (!Use(kScreenKind)) return;
     SetMatrices(ortho, identity, identity);
     glUniform4f(U("uST"), 1, 1, 0, 0);
-    const Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     for (const auto& item : frame.screen) {
-        Rect r;
+        Rect r, part{0, 0, 1, 1};
         Color c;
         std::shared_ptr<Texture> tex;
         if (item.image) {
-            r = item.image->GetScreenRect();
+            if (!item.image->DrawnRect(r, part)) continue;
             c = item.image->color * 2.0f;  // 0.5 grey shows the texture as it is
             tex = item.image->texture;
         } else {
@@ -701,6 +700,7 @@ void GLRenderBackend::Impl::DrawScreen(const RenderFrame& frame) {
         std::vector<Vertex> v;
         std::vector<unsigned> idx;
         const Vector3 corners[4] = {{r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
+        const Vector2 uvs[4] = {{part.xMin(), part.yMin()}, {part.xMin(), part.yMax()}, {part.xMax(), part.yMax()}, {part.xMax(), part.yMin()}};
         Quad(v, idx, corners, Color::white, uvs);
         DrawStream(v, idx);
     }
