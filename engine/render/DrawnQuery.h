@@ -27,7 +27,8 @@ struct DrawnItem {
     std::shared_ptr<Material> material;
     /// The picture drawn: a mesh material's main texture, an image's texture.
     std::shared_ptr<Texture> texture;
-    /// The part of the texture drawn (u, v from the bottom-left): a mesh's uv bounds, 0..1 for images.
+    /// The part of the texture drawn (u, v from the bottom-left): a mesh's uv bounds; for images 0..1, or
+    /// the part left inside the frame it is clipped to.
     Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
     /// Small meshes (up to 16 vertices, the HUD's quads): each vertex on the screen in pixels, with
     /// its texture coordinate, so a test can tell which way the picture is turned.
