@@ -261,11 +261,12 @@ void BuildRaceHud(CarGameLogic& logic, GameObject& uiCamera, const std::vector<V
     logic.UICamera = &uiCamera;
     GameObject& root = GameObject::Create("GameUIRoot");
     logic.GameUIRoot = &root;
-    // Under the nitro bar; the lap and place on the left, the clock clear of the pause button.
-    logic.SpeedShow = &HudNumber("SpeedShow", &root, Rect{400, 414, 14, 21}, cam);
-    logic.LapShow = &HudNumber("LapShow", &root, Rect{36, 442, 14, 21}, cam, kHudCountRow);
-    logic.PositionShow = &HudNumber("PositionShow", &root, Rect{36, 414, 14, 21}, cam, kHudCountRow);
-    logic.TimeShow = &HudNumber("TimeShow", &root, Rect{620, 442, 14, 21}, cam);
+    // Under the nitro bar; the lap and place on the left; the clock under the speed strip, clear of
+    // the pause button.
+    logic.SpeedShow = &HudNumber("SpeedShow", &root, Rect{400, 410, 16, 24}, cam);
+    logic.LapShow = &HudNumber("LapShow", &root, Rect{32, 440, 16, 24}, cam, kHudCountRow);
+    logic.PositionShow = &HudNumber("PositionShow", &root, Rect{32, 410, 16, 24}, cam, kHudCountRow);
+    logic.TimeShow = &HudNumber("TimeShow", &root, Rect{608, 418, 16, 24}, cam);
     GameObject& countDown = GameObject::Create("CountDownShow", &root);
     logic.CountDownShowObject = &countDown;
     logic.CountDownNum = &HudNumber("CountDownNum", &countDown, Rect{392, 300, 24, 36}, cam);

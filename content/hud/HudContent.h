@@ -21,7 +21,7 @@ void RegisterHudContent();
 // samples its neighbour. A cell is drawn no larger than its texels at 2560 x 1440.
 inline constexpr int kHudCellW = 48;
 inline constexpr int kHudCellH = 72;
-inline constexpr int kHudCellPad = 8;
+inline constexpr int kHudCellPad = 4;
 inline constexpr int kHudOutline = 4;
 inline constexpr int kHudAtlasRows = 2;
 inline constexpr int kHudTimeRow = 0;

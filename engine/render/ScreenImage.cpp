@@ -22,6 +22,11 @@ Rect ScreenImage::GetScreenRect() const {
     r.height = pixelInset.height + s.y * h;
     r.x = p.x * w - 0.5f * s.x * w + pixelInset.x;
     r.y = p.y * h - 0.5f * s.y * h + pixelInset.y;
+    if (keepOnScreen) {
+        // A rect larger than the screen stays centred where it was put.
+        if (r.width <= w) r.x = std::clamp(r.x, 0.0f, w - r.width);
+        if (r.height <= h) r.y = std::clamp(r.y, 0.0f, h - r.height);
+    }
     return r;
 }
 

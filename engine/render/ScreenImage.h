@@ -44,6 +44,9 @@ public:
     bool enabled = true;
     /// Set by whoever adapted the pixel inset to the screen, so a resize adapts it again.
     ScreenFit fit = ScreenFit::None;
+    /// Moves the rect by the least distance that puts it whole on the screen (a button placed by
+    /// a fraction near an edge); hit tests follow.
+    bool keepOnScreen = false;
     /// When set, only the part inside that image's screen rect is drawn (a frame the picture
     /// slides in); nothing is drawn while the frame's object is switched off.
     Ref<ScreenImage> clipTo;

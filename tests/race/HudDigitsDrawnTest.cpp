@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "content/hud/HudContent.h"
 #include "engine/render/ScreenImage.h"
@@ -61,6 +62,13 @@ TEST(HudDigitsDrawnTest, DigitsKeepTheirShapeAreSharpAndOutlinedInEveryWindow) {
         for (const auto& item : engine::DrawnQuery::Last())
             if (logic->GamePause && item.object.get() == logic->GamePause.get()) pause = &item;
         ASSERT_TRUE(pause) << "no pause button drawn";
+        // The speed strip and the nitro bar, which the numbers must not cover.
+        std::vector<engine::Rect> bars;
+        for (const auto& item : engine::DrawnQuery::Under(logic->GameUIRoot.get()))
+            if (item.object->name() == "SpeedRange" || item.object->name() == "SpeedRangeTrack" ||
+                item.object->name() == "NitroBar")
+                bars.push_back(item.screenRect);
+        ASSERT_GE(bars.size(), 2u);
         for (const GameInUIShowNum* widget : {logic->SpeedShow.get(), logic->LapShow.get(), logic->PositionShow.get(),
                                               logic->TimeShow.get()}) {
             ASSERT_TRUE(widget);
@@ -79,6 +87,7 @@ TEST(HudDigitsDrawnTest, DigitsKeepTheirShapeAreSharpAndOutlinedInEveryWindow) {
                 EXPECT_GE(g.screenRect.y, 0.0f);
                 EXPECT_LE(g.screenRect.yMax(), static_cast<float>(s.h));
                 EXPECT_FALSE(g.screenRect.Overlaps(pause->screenRect)) << "under the pause button";
+                for (const engine::Rect& bar : bars) EXPECT_FALSE(g.screenRect.Overlaps(bar)) << "over a gauge";
                 ExpectOutlined(g);
             }
         }
