@@ -156,7 +156,7 @@ std::shared_ptr<engine::Texture> DrawMiniMapTexture(const std::vector<Vector3>& 
     auto tex = std::make_shared<engine::Texture>(size, size, Color::clear);
     const float w = br.x - tl.x, d = br.z - tl.z;
     if (line.size() < 2 || w == 0.0f || d == 0.0f) return tex;
-    const float radius = static_cast<float>(size) * 0.012f + 1.0f;
+    const float radius = static_cast<float>(size) * 0.014f + 1.0f;
     // A dark edge under the light road, so the map reads over snow and sky as well as grass.
     const float edge = radius + std::max(1.5f, static_cast<float>(size) * 0.008f);
     auto toPixel = [&](const Vector3& p) {
@@ -179,6 +179,23 @@ std::shared_ptr<engine::Texture> DrawMiniMapTexture(const std::vector<Vector3>& 
     stroke(edge, Color(0.06f, 0.07f, 0.1f, 0.85f));
     stroke(radius, Color(0.92f, 0.92f, 0.95f, 0.9f));
     tex->Apply();
+    return tex;
+}
+
+// A disc of `fill` with a rim of `rim` at its edge, smooth edged, drawn when first read.
+static std::shared_ptr<engine::Texture> MiniMapDisc(int size, const Color& fill, const Color& rim) {
+    auto tex = uicanvas::Painted(size, size, [=](engine::Texture& t) {
+        const float c = size * 0.5f, r = size * 0.5f - 1.0f, band = size * 0.06f;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+                const float inside = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
+                const float onRim = std::clamp(d - (r - band) + 0.5f, 0.0f, 1.0f);
+                const Color k = Color::Lerp(fill, rim, onRim);
+                t.SetPixel(x, y, Color(k.r, k.g, k.b, k.a * inside));
+            }
+    });
+    tex->filterMode = engine::FilterMode::Trilinear;
     return tex;
 }
 
@@ -221,6 +238,8 @@ void RegisterHudContent() {
     engine::Textures::Register("NitroGauge", std::make_shared<engine::Texture>(64, 4, Color(1.0f, 0.45f, 0.1f, 0.9f)));
     engine::Textures::Register("NitroGaugeEmpty", std::make_shared<engine::Texture>(64, 4, Color(0.08f, 0.08f, 0.1f, 0.85f)));
     engine::Textures::Register("MiniMapFlag", std::make_shared<engine::Texture>(4, 4, Color(1.0f, 0.2f, 0.2f, 1.0f)));
+    engine::Textures::Register("MiniMapBackdrop", MiniMapDisc(256, Color(0.04f, 0.06f, 0.1f, 0.62f), Color(0.85f, 0.9f, 1.0f, 0.85f)));
+    engine::Textures::Register("MiniMapPlayer", MiniMapDisc(64, Color(1.0f, 0.85f, 0.2f, 1.0f), Color(0.05f, 0.05f, 0.08f, 1.0f)));
     engine::Materials::Register("CameraCover", MaterialOf("Unlit/TintColor", std::make_shared<engine::Texture>(2, 2, Color::white)));
     // Lap rows and the survival distance are made at run time from these.
     for (const char* name : {"LapShowTimeRow", "DistanceShow"}) {
@@ -326,21 +345,40 @@ void BuildRaceHud(CarGameLogic& logic, GameObject& uiCamera, const std::vector<V
     auto& filter = plane.AddComponent<engine::MeshFilter>();
     filter.mesh = engine::Primitives::QuadMesh();
     filter.mesh = std::make_shared<engine::Mesh>(*filter.mesh);  // its own uvs are rewritten each frame
+    // The round window's shader reads each corner's place in the quad from its colour.
+    std::vector<Color> place;
+    for (const Vector2& uv : filter.mesh->uv()) place.emplace_back(uv.x, uv.y, 0.0f, 1.0f);
+    filter.mesh->SetColors(std::move(place));
     GameObject* tl = GameObject::FindWithTag("sceneCorner_TL");
     GameObject* br = GameObject::FindWithTag("sceneCorner_BR");
     std::shared_ptr<engine::Texture> map =
-        tl && br ? DrawMiniMapTexture(line, tl->transform().position(), br->transform().position())
+        tl && br ? DrawMiniMapTexture(line, tl->transform().position(), br->transform().position(), 512)
                  : std::make_shared<engine::Texture>(4, 4, Color::clear);
-    plane.AddComponent<engine::MeshRenderer>().SetMaterial(MaterialOf("Unlit/MiniMap", map));
+    auto mapMaterial = MaterialOf("Unlit/MiniMap", map);
+    mapMaterial->SetFloat("_Round", 1.0f);  // round, so its shape stays as it turns
+    plane.AddComponent<engine::MeshRenderer>().SetMaterial(mapMaterial);
     if (cam) {
-        // On the left, between the lap and place texts and the controls of every scheme.
-        plane.transform().SetLocalScale(Vector3(0.5f));
+        // On the left, between the lap and place texts and the controls of every scheme, round and
+        // whole on the screen whatever its shape (its point stretches, its size does not).
         auto& pin = plane.AddComponent<ScalMap>();
-        pin.screenPoint = screenimages::Fraction(88.0f, 292.0f);
+        pin.screenPoint = screenimages::Fraction(86.0f, 292.0f);
         pin.distance = 2.0f;
+        pin.referencePixels = 136.0f;
         pin.UICamera = engine::Ref<engine::Camera>(cam);
     }
     logic.MiniMapGameObject = &plane;
+    // A dark disc with a light rim behind the map, so it reads over snow, sky and buildings, and a
+    // dot where the player is, in front of the road. Both are round, so the map's turn leaves them.
+    auto disc = [&](const char* name, const char* texture, float size, float towardsCamera) {
+        GameObject& o = GameObject::Create(name, &plane);
+        o.SetLayer(uiCamera.layer());
+        o.transform().SetLocalPosition(Vector3(0.0f, towardsCamera, 0.0f));
+        o.transform().SetLocalScale(Vector3(size));
+        o.AddComponent<engine::MeshFilter>().mesh = engine::Primitives::QuadMesh();
+        o.AddComponent<engine::MeshRenderer>().SetMaterial(MaterialOf("Unlit/Transparent", engine::Textures::TryFind(texture)));
+    };
+    disc("MiniMapBackdrop", "MiniMapBackdrop", 1.06f, -0.5f);
+    disc("MiniMapPlayer", "MiniMapPlayer", 0.11f, 0.6f);
     for (int k = 0; k < CarGameLogic::MAX_CARS; ++k) {
         GameObject& flag = GameObject::Create("CarFlag" + std::to_string(k + 1), &plane);
         flag.SetLayer(uiCamera.layer());

@@ -242,8 +242,6 @@ void BuildRaceObjects(int track) {
         logic.MapRoot->transform().SetParent(&uiCameraObject.transform());
         SetLayerRecursively(*logic.MapRoot, kUiLayer);
     }
-    // About 150 reference pixels of map.
-    if (logic.MiniMapGameObject) logic.MiniMapGameObject->transform().SetLocalScale(Vector3(uiCam.orthographicSize * 0.6f));
     if (logic.GameUIRoot) {
         logic.GameUIRoot->transform().SetParent(&uiCameraObject.transform());
         SetLayerRecursively(*logic.GameUIRoot, kUiLayer);
