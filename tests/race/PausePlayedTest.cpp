@@ -1,10 +1,11 @@
-// The race music under the pause menu, played on the real loop with the options panel's music
-// slider: paused music stays paused and keeps its place whatever the slider does.
+// The pause menu played on the real loop: the race music under it stays paused and keeps its place
+// whatever the options panel's music slider does, and the marks it shows are those grading uses.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/GameData.h"
+#include "core/GameManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
@@ -13,6 +14,7 @@
 #include "tests/race/PlayedRace.h"
 #include "tests/support/PlayScript.h"
 #include "ui/GameAudios.h"
+#include "ui/ShowNum.h"
 
 using State = GameScenceState::GameState;
 
@@ -80,4 +82,20 @@ TEST(PauseMusicTest, MusicPausedByThePauseMenuStaysPausedWhateverTheMusicSliderD
         if (backOn) EXPECT_GE(music->time(), place) << "the music started over";
         engine::Input::Reset();
     }
+}
+
+// The pause menu of a quick time trial on the second track shows the silver mark 52 x 1.05 to the
+// hundredth, as grading compares a lap with it.
+TEST(PauseGoalsTest, ThePauseMenuShowsTheTimeTrialMarksToTheHundredth) {
+    racetest::PlayedRace race(racetest::Quick(GameMode::Mode::TIME_TRIAL, 1), 800, 480, false, 0);
+    ASSERT_TRUE(race.ToPlay());
+    ASSERT_EQ(GameManager::currentSelectLevel, 0) << "the stock car races at the first difficulty";
+    testsupport::PlayScriptFrom(engine::Time::frameCount() + 1, Line(0, "key Escape down") + Line(2, "key Escape up"));
+    race.world().Step(6);
+    ASSERT_EQ(GameScenceState::GetCurrentState(), State::GAME_PAUSE_STATE);
+    CarGameLogic* logic = race.logic();
+    EXPECT_EQ(logic->ShowRewardValueNum[0]->showNum, "00:52:00");
+    EXPECT_EQ(logic->ShowRewardValueNum[1]->showNum, "00:54:60");
+    EXPECT_EQ(logic->ShowRewardValueNum[2]->showNum, "00:58:24");
+    engine::Input::Reset();
 }
