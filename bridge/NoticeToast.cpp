@@ -1,6 +1,7 @@
 #include "bridge/NoticeToast.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/object/GameObject.h"
@@ -11,12 +12,46 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Time.h"
+#include "ui/TouchButton.h"
 
 namespace {
 
 engine::ScreenText* Text() {
     engine::GameObject* object = engine::GameObject::Find(NoticeToast::OBJECT_NAME);
     return object ? object->GetComponent<engine::ScreenText>() : nullptr;
+}
+
+// Heights (fractions of the screen) a notice may stand at, the usual one first: in the gap between
+// the menus' bottom row and the buttons above it, then the bottom and top edges, then between.
+constexpr float kHeights[] = {0.185f, 0.055f, 0.945f, 0.3f, 0.7f, 0.5f};
+
+float OverlapArea(const engine::Rect& a, const engine::Rect& b) {
+    const float w = std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x);
+    const float h = std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y);
+    return w > 0.0f && h > 0.0f ? w * h : 0.0f;
+}
+
+// Moves the notice to the first height where its plate covers no button on the screen (or, when
+// every height covers one, to where it covers least), so a player can still press what it lies over.
+void PlaceClearOfButtons(engine::GameObject& notice) {
+    const engine::Transform* plateTransform = notice.transform().Find("NoticePlate");
+    const engine::ScreenImage* plate = plateTransform ? plateTransform->gameObject().GetComponent<engine::ScreenImage>() : nullptr;
+    if (!plate) return;
+    std::vector<engine::Rect> buttons;
+    for (const TouchButton* button : engine::GameObject::FindObjectsOfType<TouchButton>())
+        if (const auto* image = button->gameObject().GetComponent<engine::ScreenImage>(); image && image->isDrawn())
+            buttons.push_back(image->GetScreenRect());
+    engine::Vector3 place = notice.transform().localPosition();
+    float best = -1.0f, bestHeight = kHeights[0];
+    for (const float height : kHeights) {
+        notice.transform().SetLocalPosition({place.x, height, place.z});
+        const engine::Rect r = plate->GetScreenRect();
+        float covered = 0.0f;
+        for (const engine::Rect& b : buttons) covered += OverlapArea(r, b);
+        if (best < 0.0f || covered < best) best = covered, bestHeight = height;
+        if (covered == 0.0f) break;
+    }
+    notice.transform().SetLocalPosition({place.x, bestHeight, place.z});
 }
 
 }  // namespace
@@ -57,7 +92,11 @@ void NoticeToast::Show(const std::string& text) {
             image->enabled = true;
         }
     }
-    if (auto* toast = object->GetComponent<NoticeToast>()) toast->hideAt = engine::Time::realtimeSinceStartup() + SHOW_SECONDS;
+    PlaceClearOfButtons(*object);
+    if (auto* toast = object->GetComponent<NoticeToast>()) {
+        toast->hideAt = engine::Time::realtimeSinceStartup() + SHOW_SECONDS;
+        toast->placedAt = engine::Time::realtimeSinceStartup();
+    }
 }
 
 std::string NoticeToast::Current() {
@@ -67,7 +106,14 @@ std::string NoticeToast::Current() {
 
 void NoticeToast::Update() {
     auto* label = gameObject().GetComponent<engine::ScreenText>();
-    if (!label || !label->enabled || engine::Time::realtimeSinceStartup() < hideAt) return;
+    if (!label || !label->enabled) return;
+    const float now = engine::Time::realtimeSinceStartup();
+    // Screens and dialogs come and go under a notice: it keeps clear of their buttons.
+    if (now - placedAt >= PLACE_SECONDS) {
+        placedAt = now;
+        PlaceClearOfButtons(gameObject());
+    }
+    if (now < hideAt) return;
     label->enabled = false;
     for (auto* image : gameObject().GetComponentsInChildren<engine::ScreenImage>(true)) image->enabled = false;
 }
