@@ -93,3 +93,29 @@ TEST(HudDigitsDrawnTest, DigitsKeepTheirShapeAreSharpAndOutlinedInEveryWindow) {
         }
     }
 }
+
+// The time trial's lap times and the survival distance read as the clock does.
+TEST(HudDigitsDrawnTest, LapTimesAndTheDistanceAreAsLegibleAsTheClock) {
+    for (const auto& [w, h] : {std::pair{800, 480}, std::pair{1920, 700}}) {
+        for (const Mode mode : {Mode::TIME_TRIAL, Mode::SURVIVAL_MATCH}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + " mode " + std::to_string(static_cast<int>(mode)));
+            PlayedRace race(Quick(mode, kAlpine), w, h);
+            ASSERT_TRUE(race.ToPlay());
+            race.world().StepSeconds(3.0);
+            CarGameLogic* logic = race.logic();
+            const GameInUIShowNum* widget =
+                mode == Mode::TIME_TRIAL ? logic->LapShowTimes[0].get() : logic->DistanceShowNum.get();
+            ASSERT_TRUE(widget);
+            const auto glyphs = engine::DrawnQuery::Under(&widget->gameObject());
+            ASSERT_FALSE(glyphs.empty());
+            const float scale = std::min(w / 800.0f, h / 480.0f);
+            for (const engine::DrawnItem& g : glyphs) {
+                EXPECT_NEAR(g.screenRect.width / g.screenRect.height, static_cast<float>(kHudCellW) / kHudCellH, 0.02f);
+                EXPECT_GE(g.screenRect.height, 20.0f * scale);
+                EXPECT_GE(g.screenRect.x, 0.0f);
+                EXPECT_LE(g.screenRect.xMax(), static_cast<float>(w));
+                ExpectOutlined(g);
+            }
+        }
+    }
+}
