@@ -1,6 +1,7 @@
 #include "bridge/NoticeToast.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/object/GameObject.h"
@@ -20,15 +21,14 @@ engine::ScreenText* Text() {
     return object ? object->GetComponent<engine::ScreenText>() : nullptr;
 }
 
-// Where the notice may sit, as a fraction of the screen's height from the bottom, first choice first.
-constexpr float MENU_GAP_Y = 0.185f;  // between the menus' bottom row and the buttons above it
+// Where the notice stands first, as a fraction of the screen's height from the bottom: in the gap
+// between the menus' bottom row and the buttons above it.
+constexpr float MENU_GAP_Y = 0.185f;
 
-bool CoversAButton(const engine::Rect& plate) {
-    for (const TouchButton* button : engine::GameObject::FindObjectsOfType<TouchButton>()) {
-        const auto* image = button->gameObject().GetComponent<engine::ScreenImage>();
-        if (image && image->enabled && image->GetScreenRect().Overlaps(plate)) return true;
-    }
-    return false;
+float OverlapArea(const engine::Rect& a, const engine::Rect& b) {
+    const float w = std::min(a.xMax(), b.xMax()) - std::max(a.x, b.x);
+    const float h = std::min(a.yMax(), b.yMax()) - std::max(a.y, b.y);
+    return w > 0.0f && h > 0.0f ? w * h : 0.0f;
 }
 
 }  // namespace
@@ -75,18 +75,31 @@ void NoticeToast::Show(const std::string& text, float seconds) {
     }
 }
 
+// Moves the notice to the first height where its plate covers no button on the screen (or, when
+// every height covers one, to where it covers least), so a player can still press what it lies over:
+// the menus' gap first; on other screens (the race, its results) the bottom edge, then the top, then
+// between.
 void NoticeToast::Place() {
+    placedAt = engine::Time::realtimeSinceStartup();
     engine::Transform* plate = transform().Find("NoticePlate");
-    auto* image = plate ? plate->gameObject().GetComponent<engine::ScreenImage>() : nullptr;
+    const auto* image = plate ? plate->gameObject().GetComponent<engine::ScreenImage>() : nullptr;
     if (!image) return;
-    // The menus' gap first; on other screens (the race, its results) the bottom edge, then the top.
+    std::vector<engine::Rect> buttons;
+    for (const TouchButton* button : engine::GameObject::FindObjectsOfType<TouchButton>())
+        if (const auto* b = button->gameObject().GetComponent<engine::ScreenImage>(); b && b->isDrawn())
+            buttons.push_back(b->GetScreenRect());
     const float height = static_cast<float>(std::max(1, engine::Screen::height()));
     const float edge = (image->pixelInset.height * 0.5f + 2.0f) / height;
-    for (const float y : {MENU_GAP_Y, edge, 1.0f - edge}) {
+    float best = -1.0f, bestY = MENU_GAP_Y;
+    for (const float y : {MENU_GAP_Y, edge, 1.0f - edge, 0.3f, 0.7f, 0.5f}) {
         transform().SetLocalPosition(engine::Vector3(0.5f, y, 100.0f));
-        if (!CoversAButton(image->GetScreenRect())) return;
+        const engine::Rect r = image->GetScreenRect();
+        float covered = 0.0f;
+        for (const engine::Rect& b : buttons) covered += OverlapArea(r, b);
+        if (best < 0.0f || covered < best) best = covered, bestY = y;
+        if (covered == 0.0f) return;
     }
-    transform().SetLocalPosition(engine::Vector3(0.5f, MENU_GAP_Y, 100.0f));
+    transform().SetLocalPosition(engine::Vector3(0.5f, bestY, 100.0f));
 }
 
 std::string NoticeToast::Current() {
@@ -97,11 +110,10 @@ std::string NoticeToast::Current() {
 void NoticeToast::Update() {
     auto* label = gameObject().GetComponent<engine::ScreenText>();
     if (!label || !label->enabled) return;
-    if (engine::Time::realtimeSinceStartup() < hideAt) {
-        // Screens come and go under it: buttons that appear take the place it had.
-        Place();
-        return;
-    }
+    const float now = engine::Time::realtimeSinceStartup();
+    // Screens and dialogs come and go under a notice: it keeps clear of their buttons.
+    if (now - placedAt >= PLACE_SECONDS) Place();
+    if (now < hideAt) return;
     label->enabled = false;
     for (auto* image : gameObject().GetComponentsInChildren<engine::ScreenImage>(true)) image->enabled = false;
 }

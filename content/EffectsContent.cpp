@@ -14,6 +14,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/runtime/Scene.h"
+#include "race/CameraFacingPlate.h"
 #include "race/CarTrailFire.h"
 #include "race/DestoryMyself.h"
 #include "race/ObjectPooling.h"
@@ -46,8 +47,9 @@ void RegisterEffectTextures() {
     Textures::Register("FxFlameAtlas", effecttextures::FlameAtlas(64));
     Textures::Register("FxNitroTrail", effecttextures::TrailBand(64, 32, Color(0.35f, 0.6f, 1.0f, 1.0f)));
     Textures::Register("FxCarShadow", effecttextures::ShadowBlob(64, 128));
+    Textures::Register("FxPickupBurst", effecttextures::Sparkle(64, Color(1.0f, 0.82f, 0.3f, 1.0f)));
     for (int r = 0; r < kRankTextures; ++r)
-        Textures::Register("RankNum" + std::to_string(r), effecttextures::RankPlate(64, std::to_string(r + 1)));
+        Textures::Register("RankNum" + std::to_string(r), effecttextures::RankPlate(128, std::to_string(r + 1)));
 }
 
 void RegisterEffectMaterials() {
@@ -59,6 +61,7 @@ void RegisterEffectMaterials() {
     flame->SetColor("_TintColor", Color(0.5f, 0.5f, 0.5f, 0.5f));
     flame->mainTextureScale = engine::Vector2(0.5f, 0.5f);  // one frame of the 2 x 2 atlas
     MakeMaterial("CarShadow", "Unlit/Transparent", "FxCarShadow");
+    MakeMaterial("FxPickupBurst", "Particles/Additive", "FxPickupBurst")->SetColor("_TintColor", Color(0.5f, 0.5f, 0.5f, 0.5f));
 }
 
 // A pooled effect: emitter, animator and renderer, switched off until the pool hands it out.
@@ -147,6 +150,25 @@ GameObject& BuildSkidmarks(GameObject* parent) {
     return g;
 }
 
+GameObject& BuildPickupBurst(GameObject* parent) {
+    GameObject& g = GameObject::Create("PropEffect", parent);
+    auto& emitter = g.AddComponent<engine::ParticleEmitter>();
+    emitter.emit = false;  // the race sets the sizes and emits for a second at each pickup
+    emitter.minEnergy = 0.35f;
+    emitter.maxEnergy = 0.7f;
+    emitter.minEmission = 18.0f;
+    emitter.maxEmission = 26.0f;
+    emitter.localVelocity = Vector3(0.0f, 2.5f, 0.0f);
+    emitter.rndVelocity = Vector3(2.5f, 1.5f, 2.5f);
+    auto& animator = g.AddComponent<engine::ParticleAnimator>();
+    animator.sizeGrow = -2.0f;
+    animator.damping = 0.7f;
+    animator.colorAnimation = {Color(1, 1, 1, 0.9f), Color(1, 1, 1, 0.8f), Color(1, 0.9f, 0.6f, 0.55f),
+                               Color(1, 0.8f, 0.4f, 0.3f), Color(1, 0.7f, 0.3f, 0.0f)};
+    g.AddComponent<engine::ParticleRenderer>().material = Materials::Find("FxPickupBurst");
+    return g;
+}
+
 void DressCarEffects(GameObject& car, CarControl& control, const CarEffectsLayout& layout) {
     if (!control.render) control.render = car.GetComponentInChildren<engine::MeshRenderer>(true);
 
@@ -182,10 +204,11 @@ void DressCarEffects(GameObject& car, CarControl& control, const CarEffectsLayou
     } else {
         GameObject& plate = Quad("RankPlane", car, plateMaterial);
         plate.transform().SetLocalPosition(Vector3(0.0f, layout.top + 0.9f, 0.0f));
-        plate.transform().SetLocalEulerAngles(Vector3(-90.0f, 0.0f, 0.0f));  // faces the chasing camera
         plate.transform().SetLocalScale(Vector3(0.9f, 1.0f, 0.9f));
         control.RankPlane = &plate;
     }
+    // Seen edge-on the plate is a sliver: it turns to the camera that draws it.
+    if (!control.RankPlane->GetComponent<CameraFacingPlate>()) control.RankPlane->AddComponent<CameraFacingPlate>();
 
     GameObject& sparks = GameObject::Create("SparkPool", &car);
     auto& sparkPool = sparks.AddComponent<ObjectPooling>();

@@ -51,9 +51,9 @@ std::shared_ptr<engine::Texture> TextTexture(std::string_view text, int pixelSiz
 
 constexpr std::string_view kGlyphRows[kHudAtlasRows] = {"0123456789:m", "0123456789/m"};
 
-// A glyph as large as fits its cell inside the padding.
+// A glyph as large as fits its cell inside the padding and the outline.
 uicanvas::Mask CellGlyph(char glyph) {
-    const int maxW = kHudCellW - 2 * kHudCellPad, maxH = kHudCellH - 2 * kHudCellPad;
+    const int maxW = kHudCellW - 2 * (kHudCellPad + kHudOutline), maxH = kHudCellH - 2 * (kHudCellPad + kHudOutline);
     for (int size = kHudCellH - 2;; --size) {
         uicanvas::Mask m = uicanvas::TextMask(kBold, std::string_view(&glyph, 1), size);
         if ((m.width <= maxW && m.height <= maxH) || size <= 4) return m;
@@ -63,21 +63,28 @@ uicanvas::Mask CellGlyph(char glyph) {
 std::shared_ptr<engine::Texture> DigitAtlasNow() {
     const int cells = static_cast<int>(kGlyphRows[0].size());
     uicanvas::Canvas c(kHudCellW * cells, kHudCellH * kHudAtlasRows);
+    const Color ink(0.02f, 0.03f, 0.06f, 0.9f);
     for (int row = 0; row < kHudAtlasRows; ++row)
         for (int i = 0; i < cells; ++i) {
             const uicanvas::Mask m = CellGlyph(kGlyphRows[row][static_cast<size_t>(i)]);
-            const int x = i * kHudCellW + (kHudCellW - m.width) / 2;
+            const uicanvas::Mask outline = uicanvas::Dilate(m, kHudOutline);
+            const int x = i * kHudCellW + (kHudCellW - outline.width) / 2;
             // Rows are counted from the top, as the widgets cut them; the canvas runs bottom-up.
-            const int y = (kHudAtlasRows - 1 - row) * kHudCellH + (kHudCellH - m.height) / 2;
-            c.DrawMask(m, x, y, Color(1, 1, 1, 1), Color(0.85f, 0.9f, 1, 1));
+            const int y = (kHudAtlasRows - 1 - row) * kHudCellH + (kHudCellH - outline.height) / 2;
+            c.DrawMask(outline, x, y, ink, ink);
+            c.DrawMask(m, x + (outline.width - m.width) / 2, y + (outline.height - m.height) / 2, Color(1, 1, 1, 1),
+                       Color(0.85f, 0.9f, 1, 1));
         }
     return c.ToTexture();
 }
 
-// Fitting each glyph to its cell takes several tries, so the atlas is drawn when first read.
+// Fitting each glyph to its cell takes several tries, so the atlas is drawn when first read. Its
+// smaller pictures keep the digits smooth in a small window.
 std::shared_ptr<engine::Texture> DigitAtlas() {
     const int cells = static_cast<int>(kGlyphRows[0].size());
-    return uicanvas::Deferred(kHudCellW * cells, kHudCellH * kHudAtlasRows, DigitAtlasNow);
+    auto atlas = uicanvas::Deferred(kHudCellW * cells, kHudCellH * kHudAtlasRows, DigitAtlasNow);
+    atlas->filterMode = engine::FilterMode::Trilinear;
+    return atlas;
 }
 
 std::shared_ptr<engine::Material> MaterialOf(std::string_view shader, std::shared_ptr<engine::Texture> texture) {
@@ -87,6 +94,8 @@ std::shared_ptr<engine::Material> MaterialOf(std::string_view shader, std::share
 }
 
 void UseAtlasRow(GameInUIShowNum& w, int row) {
+    // Digits keep their shape in a window of any proportions.
+    w.keepAspect = true;
     const float y = static_cast<float>(row * kHudCellH);
     w.UIImageRect = Rect{0, y, static_cast<float>(kHudCellW), static_cast<float>(kHudCellH)};
     w.StartPosition = Vector2(0, y);
@@ -147,7 +156,7 @@ std::shared_ptr<engine::Texture> DrawMiniMapTexture(const std::vector<Vector3>& 
     auto tex = std::make_shared<engine::Texture>(size, size, Color::clear);
     const float w = br.x - tl.x, d = br.z - tl.z;
     if (line.size() < 2 || w == 0.0f || d == 0.0f) return tex;
-    const float radius = static_cast<float>(size) * 0.012f + 1.0f;
+    const float radius = static_cast<float>(size) * 0.014f + 1.0f;
     // A dark edge under the light road, so the map reads over snow and sky as well as grass.
     const float edge = radius + std::max(1.5f, static_cast<float>(size) * 0.008f);
     auto toPixel = [&](const Vector3& p) {
@@ -170,6 +179,23 @@ std::shared_ptr<engine::Texture> DrawMiniMapTexture(const std::vector<Vector3>& 
     stroke(edge, Color(0.06f, 0.07f, 0.1f, 0.85f));
     stroke(radius, Color(0.92f, 0.92f, 0.95f, 0.9f));
     tex->Apply();
+    return tex;
+}
+
+// A disc of `fill` with a rim of `rim` at its edge, smooth edged, drawn when first read.
+static std::shared_ptr<engine::Texture> MiniMapDisc(int size, const Color& fill, const Color& rim) {
+    auto tex = uicanvas::Painted(size, size, [=](engine::Texture& t) {
+        const float c = size * 0.5f, r = size * 0.5f - 1.0f, band = size * 0.06f;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float d = std::hypot(x + 0.5f - c, y + 0.5f - c);
+                const float inside = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
+                const float onRim = std::clamp(d - (r - band) + 0.5f, 0.0f, 1.0f);
+                const Color k = Color::Lerp(fill, rim, onRim);
+                t.SetPixel(x, y, Color(k.r, k.g, k.b, k.a * inside));
+            }
+    });
+    tex->filterMode = engine::FilterMode::Trilinear;
     return tex;
 }
 
@@ -212,6 +238,8 @@ void RegisterHudContent() {
     engine::Textures::Register("NitroGauge", std::make_shared<engine::Texture>(64, 4, Color(1.0f, 0.45f, 0.1f, 0.9f)));
     engine::Textures::Register("NitroGaugeEmpty", std::make_shared<engine::Texture>(64, 4, Color(0.08f, 0.08f, 0.1f, 0.85f)));
     engine::Textures::Register("MiniMapFlag", std::make_shared<engine::Texture>(4, 4, Color(1.0f, 0.2f, 0.2f, 1.0f)));
+    engine::Textures::Register("MiniMapBackdrop", MiniMapDisc(256, Color(0.04f, 0.06f, 0.1f, 0.62f), Color(0.85f, 0.9f, 1.0f, 0.85f)));
+    engine::Textures::Register("MiniMapPlayer", MiniMapDisc(64, Color(1.0f, 0.85f, 0.2f, 1.0f), Color(0.05f, 0.05f, 0.08f, 1.0f)));
     engine::Materials::Register("CameraCover", MaterialOf("Unlit/TintColor", std::make_shared<engine::Texture>(2, 2, Color::white)));
     // Lap rows and the survival distance are made at run time from these.
     for (const char* name : {"LapShowTimeRow", "DistanceShow"}) {
@@ -252,10 +280,12 @@ void BuildRaceHud(CarGameLogic& logic, GameObject& uiCamera, const std::vector<V
     logic.UICamera = &uiCamera;
     GameObject& root = GameObject::Create("GameUIRoot");
     logic.GameUIRoot = &root;
-    logic.SpeedShow = &HudNumber("SpeedShow", &root, Rect{400, 420, 12, 18}, cam);
-    logic.LapShow = &HudNumber("LapShow", &root, Rect{40, 440, 12, 18}, cam, kHudCountRow);
-    logic.PositionShow = &HudNumber("PositionShow", &root, Rect{40, 410, 12, 18}, cam, kHudCountRow);
-    logic.TimeShow = &HudNumber("TimeShow", &root, Rect{640, 440, 12, 18}, cam);
+    // Under the nitro bar; the lap and place on the left; the clock under the speed strip, clear of
+    // the pause button.
+    logic.SpeedShow = &HudNumber("SpeedShow", &root, Rect{400, 410, 16, 24}, cam);
+    logic.LapShow = &HudNumber("LapShow", &root, Rect{32, 440, 16, 24}, cam, kHudCountRow);
+    logic.PositionShow = &HudNumber("PositionShow", &root, Rect{32, 410, 16, 24}, cam, kHudCountRow);
+    logic.TimeShow = &HudNumber("TimeShow", &root, Rect{608, 418, 16, 24}, cam);
     GameObject& countDown = GameObject::Create("CountDownShow", &root);
     logic.CountDownShowObject = &countDown;
     logic.CountDownNum = &HudNumber("CountDownNum", &countDown, Rect{392, 300, 24, 36}, cam);
@@ -315,21 +345,40 @@ void BuildRaceHud(CarGameLogic& logic, GameObject& uiCamera, const std::vector<V
     auto& filter = plane.AddComponent<engine::MeshFilter>();
     filter.mesh = engine::Primitives::QuadMesh();
     filter.mesh = std::make_shared<engine::Mesh>(*filter.mesh);  // its own uvs are rewritten each frame
+    // The round window's shader reads each corner's place in the quad from its colour.
+    std::vector<Color> place;
+    for (const Vector2& uv : filter.mesh->uv()) place.emplace_back(uv.x, uv.y, 0.0f, 1.0f);
+    filter.mesh->SetColors(std::move(place));
     GameObject* tl = GameObject::FindWithTag("sceneCorner_TL");
     GameObject* br = GameObject::FindWithTag("sceneCorner_BR");
     std::shared_ptr<engine::Texture> map =
-        tl && br ? DrawMiniMapTexture(line, tl->transform().position(), br->transform().position())
+        tl && br ? DrawMiniMapTexture(line, tl->transform().position(), br->transform().position(), 512)
                  : std::make_shared<engine::Texture>(4, 4, Color::clear);
-    plane.AddComponent<engine::MeshRenderer>().SetMaterial(MaterialOf("Unlit/MiniMap", map));
+    auto mapMaterial = MaterialOf("Unlit/MiniMap", map);
+    mapMaterial->SetFloat("_Round", 1.0f);  // round, so its shape stays as it turns
+    plane.AddComponent<engine::MeshRenderer>().SetMaterial(mapMaterial);
     if (cam) {
-        // On the left, between the lap and place texts and the controls of every scheme.
-        plane.transform().SetLocalScale(Vector3(0.5f));
+        // On the left, between the lap and place texts and the controls of every scheme, round and
+        // whole on the screen whatever its shape (its point stretches, its size does not).
         auto& pin = plane.AddComponent<ScalMap>();
-        pin.screenPoint = screenimages::Fraction(88.0f, 292.0f);
+        pin.screenPoint = screenimages::Fraction(86.0f, 292.0f);
         pin.distance = 2.0f;
+        pin.referencePixels = 136.0f;
         pin.UICamera = engine::Ref<engine::Camera>(cam);
     }
     logic.MiniMapGameObject = &plane;
+    // A dark disc with a light rim behind the map, so it reads over snow, sky and buildings, and a
+    // dot where the player is, in front of the road. Both are round, so the map's turn leaves them.
+    auto disc = [&](const char* name, const char* texture, float size, float towardsCamera) {
+        GameObject& o = GameObject::Create(name, &plane);
+        o.SetLayer(uiCamera.layer());
+        o.transform().SetLocalPosition(Vector3(0.0f, towardsCamera, 0.0f));
+        o.transform().SetLocalScale(Vector3(size));
+        o.AddComponent<engine::MeshFilter>().mesh = engine::Primitives::QuadMesh();
+        o.AddComponent<engine::MeshRenderer>().SetMaterial(MaterialOf("Unlit/Transparent", engine::Textures::TryFind(texture)));
+    };
+    disc("MiniMapBackdrop", "MiniMapBackdrop", 1.06f, -0.5f);
+    disc("MiniMapPlayer", "MiniMapPlayer", 0.11f, 0.6f);
     for (int k = 0; k < CarGameLogic::MAX_CARS; ++k) {
         GameObject& flag = GameObject::Create("CarFlag" + std::to_string(k + 1), &plane);
         flag.SetLayer(uiCamera.layer());

@@ -269,7 +269,7 @@ void RegisterTextures() {
     UiContent::MakePanel("OptionsPanel", 780, 460, "OPTIONS");
     const char* const sliders[] = {"SOUND", "MUSIC", "SENSITIVITY", "QUALITY"};
     for (int k = 0; k < 4; ++k)
-        engine::Textures::Register("OptionsLabel" + std::to_string(k), LabelTexture(sliders[k], 120, 24, kWhite, kPale));
+        engine::Textures::Register("OptionsLabel" + std::to_string(k), LabelTexture(sliders[k], 110, 24, kWhite, kPale));
     engine::Textures::Register("OptionsSliderTrack", BoxTexture(200, 10, {0.55f, 0.62f, 0.75f, 1}, {0.30f, 0.35f, 0.45f, 1},
                                                                 {0.1f, 0.1f, 0.15f, 1}));
     engine::Textures::Register("OptionsKnob", BoxTexture(28, 34, {1, 0.85f, 0.35f, 1}, {0.9f, 0.5f, 0.1f, 1}, kWhite));
@@ -433,66 +433,89 @@ GameObject& BuildLastShowUI() {
     return root;
 }
 
+// A part of the options panel at a reference-screen point (its centre, or for `r` given, the
+// point its rectangle is offset from): the panel keeps its shape in a window of any proportions.
+GameObject& OptionsPart(const std::string& name, GameObject& parent, Vector2 at, float depth, std::shared_ptr<Texture> texture,
+                        const Rect& r) {
+    return screenimages::PanelPart(name, parent, (at.x - 400.0f) / 800.0f, (at.y - 240.0f) / 480.0f, depth,
+                                   std::move(texture), r);
+}
+
+MySingleTouchPointButton& OptionsButton(const std::string& name, GameObject& parent, Vector2 at, int w, int h,
+                                        GameObject* target) {
+    GameObject& o = OptionsPart(name, parent, at, 8, Find(name), Centred(static_cast<float>(w), static_cast<float>(h)));
+    auto& button = o.AddComponent<MySingleTouchPointButton>();
+    button.normalTexture = Find(name);
+    button.activatedTexture = Find(name + "_pressed");
+    if (target) button.ReciveMessage = target;
+    return button;
+}
+
 GameObject& BuildOptionsUI() {
     GameObject& root = GameObject::Create("OptionsUI");
     GameObject& layer = ScreenLayer(root);
+    // Every part hangs off the screen's centre, where the panel is.
+    layer.transform().SetLocalPosition({0.5f, 0.5f, kScreenDepth});
     auto& options = root.AddComponent<OptionsControl>();
-    Image("OptionsPanel", layer, 0.5f, 0.5f, 0, Find("OptionsPanel"), Centred(780, 460));
+    OptionsPart("OptionsPanel", layer, {400, 240}, 0, Find("OptionsPanel"), Centred(780, 460));
 
-    // Sliders: the knob's pixel x is its place on the track, from the track's left end.
+    // Sliders: a knob's place on its track is its centre's distance from the track's left end.
     constexpr float trackLeft = 140.0f, trackWidth = 200.0f;
     const float rows[] = {350.0f, 290.0f, 230.0f, 170.0f};
     const char* const knobNames[] = {"SoundKnob", "MusicKnob", "SensitivityKnob", "QualityKnob"};
     for (int k = 0; k < 4; ++k) {
-        const float y = rows[k] / 480.0f;
-        Image("OptionsLabel" + std::to_string(k), layer, 72.0f / 800.0f, y, 2, Find("OptionsLabel" + std::to_string(k)),
-              Centred(120, 24));
+        const float y = rows[k];
+        OptionsPart("OptionsLabel" + std::to_string(k), layer, {66, y}, 2, Find("OptionsLabel" + std::to_string(k)),
+                    Centred(110, 24));
         options.SliderValue.push_back(
-            Image("SliderValue" + std::to_string(k), layer, trackLeft / 800.0f, y, 2, Find("OptionsSliderTrack"),
-                  {0, -5, trackWidth, 10}));
-        // The knob's point sits half a knob left of the track, so its centre follows the track.
-        options.UIbtton[k] = Image(knobNames[k], layer, (trackLeft - 14.0f) / 800.0f, y, 3, Find("OptionsKnob"),
-                                   {0, -17, 28, 34});
+            OptionsPart("SliderValue" + std::to_string(k), layer, {trackLeft, y}, 2, Find("OptionsSliderTrack"),
+                        {0, -5, trackWidth, 10}));
+        options.UIbtton[k] = OptionsPart(knobNames[k], layer, {trackLeft, y}, 3, Find("OptionsKnob"), {-14, -17, 28, 34});
     }
-    options.UIbtton[OptionsControl::TILT_BUTTON] =
-        Image("TiltButton", layer, options.SelectPosition[0].x, options.SelectPosition[0].y, 3, Find("OptionsTilt"),
-              Centred(120, 56));
+    // The steering kinds, their frame clear of the knobs at the right end of their tracks.
+    const Vector2 tilt{440, 239.5f}, wheel{596, 239.5f};
+    options.UIbtton[OptionsControl::TILT_BUTTON] = OptionsPart("TiltButton", layer, tilt, 3, Find("OptionsTilt"), Centred(120, 56));
     options.UIbtton[OptionsControl::WHEEL_BUTTON] =
-        Image("WheelButton", layer, options.SelectPosition[1].x, options.SelectPosition[1].y, 3, Find("OptionsWheel"),
-              Centred(120, 56));
-    options.SelectUI = Image("SelectUI", layer, options.SelectPosition[0].x, options.SelectPosition[0].y, 4,
-                             Find("OptionsSelect"), Centred(132, 68));
+        OptionsPart("WheelButton", layer, wheel, 3, Find("OptionsWheel"), Centred(120, 56));
+    // The frame goes onto the chosen kind's button.
+    options.SelectUI = OptionsPart("SelectUI", layer, tilt, 4, Find("OptionsSelect"), Centred(132, 68));
     // Clear of the knobs at the right end of their tracks.
-    options.TipsSteerUI = Image("TipsSteerUI", layer, 0.65f, 0.75f, 3, Find("OptionsTipsSteer0"), Centred(300, 26));
-    options.TipsBrakeUI = Image("TipsBrakeUI", layer, 0.65f, 0.67f, 3, Find("OptionsTipsBrake1"), Centred(300, 26));
+    options.TipsSteerUI = OptionsPart("TipsSteerUI", layer, {524, 360}, 3, Find("OptionsTipsSteer0"), Centred(300, 26));
+    options.TipsBrakeUI = OptionsPart("TipsBrakeUI", layer, {524, 321.6f}, 3, Find("OptionsTipsBrake1"), Centred(300, 26));
     options.TipsSteerTexture = {Find("OptionsTipsSteer0"), Find("OptionsTipsSteer1")};
     options.TipsBrakeTexture = {Find("OptionsTipsBrake0"), Find("OptionsTipsBrake1")};
     options.AutoAccFlagTexture = Find("OptionsTick");
 
-    // The toggles: box, tick and label move and hide together.
-    GameObject& autoAcc = Image("AutoAccButton", layer, 0.53f, 0.33f, 3, Find("OptionsToggleBox"), Centred(36, 36));
+    // The toggles: box, tick and label move and hide together; the tick and the label sit at the
+    // box's point, offset as the box is.
+    const Vector2 autoAccAt{446, 158.4f}, tutorialAt{446, 105.6f};
+    GameObject& autoAcc = OptionsPart("AutoAccButton", layer, autoAccAt, 3, Find("OptionsToggleBox"), Centred(36, 36));
     options.UIbtton[OptionsControl::AUTO_ACC_BUTTON] = autoAcc;
-    options.AutoAccFlagUI = Image("AutoAccFlagUI", autoAcc, 0, 0, 1, Find("OptionsTick"), Centred(36, 36));
-    // Children of a zero-scale image sit on its point: the label is offset by its pixel rectangle.
-    Image("AutoAccLabel", autoAcc, 0, 0, 0, Find("OptionsAutoAccLabel"), {26, -13, 150, 26});
-    GameObject& tutorial = Image("TutorialButton", layer, 0.53f, 0.22f, 3, Find("OptionsToggleBox"), Centred(36, 36));
+    options.AutoAccFlagUI = OptionsPart("AutoAccFlagUI", autoAcc, autoAccAt, 1, Find("OptionsTick"), Centred(36, 36));
+    OptionsPart("AutoAccLabel", autoAcc, autoAccAt, 0, Find("OptionsAutoAccLabel"), {26, -13, 150, 26});
+    GameObject& tutorial = OptionsPart("TutorialButton", layer, tutorialAt, 3, Find("OptionsToggleBox"), Centred(36, 36));
     options.UIbtton[OptionsControl::TUTORIAL_BUTTON] = tutorial;
-    options.TurtorialAccFlagUI = Image("TurtorialAccFlagUI", tutorial, 0, 0, 1, nullptr, Centred(36, 36));
-    Image("TutorialLabel", tutorial, 0, 0, 0, Find("OptionsTutorialLabel"), {26, -13, 150, 26});
+    options.TurtorialAccFlagUI = OptionsPart("TurtorialAccFlagUI", tutorial, tutorialAt, 1, nullptr, Centred(36, 36));
+    OptionsPart("TutorialLabel", tutorial, tutorialAt, 0, Find("OptionsTutorialLabel"), {26, -13, 150, 26});
 
-    // The scheme carousel, in front of the panel.
+    // The scheme carousel, in front of the panel: each picture slides inside the swipe area's frame.
+    const Vector2 carouselAt{240, 52.8f};
     GameObject& carousel = GameObject::Create("OptionScrollView", &layer);
-    carousel.transform().SetLocalPosition({0.3f, 0.11f, 10});
+    carousel.transform().SetLocalPosition({0, 0, 10});
     auto& scroll = carousel.AddComponent<OptionScrollView>();
-    scroll.RectObject = Image("SwipeArea", carousel, 0, 0, -5, Find("OptionsSwipeArea"), Centred(220, 80));
-    for (int k = 0; k < 4; ++k)
-        scroll.Items.push_back(Image("ControlScheme" + std::to_string(k), carousel, 0, 0, -4,
-                                     Find("ControlScheme" + std::to_string(k)), Centred(200, 64)));
-    Button("LeftButtonUI", carousel, -0.18f, 0, 48, 48, &carousel);
-    Button("RightButtonUI", carousel, 0.18f, 0, 48, 48, &carousel);
+    scroll.RectObject = OptionsPart("SwipeArea", carousel, carouselAt, -5, Find("OptionsSwipeArea"), Centred(220, 80));
+    auto* frame = scroll.RectObject->GetComponent<engine::ScreenImage>();
+    for (int k = 0; k < 4; ++k) {
+        GameObject& item = OptionsPart("ControlScheme" + std::to_string(k), carousel, carouselAt, -4,
+                                       Find("ControlScheme" + std::to_string(k)), Centred(200, 64));
+        item.GetComponent<engine::ScreenImage>()->clipTo = frame;
+        scroll.Items.push_back(item);
+    }
+    OptionsButton("LeftButtonUI", carousel, carouselAt - Vector2(144, 0), 48, 48, &carousel);
+    OptionsButton("RightButtonUI", carousel, carouselAt + Vector2(144, 0), 48, 48, &carousel);
 
     // No target: the button answers to the menu controller "ScreenManger".
-    Button("OptionsBackButtonUI", layer, 0.1f, 0.9f, 130, 48, nullptr);
+    OptionsButton("OptionsBackButtonUI", layer, {80, 432}, 130, 48, nullptr);
     return root;
 }
 

@@ -105,14 +105,15 @@ void AddBanner(GameObject& tip, int index, const std::shared_ptr<engine::Materia
     // The banner's shift of 0.67 towards the camera leaves it 1.33 in front of the lens.
     item.depth = 2.0f;
     item.material = material;
+    item.keepAspect = true;
     item.SetEnabled(false);  // the banner switches it on unless the device is low-end
 
     auto& text = g.AddComponent<engine::ScreenText>();
     text.anchor = engine::TextAnchor::MiddleCenter;
     text.alignment = engine::TextAlignment::Center;
     text.color = Color(1.0f, 0.92f, 0.45f, 1.0f);
-    text.fontSize = std::max(12, screenimages::FontSize(22));
-    text.fit = engine::ScreenFit::Stretch;
+    text.fontSize = std::max(12, screenimages::FontSize(22, screenimages::Fit::EqualRatio));
+    text.fit = engine::ScreenFit::EqualRatio;
     text.font = "DejaVuSans-Bold";
     text.enabled = false;  // low-end devices show this instead of the quad
 

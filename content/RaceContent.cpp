@@ -13,6 +13,7 @@
 #include "content/audio/AudioPlayers.h"
 #include "content/effects/CarEffectsContent.h"
 #include "content/hud/HudContent.h"
+#include "content/raceui/ControlArt.h"
 #include "content/raceui/RaceUiContent.h"
 #include "content/track/TrackScene.h"
 #include "core/GameManager.h"
@@ -32,6 +33,7 @@
 #include "race/TutorialSelect.h"
 #include "ui/MyButton.h"
 #include "race/GameScenceState.h"
+#include "race/RotationProp.h"
 #include "race/SteerWheelScale.h"
 #include "race/UserControlInput.h"
 #include "vehicle/CarControl.h"
@@ -79,8 +81,9 @@ GameObject& BuildRaceCar(int model) {
     control.wheelRadius = shell.wheelRadius;
 
     GameObject& plate = GameObject::Create("RankPlane", &car);
-    plate.transform().SetLocalPosition(Vector3(0, 2.2f, 0));
-    plate.transform().SetLocalScale(Vector3(1.2f, 1.0f, 0.6f));
+    // Square like its picture, clear of the roof; it turns to the chase camera (DressCarEffects).
+    plate.transform().SetLocalPosition(Vector3(0, 1.9f, 0));
+    plate.transform().SetLocalScale(Vector3(1.3f, 1.0f, 1.3f));
     plate.AddComponent<engine::MeshFilter>().mesh = engine::Primitives::QuadMesh();
     plate.AddComponent<engine::MeshRenderer>().SetMaterial(std::make_shared<engine::Material>("Unlit/Texture"));
     control.RankPlane = &plate;
@@ -93,45 +96,12 @@ GameObject& BuildRaceCar(int model) {
     return car;
 }
 
-// A plain round control picture for the player's on-screen controls.
-std::shared_ptr<engine::Texture> ControlTexture(const Color& c) {
-    constexpr int size = 64;
-    return uicanvas::Painted(size, size, [c](engine::Texture& t) {
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x)
-                if ((x - 32) * (x - 32) + (y - 32) * (y - 32) < 30 * 30) t.SetPixel(x, y, c);
-    });
-}
-
 GameObject& ControlWidget(const std::string& name, GameObject& parent, float x, float y,
                           const std::shared_ptr<engine::Texture>& texture) {
-    // Round pads stay round in a window of any shape.
-    return screenimages::Centred(name, parent, x, y, 1.0f, texture, 96.0f, 96.0f, screenimages::Fit::EqualRatio);
-}
-
-// The steering wheel's picture: a rim, three spokes and a mark at the top, so its turn shows.
-std::shared_ptr<engine::Texture> WheelTexture() {
-    constexpr int size = 128;
-    return uicanvas::Painted(size, size, [](engine::Texture& t) {
-        constexpr float c = 63.5f;
-        const Color rim(0.75f, 0.75f, 0.78f, 0.75f), mark(1.0f, 0.55f, 0.1f, 0.9f);
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                const float dx = static_cast<float>(x) - c, dy = static_cast<float>(y) - c;
-                const float r = std::sqrt(dx * dx + dy * dy);
-                const float angle = std::atan2(dx, dy) * 57.29578f;  // 0 straight up, clockwise
-                const bool onRim = r > 50.0f && r < 62.0f;
-                const bool onHub = r < 12.0f;
-                bool onSpoke = false;
-                for (float spoke : {90.0f, -90.0f, 180.0f}) {
-                    float d = std::fabs(angle - spoke);
-                    if (d > 180.0f) d = 360.0f - d;
-                    onSpoke = onSpoke || (r < 52.0f && d * r / 57.29578f < 5.0f);
-                }
-                if (onRim && std::fabs(angle) < 12.0f) t.SetPixel(x, y, mark);
-                else if (onRim || onHub || onSpoke) t.SetPixel(x, y, rim);
-            }
-    });
+    // Round pads stay round in a window of any shape, and whole on the screen near its edges.
+    GameObject& pad = screenimages::Centred(name, parent, x, y, 1.0f, texture, 96.0f, 96.0f, screenimages::Fit::EqualRatio);
+    pad.GetComponent<engine::ScreenImage>()->keepOnScreen = true;
+    return pad;
 }
 
 // The on-screen wheel: a flat disc seen by the interface camera, grabbed through its collider on
@@ -168,13 +138,14 @@ GameObject& SteerWheelObject(GameObject& parent, engine::Camera& uiCam, int laye
 
 void RegisterCarLooks() {
     carmodels::RegisterCarMaterials();
-    engine::Textures::Register("ControlBrake", ControlTexture(Color(0.8f, 0.2f, 0.2f, 0.7f)));
-    engine::Textures::Register("ControlBrakeOn", ControlTexture(Color(1.0f, 0.4f, 0.4f, 0.9f)));
-    engine::Textures::Register("ControlAccel", ControlTexture(Color(0.2f, 0.8f, 0.2f, 0.7f)));
-    engine::Textures::Register("ControlAccelOn", ControlTexture(Color(0.4f, 1.0f, 0.4f, 0.9f)));
-    engine::Textures::Register("ControlNitro", ControlTexture(Color(0.2f, 0.4f, 0.9f, 0.7f)));
-    engine::Textures::Register("ControlNitroOn", ControlTexture(Color(0.4f, 0.6f, 1.0f, 0.9f)));
-    engine::Textures::Register("ControlWheel", WheelTexture());
+    using controlart::Pedal;
+    engine::Textures::Register("ControlBrake", controlart::PedalTexture(Pedal::Brake, false));
+    engine::Textures::Register("ControlBrakeOn", controlart::PedalTexture(Pedal::Brake, true));
+    engine::Textures::Register("ControlAccel", controlart::PedalTexture(Pedal::Accelerator, false));
+    engine::Textures::Register("ControlAccelOn", controlart::PedalTexture(Pedal::Accelerator, true));
+    engine::Textures::Register("ControlNitro", controlart::PedalTexture(Pedal::Nitro, false));
+    engine::Textures::Register("ControlNitroOn", controlart::PedalTexture(Pedal::Nitro, true));
+    engine::Textures::Register("ControlWheel", controlart::WheelTexture());
 }
 
 // The HUD's race buttons: a multi-touch button with its picture at a reference-pixel point.
@@ -271,8 +242,6 @@ void BuildRaceObjects(int track) {
         logic.MapRoot->transform().SetParent(&uiCameraObject.transform());
         SetLayerRecursively(*logic.MapRoot, kUiLayer);
     }
-    // About 150 reference pixels of map.
-    if (logic.MiniMapGameObject) logic.MiniMapGameObject->transform().SetLocalScale(Vector3(uiCam.orthographicSize * 0.6f));
     if (logic.GameUIRoot) {
         logic.GameUIRoot->transform().SetParent(&uiCameraObject.transform());
         SetLayerRecursively(*logic.GameUIRoot, kUiLayer);
@@ -300,6 +269,10 @@ void BuildRaceObjects(int track) {
     fps.SetActive(false);
     logic.FpsCounter = &fps;
 
+    // The pickups face the oncoming driver, as the burst's place ahead of each expects.
+    for (const char* props : {"Coins", "NitroCanisters"})
+        if (GameObject* root = GameObject::Find(props)) root->AddComponent<RotationProp>();
+    logic.propEffertObject = &BuildPickupBurst();
     BuildSkidmarks();
     CreateGameAudios();
 }

@@ -110,7 +110,7 @@ void OptionsControl::ChangeControl() {
     // The first brake picture goes with tilt and manual throttle only.
     SetTexture(TipsBrakeUI, TipsBrakeTexture[type == Type::G_SENSOR_MAN_ACC ? 0 : 1]);
     SetTexture(AutoAccFlagUI, autoAcc ? AutoAccFlagTexture : nullptr);
-    if (SelectUI) SelectUI->transform().SetLocalPosition(SelectPosition[wheel ? 1 : 0]);
+    PlaceSelectFrame(wheel ? WHEEL_BUTTON : TILT_BUTTON, SelectPosition[wheel ? 1 : 0]);
     Tint(UIbtton[wheel ? WHEEL_BUTTON : TILT_BUTTON], activeColor);
     Tint(UIbtton[wheel ? TILT_BUTTON : WHEEL_BUTTON], normalColor);
 
@@ -164,7 +164,8 @@ int OptionsControl::StoredValue(int id) const {
 void OptionsControl::SaveAdjust(int id) {
     // A knob back where it was pressed keeps the stored value: the pixel mapping does not give every
     // value back, and a tap must not lower it.
-    const bool unmoved = id == sliderID && pressValue_ >= 0 && KnobXOf(id) == rect.x;
+    const ScreenImage* held = id >= 0 && id < ITEM_COUNT ? ImageOf(UIbtton[id]) : nullptr;
+    const bool unmoved = id == sliderID && pressValue_ >= 0 && held && held->pixelInset.x == rect.x;
     const int v = unmoved ? pressValue_ : KnobValue(KnobXOf(id), largestLen);
     switch (id) {
         case SOUND_KNOB:
@@ -264,20 +265,52 @@ void OptionsControl::Update() {
 }
 
 void OptionsControl::MoveKnob(const Touch& touch) {
-    tempRect.x = std::clamp(rect.x + (touch.position.x - startPosition.x), 0.0f, static_cast<float>(std::max(largestLen, 0)));
-    if (ScreenImage* knob = ImageOf(UIbtton[sliderID])) knob->pixelInset = tempRect;
+    ScreenImage* knob = ImageOf(UIbtton[sliderID]);
+    if (!knob) return;
+    // The pixel x at which the knob stands at its track's left end.
+    const float zero = knob->pixelInset.x - KnobXOf(sliderID);
+    tempRect.x = std::clamp(rect.x + (touch.position.x - startPosition.x), zero, zero + static_cast<float>(std::max(largestLen, 0)));
+    knob->pixelInset = tempRect;
 }
 
 // ---- helpers ----
 
 void OptionsControl::PlaceKnob(int item, float x) {
-    if (ScreenImage* knob = ImageOf(UIbtton[item])) knob->pixelInset.x = x;
+    if (ScreenImage* knob = ImageOf(UIbtton[item])) knob->pixelInset.x += x - KnobXOf(item);
+}
+
+const ScreenImage* OptionsControl::TrackOf(int item) const {
+    if (item >= 0 && item < static_cast<int>(SliderValue.size()))
+        if (const ScreenImage* track = ImageOf(SliderValue[static_cast<size_t>(item)])) return track;
+    return SliderValue.empty() ? nullptr : ImageOf(SliderValue[0]);
 }
 
 float OptionsControl::KnobXOf(int item) const {
     if (item < 0 || item >= ITEM_COUNT) return 0.0f;
     const ScreenImage* knob = ImageOf(UIbtton[item]);
-    return knob ? knob->pixelInset.x : 0.0f;
+    if (!knob) return 0.0f;
+    // Measured on the screen, so the panel may lay its parts out by its point or by their own.
+    const ScreenImage* track = TrackOf(item);
+    if (!track) return knob->pixelInset.x;
+    // To a thousandth of a pixel, so a knob placed on a whole pixel reads that pixel back.
+    return std::round((knob->GetScreenRect().center().x - track->GetScreenRect().x) * 1000.0f) / 1000.0f;
+}
+
+void OptionsControl::PlaceSelectFrame(int button, const engine::Vector3& fallback) {
+    if (!SelectUI) return;
+    ScreenImage* frame = ImageOf(SelectUI);
+    const ScreenImage* chosen = ImageOf(UIbtton[button]);
+    const bool siblings = chosen && SelectUI->transform().parent() == UIbtton[button]->transform().parent();
+    if (!frame || !siblings) {
+        SelectUI->transform().SetLocalPosition(fallback);
+        return;
+    }
+    // Centred on the chosen button, at the frame's own depth.
+    const engine::Vector3 at = UIbtton[button]->transform().localPosition();
+    SelectUI->transform().SetLocalPosition({at.x, at.y, SelectUI->transform().localPosition().z});
+    const engine::Vector2 centre = chosen->pixelInset.center();
+    frame->pixelInset.x = centre.x - frame->pixelInset.width * 0.5f;
+    frame->pixelInset.y = centre.y - frame->pixelInset.height * 0.5f;
 }
 
 void OptionsControl::Tint(const engine::Ref<GameObject>& item, const engine::Color& c) {

@@ -71,6 +71,9 @@ public:
     static int KnobValue(float x, int len);
     // Where a stored value 0..255 puts the knob.
     static float KnobX(int value, int len);
+    // A knob's place on its track in pixels: its centre's distance from the track's left end
+    // (0 .. largestLen).
+    float KnobXOf(int item) const;
 
 protected:
     void Start() override;
@@ -87,7 +90,10 @@ private:
     int pressValue_ = -1;  // the held slider's stored value at the press
     void Open();
     void PlaceKnob(int item, float x);
-    float KnobXOf(int item) const;
+    // The slider track of a knob (its own, else the first).
+    const engine::ScreenImage* TrackOf(int item) const;
+    // The chosen steering kind's frame onto its button, or to `fallback` without one beside it.
+    void PlaceSelectFrame(int button, const engine::Vector3& fallback);
     void Tint(const engine::Ref<engine::GameObject>& item, const engine::Color& c);
     void SetTexture(const engine::Ref<engine::GameObject>& item, std::shared_ptr<engine::Texture> texture);
     void ShowItem(int item, bool on);

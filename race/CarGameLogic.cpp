@@ -27,6 +27,18 @@ using State = GameScenceState::GameState;
 using engine::GameObject;
 using engine::Time;
 
+namespace {
+
+// A step the player goes on from with a tap also goes on with a new press of Space, Return or
+// Escape; the pad's south button plays Space, its east and start buttons Escape.
+bool GoOnKeyPressed() {
+    using engine::Input;
+    using engine::KeyCode;
+    return Input::GetKeyDown(KeyCode::Space) || Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Escape);
+}
+
+}  // namespace
+
 CarGameLogic::CarGameLogic() {
     OnMessage("StartTutorials", &CarGameLogic::StartTutorials);
     OnMessage("StartRace", &CarGameLogic::StartRace);
@@ -63,7 +75,12 @@ void CarGameLogic::Start() {
 void CarGameLogic::OnDisable() { OnlineManager::onDisconnectedFromRooma.Remove(this); }
 
 // Going to the background and coming back get the same reaction.
-void CarGameLogic::OnApplicationPause(bool) { ApplicationPaused(); }
+void CarGameLogic::OnApplicationPause(bool paused) {
+    if (!paused) backgroundPaused_ = false;
+    ApplicationPaused();
+    // One pause for each stay in the background.
+    if (paused && GameScenceState::GetCurrentState() == State::GAME_PAUSE_STATE) backgroundPaused_ = true;
+}
 
 void CarGameLogic::QuitGameState(State state) {
     if (state == State::GAME_SHOW_FINISH_RESULT_STATE) StopAddCoinsAnimation();
@@ -235,9 +252,16 @@ void CarGameLogic::Update() {
                 PauseFrame(state);
             }
             break;
+        case State::GAME_START_ANIMATION_STATE:
+            // The intro's skip button, from the keys or the pad.
+            if (FastGo && FastGo->activeInHierarchy() && GoOnKeyPressed())
+                if (auto* skip = FastGo->GetComponent<MyButton>(); skip && skip->ReciveMessage)
+                    engine::SendMessage(skip->ReciveMessage.get(), "FastGoOnClick");
+            break;
         case State::GAME_FINISH_STATE: {
-            // A finger held over the line (a pedal, the wheel) is no tap: only a new touch leaves.
-            bool tapped = engine::Input::GetMouseButtonDown(0);
+            // A finger or key held over the line (a pedal, the wheel, nitro) is no tap: only a new
+            // press leaves.
+            bool tapped = engine::Input::GetMouseButtonDown(0) || GoOnKeyPressed();
             for (const engine::Touch& t : engine::Input::touches()) tapped = tapped || t.phase == engine::TouchPhase::Began;
             const bool autoTap = autopilot && finishShownTime_ >= 0 && Time::time() - finishShownTime_ >= 1.0f;
             if (tapped || autoTap) GameScenceState::SetCurrentState(State::GAME_SHOW_FINISH_RESULT_STATE);

@@ -337,6 +337,7 @@ private:
     float finishShownTime_ = -1;  // game time the finish summary appeared (the autopilot's tap)
     bool carsSpawned_ = false;
     bool miniMapStale_ = false;  // the map was not laid because no frame was drawn
+    bool backgroundPaused_ = false;  // the race paused during this stay in the background
 
     // ---- HUD
 public:
@@ -344,6 +345,9 @@ public:
     void CreateDistanceShow();
 
 private:
+    // The glyph size of the lap rows and the survival distance, in reference pixels: the HUD's
+    // number size, in the shape of its atlas cells, so the digits read as the clock's do.
+    static constexpr float HUD_GLYPH_WIDTH = 16.0f, HUD_GLYPH_HEIGHT = 24.0f;
     // A HUD number from a template, under the HUD root, seen by the interface camera.
     GameInUIShowNum* MakeHudNumber(const std::string& templateName, const engine::Vector3& at, const engine::Rect& rect);
     // This track's mini-map window (the first track's for a stored track number out of range).

@@ -223,7 +223,8 @@ GameInUIShowNum* CarGameLogic::MakeHudNumber(const std::string& templateName, co
 
 void CarGameLogic::CreateDistanceShow() {
     if (DistanceShowNum) return;
-    DistanceShowNum = MakeHudNumber(DistanceShowPref, Vector3(0.2749648f, 0.0f, -7.0f), engine::Rect{615, 365, 12, 12});
+    DistanceShowNum = MakeHudNumber(DistanceShowPref, Vector3(0.2749648f, 0.0f, -7.0f),
+                                    engine::Rect{615, 365, HUD_GLYPH_WIDTH, HUD_GLYPH_HEIGHT});
 }
 
 void CarGameLogic::ShowLapTime(int p, int c) {
@@ -233,7 +234,7 @@ void CarGameLogic::ShowLapTime(int p, int c) {
             if (static_cast<size_t>(r) >= LapShowTimes.size()) LapShowTimes.resize(static_cast<size_t>(r) + 1);
             const float fr = static_cast<float>(r);
             GameInUIShowNum* row = MakeHudNumber(LapShowTimePref, Vector3(0.2749648f, -0.08f * fr, -7.0f),
-                                                 engine::Rect{575, 365 - 39 * fr, 12, 12});
+                                                 engine::Rect{575, 365 - 39 * fr, HUD_GLYPH_WIDTH, HUD_GLYPH_HEIGHT});
             LapShowTimes[static_cast<size_t>(r)] = row;
             if (row) StyleShowTime(0.0f, *row);
         }

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
 #include "race/CarGameLogic.h"
@@ -139,6 +140,14 @@ void CarGameLogic::OptionsBackButtonUIOnClick() {
 }
 
 void CarGameLogic::PauseFrame(GameScenceState::GameState state) {
+    // Sent to the background before the race could pause (the intro, the grid tour): the
+    // countdown and play must not run with nobody at the controls.
+    if (state != State::GAME_PAUSE_STATE && engine::Application::inBackground() && !backgroundPaused_ && !Online() &&
+        GamePause && GamePause->activeSelf()) {
+        backgroundPaused_ = true;
+        GamePauseOnClick();
+        return;
+    }
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
     switch (state) {
     case State::GAME_PAUSE_STATE:

@@ -250,6 +250,8 @@ void CarGameLogic::IsPopGetFiveStart(int grade) {
 
 void CarGameLogic::ResultsFrame() {
     const bool back = engine::Input::GetKeyDown(engine::KeyCode::Escape);
+    // Return, Space or the pad's south button press CONTINUE, while it can be pressed.
+    const bool goOn = engine::Input::GetKeyDown(engine::KeyCode::Return) || engine::Input::GetKeyDown(engine::KeyCode::Space);
     if (isDialogState) {
         // The back key answers the rating prompt as LATER does; the results stay.
         if (back) FiveStarLaterOnClick();
@@ -262,6 +264,9 @@ void CarGameLogic::ResultsFrame() {
             GameManager::DisableFeatureView();
             Destory();
             engine::SceneManager::LoadScene("LoadScence");
+        } else if (goOn && CanGoContinueBtn && CanGoContinueBtn->getEnable() &&
+                   CanGoContinueBtn->gameObject().activeInHierarchy()) {
+            FinishResumeButtonUIOnClick();
         }
         if (Time::time() - showFinishStartTime > showFinishWaitTime && !GameManager::isGalaxyY())
             IsPopGetFiveStart(finishGetGradeLevel);

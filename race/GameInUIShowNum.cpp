@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenImage.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
 
@@ -34,10 +35,7 @@ void GameInUIShowNum::Init() {
     if (isInit && LookCamera && screenGeneration_ != engine::Screen::generation()) Relayout();
     if (isInit || !LookCamera) return;
     screenGeneration_ = engine::Screen::generation();
-    yScale = static_cast<float>(engine::Screen::height()) / 480.0f;
-    xScale = static_cast<float>(engine::Screen::width()) / 800.0f;
-    UIShowRect = {UIScreenRect.x * xScale, UIScreenRect.y * yScale, UIScreenRect.width * xScale,
-                  UIScreenRect.height * yScale};
+    ScaleToScreen();
     for (int i = 0; i < POOL_CAPTICY; ++i) {
         auto& quad = engine::GameObject::Create("num" + std::to_string(i), &gameObject());
         quad.SetLayer(gameObject().layer());
@@ -64,13 +62,16 @@ void GameInUIShowNum::LateUpdate() {
 
 void GameInUIShowNum::Relayout() {
     screenGeneration_ = engine::Screen::generation();
-    yScale = static_cast<float>(engine::Screen::height()) / 480.0f;
-    xScale = static_cast<float>(engine::Screen::width()) / 800.0f;
-    UIShowRect = {UIScreenRect.x * xScale, UIScreenRect.y * yScale, UIScreenRect.width * xScale,
-                  UIScreenRect.height * yScale};
+    ScaleToScreen();
     for (int i = 0; i < POOL_CAPTICY; ++i)
         if (gameObjectPool[i] && meshPools[i]) GengerateMesh(*meshPools[i], *gameObjectPool[i]);
     drawn_ = false;  // the glyphs' places and pictures are laid again by the next show
+}
+
+void GameInUIShowNum::ScaleToScreen() {
+    yScale = static_cast<float>(engine::Screen::height()) / 480.0f;
+    xScale = static_cast<float>(engine::Screen::width()) / 800.0f;
+    UIShowRect = engine::ReferenceRectOnScreen(UIScreenRect, keepAspect ? engine::ScreenFit::EqualRatio : engine::ScreenFit::Stretch);
 }
 
 void GameInUIShowNum::GengerateMesh(engine::Mesh& mesh, engine::GameObject&) {

@@ -47,6 +47,9 @@ public:
     NumberAlignment align = NumberAlignment::Left;  // never read
     bool isInit = false;
     std::string strNum;
+    // Glyphs keep their shape in a window of any proportions: the first glyph's centre follows the
+    // screen, its size the smaller of the two screen factors.
+    bool keepAspect = false;
 
     void ShowNum(const std::string& text, NumberAlignment alignment);
     void ShowNum(int num, NumberAlignment alignment);
@@ -74,6 +77,8 @@ private:
     int screenGeneration_ = 0;
     // After a resize: the screen rectangle and the glyph quads from the new size.
     void Relayout();
+    // UIShowRect (and the two factors) from UIScreenRect on the screen now.
+    void ScaleToScreen();
     std::string shownText_;
     NumberAlignment shownAlign_ = NumberAlignment::Left;
     engine::Vector2 shownStart_{0.0f}, shownPanel_{0.0f};

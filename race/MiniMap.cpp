@@ -52,9 +52,13 @@ Flag FlagFor(const engine::Vector2& player, const engine::Vector2& car, const en
     const float ww = e.x - s.x;
     const float wh = e.y - s.y;
     if (ww == 0.0f || wh == 0.0f) return f;
+    // The map is round: a flag fades with its distance from the centre in window units (on either
+    // axis the larger offset, as a square window would) and is gone at the rim, not in the corners.
+    const float reach = std::hypot(dx * w.rx, dy * w.ry);
+    if (!(reach < 1.0f)) return f;
     f.shown = true;
     f.localPosition = {(player.x - car.x) / ww * planeSize.x, 0.5f, (player.y - car.y) / wh * planeSize.z};
-    f.alpha = 1.0f - engine::Mathf::Max(dx * w.rx, dy * w.ry);
+    f.alpha = 1.0f - reach;
     return f;
 }
 

@@ -33,7 +33,8 @@ struct Flag {
     float alpha = 0.0f;
 };
 // A car at map point `car` as seen from the player's map point `player`: shown only strictly
-// inside the window, placed on the plane by its offset, faded by the larger of the two offsets.
+// inside the round window (the circle in it), placed on the plane by its offset, faded by its
+// distance from the centre in window units.
 Flag FlagFor(const engine::Vector2& player, const engine::Vector2& car, const engine::Vector2& s,
              const engine::Vector2& e, const TrackWindow& w, const engine::Vector3& planeSize);
 

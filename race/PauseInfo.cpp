@@ -67,7 +67,7 @@ PauseInfo PauseInfo::Make(const Grading::Race& race, int raceLapCount) {
         info.title = TITLE_TIME_TRIAL;
         info.lapsKnown = info.showLaps = true;
         info.laps = raceLapCount;
-        for (int k = 0; k < 3; ++k) info.requireText[k] = TimeText::StyleTime(info.requirestr[k]);
+        for (int k = 0; k < 3; ++k) info.requireText[k] = TimeText::StyleMark(info.requirestr[k]);
         break;
     case Mode::KONCKOUT_MATCH:
         info.title = TITLE_KNOCKOUT;

@@ -20,6 +20,18 @@ std::string TimeText::StyleTime(float time) {
     // The hundredths are cut, never rounded: 59.999 s shows 00:59:99, not 01:00:00.
     int hundredths = static_cast<int>(std::floor((time - whole) * 100.0f));
     if (hundredths > 99) hundredths = 99;
+    return Style(seconds, hundredths);
+}
+
+std::string TimeText::StyleMark(float time) {
+    if (std::isnan(time) || time < 0.0f) time = 0.0f;
+    if (time > MAX_SECONDS) time = MAX_SECONDS;
+    // Halves go to the even hundredth.
+    const double hundredths = std::nearbyint(static_cast<double>(time) * 100.0);
+    return Style(static_cast<int>(hundredths / 100.0), static_cast<int>(std::fmod(hundredths, 100.0)));
+}
+
+std::string TimeText::Style(int seconds, int hundredths) {
     const int minutes = SecondToMinute(seconds);
     return TwoDigits(minutes) + ":" + TwoDigits(seconds % 100) + ":" + TwoDigits(hundredths);
 }

@@ -10,7 +10,13 @@ public:
 
     // A negative, NaN or infinite time counts as 0 (infinity as the largest time shown).
     static std::string StyleTime(float time);
+    // A time to beat, to the nearest hundredth: the mark that grading compares a lap with (52 x 1.05
+    // shows 00:54:60, where the clock's cut would show 00:54:59).
+    static std::string StyleMark(float time);
     // The minute split of StyleTime on whole seconds: below 60 returns 0 and leaves the seconds;
     // otherwise seconds become (s - 60) mod 60 and the result is (s - 60) / 60 + 1.
     static int SecondToMinute(int& seconds);
+
+private:
+    static std::string Style(int seconds, int hundredths);
 };

@@ -22,6 +22,7 @@ using engine::Vector3;
 namespace {
 
 constexpr float kWheelFactor = 0.7f;
+constexpr float kDeadBand = 0.05f;  // the raw input moves in steps of at least this
 
 bool Lifted(const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; }
 
@@ -57,7 +58,7 @@ float UserControlInput::SteeringCurve(float v, float controlSensitive) {
 float UserControlInput::SteerFromRaw(float raw, float factor) {
     // A sensor that reads nothing sensible leaves the last accepted input.
     if (!std::isfinite(raw)) raw = presAcc;
-    if (std::fabs(static_cast<double>(raw) - static_cast<double>(presAcc)) < 0.05) raw = presAcc;
+    if (std::fabs(static_cast<double>(raw) - static_cast<double>(presAcc)) < static_cast<double>(kDeadBand)) raw = presAcc;
     else presAcc = raw;
     return Mathf::Clamp(SteeringCurve(raw, GameManager::controlSensitive) * factor, -1.0f, 1.0f);
 }
@@ -269,5 +270,12 @@ void UserControlInput::UpdateSteerWheel() {
         // Free: spring back to the centre.
         SetWheelAngle(Mathf::SmoothDampAngle(WheelAngleNow(), 0.0f, yVelocity1, 0.3f, engine::Time::deltaTime()));
     }
-    carSteer = SteerFromRaw(WheelInput(WheelAngleNow()), kWheelFactor);
+    float v = WheelInput(WheelAngleNow());
+    if (!held && std::fabs(v) < kDeadBand) {
+        // Back within the dead band of the centre, a free wheel steers straight: the band would
+        // otherwise keep the last accepted value, and the car would drift until the next touch.
+        presAcc = 0.0f;
+        v = 0.0f;
+    }
+    carSteer = SteerFromRaw(v, kWheelFactor);
 }

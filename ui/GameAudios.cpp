@@ -10,6 +10,8 @@ void GameAudios::SetMusicVolume() {
     if (!GameData::isMusicing) return;  // switching music off already stopped it
     // Music paused with the race keeps its place and stays paused: only its level changes.
     if (IsPlayingOn(objectScenceMusic) || IsPausedOn(objectScenceMusic)) SetVolumeOn(objectScenceMusic, GameData::musicVolume);
+    // Switched on under the pause menu, it starts with the race again.
+    else if (isPause) isScenceMusicPlaying = true;
     else playSound(AUDIO_NAME::Music_Menu);
 }
 
@@ -49,7 +51,11 @@ void GameAudios::playSound(AUDIO_NAME soundType) {
 
 void GameAudios::stopSound(AUDIO_NAME soundType) {
     switch (soundType) {
-        case AUDIO_NAME::Music_Menu: StopOn(objectScenceMusic); break;
+        case AUDIO_NAME::Music_Menu:
+            // Music the pause holds keeps its place: switched off, it stays silent at the resume;
+            // switched on again, it goes on from where it was.
+            if (!(isPause && IsPausedOn(objectScenceMusic))) StopOn(objectScenceMusic);
+            break;
         case AUDIO_NAME::ButtonPress: StopOn(objectButtonPress); break;
         case AUDIO_NAME::Car_Engine: StopOn(objectCarEngine); break;
         case AUDIO_NAME::Car_Drif: StopOn(objectCarDrif); break;
@@ -82,7 +88,8 @@ void GameAudios::stopAllSounds() {
 
 void GameAudios::pauseSounds() {
     if (isPause) return;  // the first pause's record stands
-    isScenceMusicPlaying = IsPlayingOn(objectScenceMusic);
+    // Music held paused while switched off is still the race's music.
+    isScenceMusicPlaying = IsPlayingOn(objectScenceMusic) || IsPausedOn(objectScenceMusic);
     isButtonPressPlaying = IsPlayingOn(objectButtonPress);
     isCarEnginePlaying = IsPlayingOn(objectCarEngine);
     isCarDrifPlaying = IsPlayingOn(objectCarDrif);
@@ -105,7 +112,10 @@ void GameAudios::resumeSounds() {
     // Music or sound switched off in the pause menu stays off: only the switched-on kinds come back.
     const bool music = GameData::isMusicing;
     const bool sound = GameData::isSounding;
-    if (isScenceMusicPlaying && music) PlayAgainOn(objectScenceMusic);
+    if (isScenceMusicPlaying && music) {
+        if (IsPlayingOn(objectScenceMusic) || IsPausedOn(objectScenceMusic)) PlayAgainOn(objectScenceMusic);
+        else playSound(AUDIO_NAME::Music_Menu);  // switched on during the pause
+    }
     if (isButtonPressPlaying && sound) PlayAgainOn(objectButtonPress);
     if (isCarEnginePlaying && sound) PlayAgainOn(objectCarEngine);
     if (isCarDrifPlaying && sound) PlayAgainOn(objectCarDrif);

@@ -18,6 +18,10 @@ public:
     // The point as fractions of the screen, and its distance from the camera.
     engine::Vector2 screenPoint{0.163f, 0.62645835f};
     float distance = 1.0f;
+    // Above 0: the object's unit also spans this many reference pixels, scaled by the smaller of
+    // the screen's factors, so it keeps its shape and size in a window of any proportions (the
+    // camera must be orthographic).
+    float referencePixels = 0.0f;
 
 protected:
     void Awake() override;

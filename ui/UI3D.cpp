@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ScreenImage.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
 
@@ -21,12 +22,15 @@ void UI3D::Start() {
 
 void UI3D::LateUpdate() {
     if (screenGeneration_ == engine::Screen::generation() || !mesh) return;
-    yScale = static_cast<float>(engine::Screen::height()) / 480.0f;
-    xScale = static_cast<float>(engine::Screen::width()) / 800.0f;
-    UIShowRect = {UIScreenRect.x * xScale, UIScreenRect.y * yScale, UIScreenRect.width * xScale,
-                  UIScreenRect.height * yScale};
+    ScaleToScreen();
     screenGeneration_ = engine::Screen::generation();
     GenerateMeshPart();
+}
+
+void UI3D::ScaleToScreen() {
+    yScale = static_cast<float>(engine::Screen::height()) / 480.0f;
+    xScale = static_cast<float>(engine::Screen::width()) / 800.0f;
+    UIShowRect = engine::ReferenceRectOnScreen(UIScreenRect, keepAspect ? engine::ScreenFit::EqualRatio : engine::ScreenFit::Stretch);
 }
 
 void UI3D::Init() {
@@ -43,10 +47,7 @@ void UI3D::Init() {
             LookCamera = engine::Ref<engine::Camera>(ui->GetComponent<engine::Camera>());
     }
     renderer->SetMaterial(material);
-    yScale = static_cast<float>(engine::Screen::height()) / 480.0f;
-    xScale = static_cast<float>(engine::Screen::width()) / 800.0f;
-    UIShowRect = {UIScreenRect.x * xScale, UIScreenRect.y * yScale, UIScreenRect.width * xScale,
-                  UIScreenRect.height * yScale};
+    ScaleToScreen();
     screenGeneration_ = engine::Screen::generation();
 }
 

@@ -32,6 +32,9 @@ public:
     bool isXRever = false;
     bool isYRever = false;
     bool isSelect = false;  // not read
+    // The quad keeps its shape in a window of any proportions: its centre follows the screen, its
+    // size the smaller of the two screen factors.
+    bool keepAspect = false;
 
     void Init();
     void GenerateMeshPart();
@@ -50,5 +53,7 @@ protected:
 
 private:
     int screenGeneration_ = 0;
+    // UIShowRect (and the two factors) from UIScreenRect on the screen now.
+    void ScaleToScreen();
     bool BuildCorners(float distance, std::vector<engine::Vector3>& vertices);
 };

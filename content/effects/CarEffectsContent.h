@@ -16,6 +16,9 @@ struct CarEffectsLayout {
 // The skid-mark object of a track scene (one per scene; every car finds it by its type).
 engine::GameObject& BuildSkidmarks(engine::GameObject* parent = nullptr);
 
+// The burst where a pickup was taken: an emitter the race places and runs for a second.
+engine::GameObject& BuildPickupBurst(engine::GameObject* parent = nullptr);
+
 // Builds the effect objects of a car template and wires them into its CarControl: the two
 // nitro trails, the exhaust flame with its parts, the shadow, the rank plate with the rank
 // textures (a plate the template placed is kept), and the spark and dust pools. A body renderer

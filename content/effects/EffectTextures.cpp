@@ -32,6 +32,25 @@ std::shared_ptr<engine::Texture> SoftDot(int size, const Color& color, float har
     });
 }
 
+std::shared_ptr<engine::Texture> Sparkle(int size, const Color& color) {
+    return Painted(size, size, [=](engine::Texture& tex) {
+        const float c = (size - 1) * 0.5f;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float dx = std::fabs(x - c) / (c + 0.5f), dy = std::fabs(y - c) / (c + 0.5f);
+                const float d = std::sqrt(dx * dx + dy * dy);
+                // A soft glow with four thin rays along the axes.
+                const float glow = Smooth((0.55f - d) / 0.55f);
+                const float rays = std::max(Smooth(1.0f - dy / 0.07f) * Smooth(1.0f - dx), Smooth(1.0f - dx / 0.07f) * Smooth(1.0f - dy));
+                const float a = std::clamp(glow * 0.85f + rays, 0.0f, 1.0f);
+                // White at the heart, the colour outwards.
+                const float white = Smooth((0.25f - d) / 0.25f);
+                tex.SetPixel(x, y, Color(color.r + (1 - color.r) * white, color.g + (1 - color.g) * white,
+                                         color.b + (1 - color.b) * white, color.a * a));
+            }
+    });
+}
+
 std::shared_ptr<engine::Texture> FlameAtlas(int frameSize) {
     const int n = frameSize;
     auto atlas = Painted(2 * n, 2 * n, [=](engine::Texture& tex) {

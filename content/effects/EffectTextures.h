@@ -7,6 +7,8 @@
 namespace effecttextures {
 // A soft round dot of `color`, alpha falling off to the rim.
 std::shared_ptr<engine::Texture> SoftDot(int size, const engine::Color& color, float hardness);
+// A glow with four thin rays, white at the heart: the burst where a pickup was taken.
+std::shared_ptr<engine::Texture> Sparkle(int size, const engine::Color& color);
 // Four flame frames in a 2 x 2 atlas (each frame a quarter), blue-white core to orange tips.
 std::shared_ptr<engine::Texture> FlameAtlas(int frameSize);
 // A band across v: bright in the middle, fading to both edges and along u.

@@ -15,11 +15,14 @@ class CarGameLogic;
 void RegisterHudContent();
 
 // Atlas of the HUD numbers: rows of 12 cells of kHudCell pixels, "0".."9", the row's separator,
-// "m". Row 0 separates times with ":", row 1 counts laps and places with "/". Each glyph keeps
-// kHudCellPad clear pixels to every cell edge, so a scaled-up glyph never samples its neighbour.
-inline constexpr int kHudCellW = 16;
-inline constexpr int kHudCellH = 24;
-inline constexpr int kHudCellPad = 2;
+// "m". Row 0 separates times with ":", row 1 counts laps and places with "/". Each glyph has a dark
+// outline of kHudOutline pixels, so it reads over snow and sky, and keeps kHudCellPad clear pixels
+// beyond it to every cell edge, so neither a scaled glyph nor a smaller picture of the atlas
+// samples its neighbour. A cell is drawn no larger than its texels at 2560 x 1440.
+inline constexpr int kHudCellW = 48;
+inline constexpr int kHudCellH = 72;
+inline constexpr int kHudCellPad = 4;
+inline constexpr int kHudOutline = 4;
 inline constexpr int kHudAtlasRows = 2;
 inline constexpr int kHudTimeRow = 0;
 inline constexpr int kHudCountRow = 1;

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/render/ScreenText.h"
@@ -108,11 +109,38 @@ void DrawnQuery::Record(const RenderFrame& frame) {
             s.items.push_back(std::move(item));
         }
     }
+    for (Camera* cam : frame.cameras) {
+        const Rect px = cam->pixelRect();
+        if (px.width < 1.0f || px.height < 1.0f) continue;
+        for (ParticleEmitter* e : frame.particles) {
+            const auto* pr = e->GetComponent<ParticleRenderer>();
+            const int layer = e->gameObject().layer();
+            if (!pr || !pr->enabled || e->particles().empty()) continue;
+            // The box of every particle's square, as the camera-facing quads span it.
+            const Vector3 origin = e->useWorldSpace ? Vector3(0.0f) : e->transform().position();
+            Bounds b(origin + e->particles().front().position, Vector3(0.0f));
+            for (const Particle& p : e->particles()) {
+                const Vector3 half(p.size * 0.5f);
+                b.Encapsulate(origin + p.position - half);
+                b.Encapsulate(origin + p.position + half);
+            }
+            if (!cam->Sees(b, layer)) continue;
+            DrawnItem item;
+            item.camera = cam;
+            item.object = &e->gameObject();
+            item.layer = layer;
+            item.screenRect = ProjectedRect(*cam, b);
+            item.material = pr->material;
+            if (item.material) item.texture = item.material->mainTexture();
+            item.particles = e->particleCount();
+            s.items.push_back(std::move(item));
+        }
+    }
     for (const auto& screen : frame.screen) {
         DrawnItem item;
         if (screen.image) {
             item.object = &screen.image->gameObject();
-            item.screenRect = screen.image->GetScreenRect();
+            if (!screen.image->DrawnRect(item.screenRect, item.uvRect)) continue;
             item.texture = screen.image->texture;
         } else if (screen.text) {
             item.object = &screen.text->gameObject();

@@ -20,13 +20,15 @@ struct DrawnItem {
     Ref<Camera> camera;
     Ref<GameObject> object;
     int layer = 0;
-    /// Pixels from the bottom-left of the screen: the projected bounds of a mesh, the rect of an image.
+    /// Pixels from the bottom-left of the screen: the projected bounds of a mesh or of a particle
+    /// system's particles, the rect of an image.
     Rect screenRect;
     /// Meshes: the first material; images and texts: none.
     std::shared_ptr<Material> material;
     /// The picture drawn: a mesh material's main texture, an image's texture.
     std::shared_ptr<Texture> texture;
-    /// The part of the texture drawn (u, v from the bottom-left): a mesh's uv bounds, 0..1 for images.
+    /// The part of the texture drawn (u, v from the bottom-left): a mesh's uv bounds; for images 0..1, or
+    /// the part left inside the frame it is clipped to.
     Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
     /// Small meshes (up to 16 vertices, the HUD's quads): each vertex on the screen in pixels, with
     /// its texture coordinate, so a test can tell which way the picture is turned.
@@ -34,6 +36,8 @@ struct DrawnItem {
     std::vector<Vector2> vertexUvs;
     /// A screen text's string.
     std::string text;
+    /// Particle systems: how many particles were drawn (their squares span `screenRect`).
+    int particles = 0;
     bool screenLayer() const { return !camera; }
 };
 

@@ -22,6 +22,11 @@ Rect ScreenImage::GetScreenRect() const {
     r.height = pixelInset.height + s.y * h;
     r.x = p.x * w - 0.5f * s.x * w + pixelInset.x;
     r.y = p.y * h - 0.5f * s.y * h + pixelInset.y;
+    if (keepOnScreen) {
+        // A rect larger than the screen stays centred where it was put.
+        if (r.width <= w) r.x = std::clamp(r.x, 0.0f, w - r.width);
+        if (r.height <= h) r.y = std::clamp(r.y, 0.0f, h - r.height);
+    }
     return r;
 }
 
@@ -41,6 +46,22 @@ bool ScreenImage::HitTest(const Vector2& screenPoint, const Camera* camera) cons
     return GetScreenRect(camera).Contains(screenPoint);
 }
 
+bool ScreenImage::DrawnRect(Rect& rect, Rect& uv) const {
+    rect = GetScreenRect();
+    uv = Rect{0.0f, 0.0f, 1.0f, 1.0f};
+    if (rect.width == 0.0f || rect.height == 0.0f) return false;
+    if (!clipTo) return true;
+    const ScreenImage& frame = *clipTo;
+    if (!frame.gameObject().activeInHierarchy()) return false;
+    const Rect f = frame.GetScreenRect();
+    const float x0 = std::max(rect.xMin(), f.xMin()), x1 = std::min(rect.xMax(), f.xMax());
+    const float y0 = std::max(rect.yMin(), f.yMin()), y1 = std::min(rect.yMax(), f.yMax());
+    if (x1 <= x0 || y1 <= y0) return false;
+    uv = Rect{(x0 - rect.x) / rect.width, (y0 - rect.y) / rect.height, (x1 - x0) / rect.width, (y1 - y0) / rect.height};
+    rect = Rect{x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
 bool ScreenImage::isDrawn() const { return enabled && texture && gameObject().activeInHierarchy(); }
 
 float ScreenImage::depth() const { return transform().position().z; }
@@ -58,6 +79,18 @@ Vector2 ScreenFitFactors(ScreenFit fit, float fromWidth, float fromHeight, float
         case ScreenFit::None: break;
     }
     return {1.0f, 1.0f};
+}
+
+Rect ReferenceRectOnScreen(const Rect& reference, ScreenFit fit) {
+    if (fit == ScreenFit::None) return reference;
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const Vector2 stretch(w / kReferenceScreenWidth, h / kReferenceScreenHeight);
+    if (fit == ScreenFit::Stretch)
+        return {reference.x * stretch.x, reference.y * stretch.y, reference.width * stretch.x, reference.height * stretch.y};
+    const Vector2 size = Vector2(reference.width, reference.height) *
+                         ScreenFitFactors(ScreenFit::EqualRatio, kReferenceScreenWidth, kReferenceScreenHeight, w, h);
+    const Vector2 centre = Vector2(reference.x + reference.width * 0.5f, reference.y + reference.height * 0.5f) * stretch;
+    return {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
 }
 
 namespace detail {

@@ -4,6 +4,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 #include "engine/object/Component.h"
+#include "engine/object/Object.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -22,6 +23,10 @@ inline constexpr float kReferenceScreenHeight = 480.0f;
 /// The x and y factors that carry a layout adapted with `fit` from a screen of `fromWidth` x
 /// `fromHeight` pixels to one of `toWidth` x `toHeight` (1, 1 for None).
 Vector2 ScreenFitFactors(ScreenFit fit, float fromWidth, float fromHeight, float toWidth, float toHeight);
+/// A rectangle of the reference screen (pixels from the bottom-left) on the screen now: Stretch
+/// scales it by the two ratios; EqualRatio puts its centre where Stretch does and scales its size
+/// by the smaller ratio, so it keeps its shape; None leaves it.
+Rect ReferenceRectOnScreen(const Rect& reference, ScreenFit fit);
 
 /// A textured rectangle in screen space, drawn on top of the cameras' pictures.
 /// Its screen point is the object's position (x, y as fractions of the screen from the
@@ -39,6 +44,12 @@ public:
     bool enabled = true;
     /// Set by whoever adapted the pixel inset to the screen, so a resize adapts it again.
     ScreenFit fit = ScreenFit::None;
+    /// Moves the rect by the least distance that puts it whole on the screen (a button placed by
+    /// a fraction near an edge); hit tests follow.
+    bool keepOnScreen = false;
+    /// When set, only the part inside that image's screen rect is drawn (a frame the picture
+    /// slides in); nothing is drawn while the frame's object is switched off.
+    Ref<ScreenImage> clipTo;
 
     /// The rectangle in screen pixels (origin bottom-left) that the image covers.
     Rect GetScreenRect() const;
@@ -49,6 +60,9 @@ public:
     bool HitTest(const Vector2& screenPoint) const;
     bool HitTest(const Vector2& screenPoint, const Camera* camera) const;
 
+    /// The part of the screen rect drawn and the part of the texture (u, v from the bottom-left)
+    /// it shows, after `clipTo`; false when nothing of it is drawn.
+    bool DrawnRect(Rect& rect, Rect& uv) const;
     /// Drawn this frame: enabled, on an active object, with a texture.
     bool isDrawn() const;
     /// The screen-layer depth: the object's world z.

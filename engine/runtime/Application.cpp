@@ -20,6 +20,7 @@ struct AppState {
     FrameHooks hooks;
     double fixedClock = 0.0;
     bool quit = false;
+    bool background = false;
     int width = 800;
     int height = 480;
     int screenGeneration = 0;
@@ -60,6 +61,7 @@ void Application::Start(std::unique_ptr<Clock> clock) {
     S().clock = clock ? std::move(clock) : std::make_unique<ManualClock>();
     S().fixedClock = 0.0;
     S().quit = false;
+    S().background = false;
     Time::Reset(S().clock.get());
     Time::SetTimeScale(1.0f);
     Physics::Install();
@@ -105,7 +107,12 @@ void Application::Shutdown() {
     World::Get().Clear();
 }
 
-void Application::SetPaused(bool paused) { World::Get().BroadcastApplicationPause(paused); }
+void Application::SetPaused(bool paused) {
+    S().background = paused;
+    World::Get().BroadcastApplicationPause(paused);
+}
+
+bool Application::inBackground() { return S().background; }
 
 void Application::SetFocus(bool focused) {
     World::Get().BroadcastApplicationFocus(focused);

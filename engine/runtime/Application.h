@@ -48,6 +48,8 @@ public:
     static void Shutdown();
     /// The app went to the background or came back.
     static void SetPaused(bool paused);
+    /// True from SetPaused(true) until SetPaused(false): the app is in the background now.
+    static bool inBackground();
     /// The window gained or lost the focus (losing it saves the store).
     static void SetFocus(bool focused);
     static FrameHooks& hooks();

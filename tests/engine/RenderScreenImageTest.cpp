@@ -148,3 +148,43 @@ TEST_F(ScreenSpace, UnknownFontFallsBackToTheDefault) {
 }
 
 }  // namespace
+
+TEST_F(ScreenSpace, AClippedImageDrawsOnlyThePartInsideItsFrame) {
+    auto& frameObject = GameObject::Create("frame");
+    frameObject.transform().SetLocalScale({0, 0, 1});
+    auto& frame = frameObject.AddComponent<ScreenImage>();
+    frame.pixelInset = {100, 100, 200, 100};
+    struct Case {
+        const char* name;
+        Rect inset;
+        bool drawn;
+        Rect rect, uv;
+    };
+    const Case cases[] = {
+        {"inside", {150, 120, 100, 50}, true, {150, 120, 100, 50}, {0, 0, 1, 1}},
+        {"half out to the right", {250, 120, 100, 50}, true, {250, 120, 50, 50}, {0, 0, 0.5f, 1}},
+        {"a quarter out at the left and bottom", {75, 75, 100, 100}, true, {100, 100, 75, 75}, {0.25f, 0.25f, 0.75f, 0.75f}},
+        {"wholly out", {400, 120, 100, 50}, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        auto& g = GameObject::Create(c.name);
+        g.transform().SetLocalScale({0, 0, 1});
+        auto& img = g.AddComponent<ScreenImage>();
+        img.pixelInset = c.inset;
+        img.clipTo = &frame;
+        Rect r, uv;
+        ASSERT_EQ(img.DrawnRect(r, uv), c.drawn) << c.name;
+        if (!c.drawn) continue;
+        EXPECT_FLOAT_EQ(r.x, c.rect.x) << c.name;
+        EXPECT_FLOAT_EQ(r.width, c.rect.width) << c.name;
+        EXPECT_FLOAT_EQ(r.y, c.rect.y) << c.name;
+        EXPECT_FLOAT_EQ(uv.x, c.uv.x) << c.name;
+        EXPECT_FLOAT_EQ(uv.width, c.uv.width) << c.name;
+        EXPECT_FLOAT_EQ(uv.y, c.uv.y) << c.name;
+        EXPECT_FLOAT_EQ(uv.height, c.uv.height) << c.name;
+    }
+    // A frame switched off shows nothing of what it frames.
+    frameObject.SetActive(false);
+    Rect r, uv;
+    EXPECT_FALSE(GameObject::Find("inside")->GetComponent<ScreenImage>()->DrawnRect(r, uv));
+}

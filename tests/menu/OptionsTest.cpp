@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,7 +68,14 @@ protected:
 
     ScreenImage* Item(int k) const { return options->UIbtton[k]->GetComponent<ScreenImage>(); }
     Vector2 Centre(int k) const { return Item(k)->GetScreenRect().center(); }
-    float KnobX(int k) const { return Item(k)->pixelInset.x; }
+    // A knob's place on its track, as the screen shows it.
+    float KnobX(int k) const { return options->KnobXOf(k); }
+    // Whether the frame of the chosen steering kind is drawn on that kind's button.
+    bool FrameOn(int button) const {
+        const Vector2 frame = options->SelectUI->GetComponent<ScreenImage>()->GetScreenRect().center();
+        const Vector2 on = Centre(button);
+        return std::fabs(frame.x - on.x) < 0.5f && std::fabs(frame.y - on.y) < 0.5f;
+    }
     bool Shown(const engine::Ref<GameObject>& o) const {
         return o && o->activeInHierarchy() && o->GetComponent<ScreenImage>()->texture != nullptr;
     }
@@ -116,7 +124,7 @@ TEST_F(OptionsTest, AFreshStorePlacesTheKnobsFromTheDefaults) {
     EXPECT_EQ(options->optionItemCount, 8);
     EXPECT_TRUE(Shown(options->TurtorialAccFlagUI));
     EXPECT_TRUE(Shown(options->AutoAccFlagUI));
-    EXPECT_EQ(options->SelectUI->transform().localPosition(), options->SelectPosition[0]);
+    EXPECT_TRUE(FrameOn(OC::TILT_BUTTON));
     EXPECT_EQ(Item(OC::TILT_BUTTON)->color, options->activeColor);
     EXPECT_EQ(Item(OC::WHEEL_BUTTON)->color, options->normalColor);
 }
@@ -222,7 +230,7 @@ TEST_F(OptionsTest, TheSchemeButtonsChangeAndStoreTheScheme) {
         EXPECT_EQ(options->UIbtton[OC::TUTORIAL_BUTTON]->activeSelf(), c.tutorials);
         EXPECT_EQ(Shown(options->AutoAccFlagUI), c.autoTick);
         EXPECT_EQ(options->sensitiveType, c.sensitiveType);
-        EXPECT_EQ(options->SelectUI->transform().localPosition(), options->SelectPosition[c.sensitiveType]);
+        EXPECT_TRUE(FrameOn(c.sensitiveType ? OC::WHEEL_BUTTON : OC::TILT_BUTTON));
         EXPECT_EQ(options->TipsSteerUI->GetComponent<ScreenImage>()->texture, options->TipsSteerTexture[c.sensitiveType]);
         EXPECT_EQ(options->TipsBrakeUI->GetComponent<ScreenImage>()->texture,
                   options->TipsBrakeTexture[c.to == Type::G_SENSOR_MAN_ACC ? 0 : 1]);
@@ -473,7 +481,7 @@ TEST_F(OptionsCarouselTest, TheCarouselAndTheSchemeButtonsShowAndStoreOneScheme)
         EXPECT_TRUE(carousel->Items[type]->activeInHierarchy());
         EXPECT_EQ(Shown(options->AutoAccFlagUI), autoAcc);
         EXPECT_EQ(options->sensitiveType, wheel ? 1 : 0);
-        EXPECT_EQ(options->SelectUI->transform().localPosition(), options->SelectPosition[wheel ? 1 : 0]);
+        EXPECT_TRUE(FrameOn(wheel ? OC::WHEEL_BUTTON : OC::TILT_BUTTON));
         EXPECT_EQ(options->TipsSteerUI->GetComponent<ScreenImage>()->texture, options->TipsSteerTexture[wheel ? 1 : 0]);
         EXPECT_EQ(options->optionItemCount, type == 0 ? 8 : 7) << "the tutorials go with tilt and auto throttle";
     }

@@ -93,3 +93,85 @@ TEST(FinishTapTest, TheTapThatLeavesTheSummaryPressesNoResultsButton) {
     EXPECT_EQ(GameScenceState::GetCurrentState(), State::GAME_SHOW_FINISH_RESULT_STATE);
     engine::Input::Reset();
 }
+
+// The keys and the pad's buttons go on from the summary as a tap does, each as a new press: a key
+// or button held over the line (nitro on Space or south) leaves the summary up.
+TEST(FinishTapTest, KeysAndPadButtonsGoOnFromTheSummaryAsANewPress) {
+    struct Case {
+        const char* hold;     // held since the race, over the finish line
+        const char* release;  // its release
+        const char* press;    // the new press
+        const char* lift;
+    };
+    const Case cases[] = {
+        {"key Space down", "key Space up", "key Space down", "key Space up"},
+        {"key Space down", "key Space up", "key Return down", "key Return up"},
+        {"key Space down", "key Space up", "key Escape down", "key Escape up"},
+        {"pad button south down", "pad button south up", "pad button south down", "pad button south up"},
+        {"pad button south down", "pad button south up", "pad button east down", "pad button east up"},
+        {"pad button south down", "pad button south up", "pad button start down", "pad button start up"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.press);
+        racetest::PlayedRace race(racetest::Quick(Mode::NORMAL_MATCH), 800, 480, false, 0);
+        ASSERT_TRUE(race.ToPlay());
+        testsupport::PlayScriptFrom(engine::Time::frameCount() + 1,
+                                    At(0, "pad connect") + At(0, c.hold) + At(80, c.release) + At(100, c.press) +
+                                        At(103, c.lift));
+        race.world().Step(20);
+        race.logic()->FinshRace();  // over the line with the key held
+        ASSERT_EQ(GameScenceState::GetCurrentState(), State::GAME_FINISH_STATE);
+        race.world().Step(75);
+        EXPECT_EQ(GameScenceState::GetCurrentState(), State::GAME_FINISH_STATE) << "a held key went on";
+        race.world().Step(10);
+        EXPECT_EQ(GameScenceState::GetCurrentState(), State::GAME_SHOW_FINISH_RESULT_STATE) << "the new press did not go on";
+        engine::Input::Reset();
+    }
+}
+
+// With the keyboard alone, or the pad alone, a player skips the intro, races, goes on from the
+// summary and from the results to the menu.
+TEST(FinishTapTest, AKeyboardOrPadPlayerGoesOnFromTheIntroAndTheResultsToTheMenu) {
+    struct Case {
+        const char* name;
+        const char* down;
+        const char* up;
+    };
+    const Case cases[] = {{"Return", "key Return down", "key Return up"},
+                          {"Space", "key Space down", "key Space up"},
+                          {"pad south", "pad button south down", "pad button south up"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        racetest::PlayedRace race(racetest::Quick(Mode::NORMAL_MATCH), 800, 480, false, 0);
+        int frames = 0;
+        while (GameScenceState::GetCurrentState() != State::GAME_START_ANIMATION_STATE || !race.logic() ||
+               !race.logic()->FastGo || !race.logic()->FastGo->activeInHierarchy()) {
+            race.world().Step(1);
+            ASSERT_LT(++frames, 600) << "no intro";
+        }
+        race.world().Step(10);
+        const auto press = [&] {
+            testsupport::PlayScriptFrom(engine::Time::frameCount() + 1, At(0, "pad connect") + At(0, c.down) + At(3, c.up));
+        };
+        press();
+        race.world().Step(5);
+        EXPECT_EQ(GameScenceState::GetCurrentState(), State::GAME_LOOK_ALL_CAR_STATE) << "the intro was not skipped";
+        ASSERT_TRUE(race.ToPlay());
+        race.world().Step(10);
+        race.logic()->FinshRace();
+        race.world().Step(30);
+        press();
+        race.world().Step(5);
+        ASSERT_EQ(GameScenceState::GetCurrentState(), State::GAME_SHOW_FINISH_RESULT_STATE);
+        race.world().Step(30);
+        press();
+        bool menu = false;
+        for (int i = 0; i < 240 && !menu; ++i) {
+            race.world().Step(1);
+            menu = engine::SceneManager::activeSceneName() == "MainMenu";
+        }
+        EXPECT_TRUE(menu) << "the results did not go on to the menu";
+        EXPECT_EQ(GameManager::mainMenuState, 2) << "continue leads a quick race back to the quick-race screen";
+        engine::Input::Reset();
+    }
+}

@@ -80,6 +80,11 @@ TEST(MiniMapTest, FlagsPlacedAndFadedInsideTheWindowOnly) {
         {{0.75f, 0.5f}, false, {}, 0.0f},
         {{0.5f, 0.5f + 0.1625f}, false, {}, 0.0f},
         {{0.9f, 0.9f}, false, {}, 0.0f},
+        // Off both axes the map is round: nearer its rim than either offset alone says, and gone in
+        // the window's corners.
+        {{0.5f + 0.15f, 0.5f - 0.1f}, true, {-0.15f / 0.5f * 10.0f, 0.5f, 0.1f / 0.325f * 6.5f},
+         1.0f - std::hypot(0.15f * 4.0f, 0.1f * 6.1538f)},
+        {{0.5f + 0.2f, 0.5f + 0.13f}, false, {}, 0.0f},
         {{std::nanf(""), 0.5f}, false, {}, 0.0f},
     };
     for (const Case& c : cases) {

@@ -253,6 +253,8 @@ TEST(PauseInfoTest, GoalsByRaceKindAndMode) {
         {{Kind::CAREER, Mode::TIME_TRIAL, 3, 12}, {"$4000", "$3200", "$2000"}, {"01:02:00", "01:05:00", "01:10:00"}, 2, true},
         {{Kind::QUICKRACE, Mode::SURVIVAL_MATCH, 0, 0}, {"$5000", "$3000", "$1000"}, {"5000m", "4750m", "4400m"}, 3, false},
         {{Kind::QUICKRACE, Mode::TIME_TRIAL, 0, 0}, {"$5000", "$3000", "$1000"}, {"01:10:00", "01:13:50", "01:18:40"}, 2, true},
+        // 52 x 1.05 and 52 x 1.12 to the hundredth, as grading compares them, not cut below it.
+        {{Kind::QUICKRACE, Mode::TIME_TRIAL, 1, 0}, {"$5000", "$3000", "$1000"}, {"00:52:00", "00:54:60", "00:58:24"}, 2, true},
         {{Kind::QUICKRACE, Mode::KONCKOUT_MATCH, 2, 7}, {"$5000", "$3000", "$1000"}, {"r:1", "r:2", "r:3"}, 1, false},
     };
     for (const Case& c : cases) {

@@ -36,7 +36,9 @@ public:
     // `autopilot`: the computer driver keeps the player's wheel.
     explicit PlayedRace(const RaceSpec& spec, int width = 800, int height = 480, bool autopilot = true,
                         int controlType = 0) {
-        engine::Screen::SetSize(width, height);
+        // A new layout generation, so screen scales made for an earlier window are made again.
+        engine::Screen::Resize(width + 1, height);
+        engine::Screen::Resize(width, height);
         // A race played before this one left its state behind.
         GameScenceState::currentState = GameScenceState::prevousState = GameScenceState::GameState::GAME_START_ANIMATION_STATE;
         CarGameLogic::autopilot = autopilot;

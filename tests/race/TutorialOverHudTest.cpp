@@ -61,3 +61,26 @@ TEST(TutorialOverHudTest, TipsLeaveTheLapTimesAndTheSurvivalDistanceInView) {
         }
     }
 }
+
+// The tip banner keeps its shape in a window of any proportions, and stays clear of the HUD's
+// lap, place and clock.
+TEST(TutorialOverHudTest, TheBannerKeepsItsShapeInAnyWindow) {
+    for (const auto& size : {std::pair{800, 480}, std::pair{1920, 700}, std::pair{900, 900}}) {
+        SCOPED_TRACE(std::to_string(size.first) + "x" + std::to_string(size.second));
+        racetest::PlayedRace race(racetest::Quick(Mode::NORMAL_MATCH), size.first, size.second, false, 0);
+        ASSERT_TRUE(race.ToPlay());
+        race.world().StepSeconds(3.0);
+        CarGameLogic* logic = race.logic();
+        ASSERT_TRUE(logic->TutorialsObject);
+        auto* tutorial = logic->TutorialsObject->GetComponent<TutorialsControl>();
+        tutorial->SetCurrentState(Step::SHOW_DRIF_TIPS);
+        race.world().Step(2);
+        const auto tips = DrawnRects(tutorial->DrifObject.get());
+        ASSERT_EQ(tips.size(), 1u);
+        const float s = std::min(size.first / 800.0f, size.second / 480.0f);
+        EXPECT_NEAR(tips[0].width / tips[0].height, 400.0f / 50.0f, 0.1f);
+        EXPECT_NEAR(tips[0].height, 50.0f * s, 1.0f);
+        for (const GameInUIShowNum* number : {logic->LapShow.get(), logic->PositionShow.get(), logic->TimeShow.get()})
+            for (const auto& glyph : DrawnRects(&number->gameObject())) EXPECT_FALSE(tips[0].Overlaps(glyph));
+    }
+}

@@ -67,3 +67,28 @@ TEST(WheelRestingFingerTest, AFingerOnTheWheelBeforeTheControlsReadSteersWhenItM
         engine::Input::Reset();
     }
 }
+
+// Let go, the wheel springs back and the car steers straight: no small steer is left over from the
+// input's dead band, whichever way and how far it was turned.
+TEST(WheelRestingFingerTest, AReleasedWheelSteersStraightOnceItIsBack) {
+    for (const float dx : {80.0f, -80.0f, 40.0f, 30.0f, -60.0f}) {
+        SCOPED_TRACE(dx);
+        racetest::PlayedRace race(racetest::Quick(Mode::TIME_TRIAL), 800, 480, false,
+                                  static_cast<int>(GameManager::ControlType::STEER_AUTO_ACC));
+        ASSERT_TRUE(race.ToPlay());
+        race.world().Step(3);
+        UserControlInput* input = Controls();
+        ASSERT_TRUE(input);
+        const Vector2 grab(154.0f, 80.0f);
+        std::string script = Touch(0, grab);
+        for (int f = 1; f <= 10; ++f) script += Touch(f, grab + Vector2(dx * f / 10.0f, -std::fabs(dx) * f / 40.0f));
+        script += "12 lift 0\n";
+        testsupport::PlayScriptFrom(engine::Time::frameCount() + 1, script);
+        race.world().Step(11);
+        EXPECT_GT(std::fabs(input->carSteer), 0.02f) << "the wheel did not turn";
+        race.world().StepSeconds(2.0);
+        EXPECT_EQ(input->touchId, -1);
+        EXPECT_EQ(input->carSteer, 0.0f) << "a released wheel still steers";
+        engine::Input::Reset();
+    }
+}

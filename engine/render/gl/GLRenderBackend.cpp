@@ -68,6 +68,7 @@ uniform int uHasDecal;
 uniform float uProgress;
 uniform float uFromEnd;
 uniform vec4 uMap;
+uniform float uMapRound;
 uniform vec3 uLightDir;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
@@ -138,9 +139,12 @@ void main() {
         if (u > uProgress) discard;
         fragColor = tex * uColor;
     } else if (uKind == 9) {
-        // The window around the car; fades towards its edge.
+        // The window around the car; fades towards its edge. "_Round" makes the window the circle
+        // in the quad, whose own place (0..1 across and up) the vertex colours carry: the texture
+        // coordinates stop at the map's edges, the quad does not.
         vec2 d = abs(vUV - uMap.xy) / max(uMap.zw, vec2(1e-4));
         float fade = 1.0 - smoothstep(0.8, 1.0, max(d.x, d.y));
+        if (uMapRound > 0.5) fade = 1.0 - smoothstep(0.85, 1.0, length(vColor.rg * 2.0 - 1.0));
         fragColor = tex * uColor * vec4(1.0, 1.0, 1.0, uMap.z > 0.0 ? fade : 1.0);
     } else if (uKind == kSkyKind) {
         // vNormal carries the view ray: the horizon colour blends into the top colour upwards.
@@ -446,6 +450,7 @@ struct GLRenderBackend::Impl {
             glUniform4f(U("uMap"), m->GetFloat("_Xcenter"), m->GetFloat("_Ycenter"), m->GetFloat("_XXen"), m->GetFloat("_YYen"));
         else
             glUniform4f(U("uMap"), 0, 0, 0, 0);
+        glUniform1f(U("uMapRound"), m && kind == Shader::Kind::MiniMap ? m->GetFloat("_Round") : 0.0f);
         std::shared_ptr<Texture> main = m ? m->mainTexture() : nullptr, second;
         if (m && kind == Shader::Kind::ProgressReveal) {
             main = m->GetTexture("_MainOneTex");
@@ -680,13 +685,12 @@ void GLRenderBackend::Impl::DrawScreen(const RenderFrame& frame) {
     if (!Use(kScreenKind)) return;
     SetMatrices(ortho, identity, identity);
     glUniform4f(U("uST"), 1, 1, 0, 0);
-    const Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     for (const auto& item : frame.screen) {
-        Rect r;
+        Rect r, part{0, 0, 1, 1};
         Color c;
         std::shared_ptr<Texture> tex;
         if (item.image) {
-            r = item.image->GetScreenRect();
+            if (!item.image->DrawnRect(r, part)) continue;
             c = item.image->color * 2.0f;  // 0.5 grey shows the texture as it is
             tex = item.image->texture;
         } else {
@@ -701,6 +705,7 @@ void GLRenderBackend::Impl::DrawScreen(const RenderFrame& frame) {
         std::vector<Vertex> v;
         std::vector<unsigned> idx;
         const Vector3 corners[4] = {{r.xMin(), r.yMin(), 0}, {r.xMin(), r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.yMin(), 0}};
+        const Vector2 uvs[4] = {{part.xMin(), part.yMin()}, {part.xMin(), part.yMax()}, {part.xMax(), part.yMax()}, {part.xMax(), part.yMin()}};
         Quad(v, idx, corners, Color::white, uvs);
         DrawStream(v, idx);
     }
