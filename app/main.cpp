@@ -253,6 +253,16 @@ int main(int argc, char** argv) {
     RoomService rooms;
     std::atomic<bool> stopRooms{false};
     std::thread roomsThread;
+    // However main ends, the room service's thread ends first (a running std::thread must not be
+    // destroyed).
+    struct JoinRooms {
+        std::atomic<bool>& stop;
+        std::thread& thread;
+        ~JoinRooms() {
+            stop = true;
+            if (thread.joinable()) thread.join();
+        }
+    } joinRooms{stopRooms, roomsThread};
     if (opt.hostRooms) {
         std::string error;
         if (!rooms.Open(hostOptions.address, hostOptions.port, &error)) {

@@ -127,6 +127,14 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--frames", "1", "--race", "quick:0:\x1b]0;title\x07"},
                 "not '\\x1b]0;title\\x07'"}));
 
+// A refusal that comes once the room service inside the game runs still ends with its message
+// and its code, not an abort.
+TEST_F(ProgramTest, ARefusalAfterTheRoomServiceStartedExitsCleanly) {
+    const std::string at = "127.0.0.1:" + std::to_string(testsupport::FreeUdpPort());
+    EXPECT_EQ(Game({"--headless", "--frames", "1", "--host-rooms", "--online", at, "--scene", "Nowhere"}), 2) << log;
+    EXPECT_NE(log.find("torvane: --scene: no scene named 'Nowhere'"), std::string::npos) << log;
+}
+
 TEST_F(ProgramTest, InputScriptErrorsEscapeControlBytes) {
     std::ofstream(dir / "script.txt") << "# a terminal's escape where a key name goes\n3 key \x1b[31mUpArrow down\n";
     EXPECT_EQ(Game({"--headless", "--frames", "5", "--input-script", (dir / "script.txt").string()}), 2) << log;
