@@ -77,7 +77,8 @@ std::string TakeWhole(const std::string& name, const std::string& text, int min,
 }
 
 CLI::Option* CheckedOptions::Whole(const std::string& name, int& out, int min, int max, const std::string& help) {
-    return Add(name, help, [&out, name, min, max](const std::string& text) { return TakeWhole(name, text, min, max, out); });
+    return Add(name, help,
+               [&out, name, min, max](const std::string& text) { return TakeWhole(name, text, min, max, out); });
 }
 
 CLI::Option* CheckedOptions::Whole(const std::string& name, std::optional<int>& out, int min, int max,
@@ -173,7 +174,8 @@ bool WriteOutputText(const std::string& path, const std::string& text, std::stri
                                                                     : nullptr;
     if (open) {
         if (WriteAll(open, text)) return true;
-        if (error) *error = open == stdout ? "cannot write to the standard output" : "cannot write to the standard error";
+        if (error)
+            *error = open == stdout ? "cannot write to the standard output" : "cannot write to the standard error";
         return false;
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

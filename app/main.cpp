@@ -245,7 +245,8 @@ int main(int argc, char** argv) {
     engine::android::DesktopHost::Options hostOptions;
     hostOptions.port = engine::android::rooms::kDefaultPort;
     if (!opt.online.empty() && !ParseHostPort(opt.online, hostOptions.address, hostOptions.port))
-        return RefuseCommandLine("--online must be HOST:PORT with a PORT from 1 to 65535, not " + engine::Quote(opt.online));
+        return RefuseCommandLine("--online must be HOST:PORT with a PORT from 1 to 65535, not " +
+                                 engine::Quote(opt.online));
     hostOptions.name = opt.name;
     hostOptions.roomCode = opt.roomCode;
     if (opt.players > 0) hostOptions.minPlayers = hostOptions.maxPlayers = opt.players;
@@ -397,7 +398,8 @@ int main(int argc, char** argv) {
     bool reported = opt.report.empty() || WriteReport(opt.report, frames, wall, race.has_value(), onlineRace, times);
     // A picture asked for and not made fails the run as a report does.
     if (!opt.screenshot.empty() && !engine::RenderSystem::screenshotWritten()) {
-        std::fprintf(stderr, "torvane: --screenshot: no picture written to %s\n", engine::Quote(opt.screenshot).c_str());
+        std::fprintf(stderr, "torvane: --screenshot: no picture written to %s\n",
+                     engine::Quote(opt.screenshot).c_str());
         reported = false;
     }
     engine::Application::Shutdown();

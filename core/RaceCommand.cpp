@@ -64,10 +64,12 @@ std::optional<RaceSpec> ParseRaceSpec(std::string_view text, std::string* error)
         for (int t = 0; t < GameManager::TRACK_COUNT && !track; ++t)
             if (parts[2] == GameManager::trackName[t]) track = t;
         if (!track || *track < 0 || *track >= GameManager::TRACK_COUNT)
-            return Fail(error, "the track must be from 0 to 4 or a track scene name (TrackOne to TrackFive), not " + engine::Quote(parts[2]));
+            return Fail(error, "the track must be from 0 to 4 or a track scene name (TrackOne to TrackFive), not " +
+                                   engine::Quote(parts[2]));
         spec.track = *track;
         if (parts.size() == 4) {
-            if (parts[3] != "reversed") return Fail(error, "the last part must be 'reversed', not " + engine::Quote(parts[3]));
+            if (parts[3] != "reversed")
+                return Fail(error, "the last part must be 'reversed', not " + engine::Quote(parts[3]));
             spec.reversed = true;
         }
         return spec;

@@ -1,13 +1,13 @@
 #include "engine/input/ScriptedInput.h"
 
-#include "engine/runtime/Quote.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include "engine/runtime/Quote.h"
 
 namespace engine {
 
