@@ -197,29 +197,39 @@ int main(int argc, char** argv) {
     constexpr int kMany = std::numeric_limits<int>::max();
     cli.set_version_flag("--version", std::string("torvane ") + TORVANE_VERSION);
     cli.add_flag("--headless", opt.headless, "Run without a window or sound device, on the manual clock");
-    checked.Whole("--frames", opt.frames, 0, kMany, "Stop after N frames (0 or more)");
-    checked.Whole("--seed", opt.seed, std::numeric_limits<int>::min(), kMany, "Seed of the game's random generator");
-    checked.Text("--data-dir", opt.dataDir, "a folder", "Folder of the stored progress (prefs.json)");
-    checked.Text("--input-script", opt.inputScript, "a script file", "Play touches, keys and tilt from a script file");
+    checked.Whole("--frames", opt.frames, 0, kMany, "Stop after N frames (0 or more)")->type_name("N");
+    checked.Whole("--seed", opt.seed, std::numeric_limits<int>::min(), kMany, "Seed of the game's random generator")
+        ->type_name("N");
+    checked.Text("--data-dir", opt.dataDir, "a folder", "Folder of the stored progress (prefs.json)")->type_name("DIR");
+    checked.Text("--input-script", opt.inputScript, "a script file", "Play touches, keys and tilt from a script file")
+        ->type_name("FILE");
     CLI::Option* sizeOption = checked.Text("--size", opt.size, "WxH from 160x120 to 16384x16384",
-                                           "Window size WxH (default: the last run's, else 800x480)");
+                                           "Window size WxH (default: the last run's, else 800x480)")
+                                  ->type_name("WxH");
     checked.Text("--report", opt.report, "a file name, or - for the standard output",
-                 "Write a JSON summary of the run to FILE at exit (- or /dev/stdout: the standard output)");
+                 "Write a JSON summary of the run to FILE at exit (- or /dev/stdout: the standard output)")
+        ->type_name("FILE");
     checked.Text("--screenshot", opt.screenshot, "a file name",
-                 "Write the last frame to FILE, as JPEG when it ends in .jpg, else PNG (window runs)");
+                 "Write the last frame to FILE, as JPEG when it ends in .jpg, else PNG (window runs)")
+        ->type_name("FILE");
     checked.Text("--race", opt.race, "career:LEVEL, quick:MODE:TRACK[:reversed] or online",
                  "Set up a race and load its track: career:LEVEL, quick:MODE:TRACK[:reversed], or online "
-                 "(a quick match through the room service)");
-    checked.Text("--online", opt.online, "HOST:PORT", "HOST:PORT of the room service (default 127.0.0.1:27460)");
+                 "(a quick match through the room service)")
+        ->type_name("SPEC");
+    checked.Text("--online", opt.online, "HOST:PORT", "HOST:PORT of the room service (default 127.0.0.1:27460)")
+        ->type_name("HOST:PORT");
     cli.add_option("--name", opt.name, "Player name in online rooms (default: the login name)");
     cli.add_option("--room", opt.roomCode, "Room code that the online menu's invitations button joins");
     cli.add_flag("--host-rooms", opt.hostRooms, "Run the room service inside this game, on the --online port");
-    checked.Whole("--players", opt.players, 2, 4, "Players of an online quick match (2 to 4; default 2 to 4)");
+    checked.Whole("--players", opt.players, 2, 4, "Players of an online quick match (2 to 4; default 2 to 4)")
+        ->type_name("N");
     checked.Number("--clock-rate", opt.clockRate, 0.25, 8.0,
-                   "Headless online races: game clock speed against the wall clock, 0.25 to 8 (tests)");
+                   "Headless online races: game clock speed against the wall clock, 0.25 to 8 (tests)")
+        ->type_name("R");
     cli.add_flag("--autopilot", opt.autopilot, "The computer driver drives the player's car");
     checked.Text("--scene", opt.scene, "a scene name",
-                 "Start in this scene instead of the boot scene (DevTest in developer builds)");
+                 "Start in this scene instead of the boot scene (DevTest in developer builds)")
+        ->type_name("NAME");
     if (const std::optional<int> stop = checked.Parse(argc, argv)) return *stop;
     if (const std::string refusal = CheckRunOptions(opt); !refusal.empty()) return RefuseCommandLine(refusal);
 
