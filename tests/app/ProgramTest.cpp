@@ -46,7 +46,9 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        if (!dir.empty()) fs::remove_all(dir);
+    }
 
     // Runs argv to its end (at most a minute); its exit code (-1: killed or a signal), with
     // stdout and stderr together in `log`.
@@ -63,7 +65,15 @@ protected:
         args.insert(args.begin(), TORVANE_TORVANE_EXE);
         return Run(args);
     }
-    static bool HasDisplay() { return std::getenv("DISPLAY") != nullptr; }
+};
+
+// Runs that open a window: skipped without a display (CI runs the suite under xvfb-run).
+class ProgramWindowTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+        ProgramTest::SetUp();
+    }
 };
 
 struct Refusal {
@@ -174,8 +184,7 @@ TEST_F(ProgramTest, AReportThatCannotBeWrittenFailsTheRun) {
 }
 
 // A picture asked for and not made ends the run with a message and exit code 1.
-TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
-    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+TEST_F(ProgramWindowTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(Game({"--frames", "3", "--size", "320x240", "--screenshot", "/nonexistent/x.png"}), 2) << log;
     EXPECT_NE(log.find("torvane: --screenshot '/nonexistent/x.png': there is no folder '/nonexistent'"), std::string::npos)
         << log;
@@ -194,8 +203,7 @@ TEST_F(ProgramTest, AScreenshotWithoutADisplayFailsAtOnce) {
 }
 
 // The README's pictures are JPEG: a .jpg name gets a JPEG of the window's size.
-TEST_F(ProgramTest, AScreenshotNamedJpgIsAJpeg) {
-    if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY (run under xvfb-run)";
+TEST_F(ProgramWindowTest, AScreenshotNamedJpgIsAJpeg) {
     const fs::path shot = dir / "menu.jpg";
     ASSERT_EQ(Game({"--frames", "3", "--size", "320x240", "--screenshot", shot.string()}), 0) << log;
     const std::string bytes = ReadFile(shot);
