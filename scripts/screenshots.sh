@@ -28,8 +28,9 @@ shot() {
   mkdir -p "$work/$name"
   # The races are a player's who has had the first race's tutorial: the road, not its tips.
   [[ $name != race-* ]] || echo '{"show_tutorials": 2}' > "$work/$name/prefs.json"
-  if xvfb-run -a -n $((200 + number)) -s "-screen 0 ${width}x${height}x24" build/torvane --size "$size" --seed 1 --data-dir "$work/$name" \
-      --screenshot "$out/$name.jpg" "$@" >"$work/$name.log" 2>&1; then
+  if xvfb-run -a -n $((200 + number)) -s "-screen 0 ${width}x${height}x24" \
+      build/torvane --size "$size" --seed 1 --data-dir "$work/$name" --screenshot "$out/$name.jpg" "$@" \
+      >"$work/$name.log" 2>&1; then
     echo "$out/$name.jpg"
   else
     echo "screenshots: no $out/$name.jpg; the game said:" >&2
