@@ -6,12 +6,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "bridge/OnlineManager.h"
 #include "content/Content.h"
 #include "core/GameManager.h"
@@ -32,6 +34,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Debug.h"
+#include "engine/runtime/Quote.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
@@ -85,14 +88,11 @@ private:
 bool ParseHostPort(const std::string& text, std::string& host, int& port) {
     const auto colon = text.rfind(':');
     if (colon == std::string::npos || colon == 0) return false;
-    try {
-        std::size_t used = 0;
-        const int value = std::stoi(text.substr(colon + 1), &used);
-        if (used != text.size() - colon - 1 || value < 1 || value > 65535) return false;
-        port = value;
-    } catch (const std::exception&) {
-        return false;
-    }
+    // Digits only: "+27" or " 27" is a typing slip, not port 27.
+    const std::string digits = text.substr(colon + 1);
+    const std::optional<int> value = ParseWholeNumber(digits);
+    if (!value || digits[0] == '-' || *value < 1 || *value > 65535) return false;
+    port = *value;
     host = text.substr(0, colon);
     return true;
 }
@@ -123,12 +123,12 @@ constexpr int kDefaultHeadlessRaceFrames = 60 * 60 * 60;
 constexpr int kDefaultHeadlessOnlineFrames = 60 * 60 * 10;
 
 bool ParseSize(const std::string& text, int& width, int& height) {
-    int w = 0, h = 0;
-    char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
-    if (w < 160 || h < 120 || w > 16384 || h > 16384) return false;
-    width = w;
-    height = h;
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    const std::optional<int> w = ParseWholeNumber(text.substr(0, x)), h = ParseWholeNumber(text.substr(x + 1));
+    if (!w || !h || *w < 160 || *h < 120 || *w > 16384 || *h > 16384) return false;
+    width = *w;
+    height = *h;
     return true;
 }
 
@@ -161,13 +161,30 @@ bool WriteReport(const std::string& path, int frames, double wallSeconds, bool r
     if (race) report["setup"] = RaceSetupReport();
     if (online) report["online"] = OnlineReport();
     if (RaceReport::HasRace()) report["race"] = RaceReport::Report();
-    std::ofstream out(path);
-    out << report.dump(2) << '\n';
-    if (!out) {
-        engine::Debug::LogError("[app] cannot write the report to '" + path + "'");
+    std::string error;
+    if (!WriteOutputText(path, report.dump(2) + "\n", &error)) {
+        std::fprintf(stderr, "torvane: --report: %s\n", error.c_str());
         return false;
     }
     return true;
+}
+
+// What the options ask for together, checked before anything starts: "" or the refusal.
+std::string CheckRunOptions(const Options& opt) {
+    if (opt.headless && !opt.screenshot.empty()) return "--screenshot needs a window: leave out --headless";
+    if (std::string why = CheckOutputPath("--report", opt.report); !opt.report.empty() && !why.empty()) return why;
+    if (std::string why = CheckOutputPath("--screenshot", opt.screenshot); !opt.screenshot.empty() && !why.empty())
+        return why;
+    if (!opt.inputScript.empty()) {
+        // A pipe serves (a script made on the fly); a device or a folder would never end.
+        std::error_code ec;
+        const auto type = std::filesystem::status(opt.inputScript, ec).type();
+        if (type == std::filesystem::file_type::not_found)
+            return "--input-script: there is no file " + engine::Quote(opt.inputScript);
+        if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::fifo)
+            return "--input-script " + engine::Quote(opt.inputScript) + " is not a file";
+    }
+    return "";
 }
 
 }  // namespace
@@ -176,56 +193,63 @@ int main(int argc, char** argv) {
     const auto mainStart = std::chrono::steady_clock::now();
     Options opt;
     CLI::App cli{"torvane - an arcade car-racing game"};
+    CheckedOptions checked(cli);
+    constexpr int kMany = std::numeric_limits<int>::max();
     cli.set_version_flag("--version", std::string("torvane ") + TORVANE_VERSION);
     cli.add_flag("--headless", opt.headless, "Run without a window or sound device, on the manual clock");
-    cli.add_option("--frames", opt.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", opt.seed, "Seed of the game's random generator");
-    cli.add_option("--data-dir", opt.dataDir, "Folder of the stored progress (prefs.json)");
-    cli.add_option("--input-script", opt.inputScript, "Play touches, keys and tilt from a script file")
-        ->check(CLI::ExistingFile);
-    CLI::Option* sizeOption = cli.add_option("--size", opt.size, "Window size WxH (default: the last run's, else 800x480)");
-    cli.add_option("--report", opt.report, "Write a JSON summary of the run to FILE at exit");
-    cli.add_option("--screenshot", opt.screenshot, "Write the last frame as PNG to FILE (window runs)");
-    cli.add_option("--race", opt.race,
-                   "Set up a race and load its track: career:LEVEL, quick:MODE:TRACK[:reversed], or online "
-                   "(a quick match through the room service)");
-    cli.add_option("--online", opt.online, "HOST:PORT of the room service (default 127.0.0.1:27460)");
+    checked.Whole("--frames", opt.frames, 0, kMany, "Stop after N frames (0 or more)")->type_name("N");
+    checked.Whole("--seed", opt.seed, std::numeric_limits<int>::min(), kMany, "Seed of the game's random generator")
+        ->type_name("N");
+    checked.Text("--data-dir", opt.dataDir, "a folder", "Folder of the stored progress (prefs.json)")->type_name("DIR");
+    checked.Text("--input-script", opt.inputScript, "a script file", "Play touches, keys and tilt from a script file")
+        ->type_name("FILE");
+    CLI::Option* sizeOption = checked.Text("--size", opt.size, "WxH from 160x120 to 16384x16384",
+                                           "Window size WxH (default: the last run's, else 800x480)")
+                                  ->type_name("WxH");
+    checked.Text("--report", opt.report, "a file name, or - for the standard output",
+                 "Write a JSON summary of the run to FILE at exit (- or /dev/stdout: the standard output)")
+        ->type_name("FILE");
+    checked.Text("--screenshot", opt.screenshot, "a file name",
+                 "Write the last frame to FILE, as JPEG when it ends in .jpg, else PNG (window runs)")
+        ->type_name("FILE");
+    checked.Text("--race", opt.race, "career:LEVEL, quick:MODE:TRACK[:reversed] or online",
+                 "Set up a race and load its track: career:LEVEL, quick:MODE:TRACK[:reversed], or online "
+                 "(a quick match through the room service)")
+        ->type_name("SPEC");
+    checked.Text("--online", opt.online, "HOST:PORT", "HOST:PORT of the room service (default 127.0.0.1:27460)")
+        ->type_name("HOST:PORT");
     cli.add_option("--name", opt.name, "Player name in online rooms (default: the login name)");
     cli.add_option("--room", opt.roomCode, "Room code that the online menu's invitations button joins");
     cli.add_flag("--host-rooms", opt.hostRooms, "Run the room service inside this game, on the --online port");
-    cli.add_option("--players", opt.players, "Players of an online quick match (2..4; default 2 to 4)")
-        ->check(CLI::Range(2, 4));
-    cli.add_option("--clock-rate", opt.clockRate, "Headless online races: game clock speed against the wall clock (tests)")
-        ->check(CLI::Range(0.25, 8.0));
+    checked.Whole("--players", opt.players, 2, 4, "Players of an online quick match (2 to 4; default 2 to 4)")
+        ->type_name("N");
+    checked.Number("--clock-rate", opt.clockRate, 0.25, 8.0,
+                   "Headless online races: game clock speed against the wall clock, 0.25 to 8 (tests)")
+        ->type_name("R");
     cli.add_flag("--autopilot", opt.autopilot, "The computer driver drives the player's car");
-    cli.add_option("--scene", opt.scene, "Start in this scene instead of the boot scene (DevTest in developer builds)");
-    CLI11_PARSE(cli, argc, argv);
+    checked.Text("--scene", opt.scene, "a scene name",
+                 "Start in this scene instead of the boot scene (DevTest in developer builds)")
+        ->type_name("NAME");
+    if (const std::optional<int> stop = checked.Parse(argc, argv)) return *stop;
+    if (const std::string refusal = CheckRunOptions(opt); !refusal.empty()) return RefuseCommandLine(refusal);
 
     const bool onlineRace = opt.race == "online";
     std::optional<RaceSpec> race;
     if (!opt.race.empty() && !onlineRace) {
         std::string error;
         race = ParseRaceSpec(opt.race, &error);
-        if (!race) {
-            std::fprintf(stderr, "torvane: --race %s: %s\n", opt.race.c_str(), error.c_str());
-            return 2;
-        }
+        if (!race) return RefuseCommandLine("--race " + engine::Quote(opt.race) + ": " + error);
     }
 
     int width = 800, height = 480;
-    if (!ParseSize(opt.size, width, height)) {
-        std::fprintf(stderr, "torvane: --size wants WxH between 160x120 and 16384x16384, not '%s'\n", opt.size.c_str());
-        return 2;
-    }
+    if (!ParseSize(opt.size, width, height))
+        return RefuseCommandLine("--size must be WxH from 160x120 to 16384x16384, not " + engine::Quote(opt.size));
 
     std::unique_ptr<engine::InputBackend> script;
     if (!opt.inputScript.empty()) {
         std::string error;
         script = engine::ScriptedInput::FromFile(opt.inputScript, &error);
-        if (!script) {
-            std::fprintf(stderr, "torvane: %s\n", error.c_str());
-            return 2;
-        }
+        if (!script) return RefuseCommandLine(error);
     }
 
     std::optional<std::filesystem::path> dataDir;
@@ -241,10 +265,9 @@ int main(int argc, char** argv) {
 
     engine::android::DesktopHost::Options hostOptions;
     hostOptions.port = engine::android::rooms::kDefaultPort;
-    if (!opt.online.empty() && !ParseHostPort(opt.online, hostOptions.address, hostOptions.port)) {
-        std::fprintf(stderr, "torvane: --online wants HOST:PORT, not '%s'\n", opt.online.c_str());
-        return 2;
-    }
+    if (!opt.online.empty() && !ParseHostPort(opt.online, hostOptions.address, hostOptions.port))
+        return RefuseCommandLine("--online must be HOST:PORT with a PORT from 1 to 65535, not " +
+                                 engine::Quote(opt.online));
     hostOptions.name = opt.name;
     hostOptions.roomCode = opt.roomCode;
     if (opt.players > 0) hostOptions.minPlayers = hostOptions.maxPlayers = opt.players;
@@ -252,6 +275,16 @@ int main(int argc, char** argv) {
     RoomService rooms;
     std::atomic<bool> stopRooms{false};
     std::thread roomsThread;
+    // However main ends, the room service's thread ends first (a running std::thread must not be
+    // destroyed).
+    struct JoinRooms {
+        std::atomic<bool>& stop;
+        std::thread& thread;
+        ~JoinRooms() {
+            stop = true;
+            if (thread.joinable()) thread.join();
+        }
+    } joinRooms{stopRooms, roomsThread};
     if (opt.hostRooms) {
         std::string error;
         if (!rooms.Open(hostOptions.address, hostOptions.port, &error)) {
@@ -282,12 +315,20 @@ int main(int argc, char** argv) {
     if (!opt.headless) {
         std::string why;
         window = engine::GameWindow::Open("torvane", std::move(script), &why, fullscreen);
+        if (!window && !opt.screenshot.empty()) {
+            std::fprintf(stderr, "torvane: --screenshot needs a window, and none opens here (%s)\n", why.c_str());
+            return 1;
+        }
         if (!window) {
             engine::Debug::Log("[app] cannot open a window (" + why + "): running headless");
             opt.headless = true;
         }
     }
 #else
+    if (!opt.screenshot.empty()) {
+        std::fprintf(stderr, "torvane: --screenshot needs a window, and this build has none\n");
+        return 1;
+    }
     if (!opt.headless) {
         engine::Debug::Log("[app] this build has no window: running headless");
         opt.headless = true;
@@ -295,7 +336,6 @@ int main(int argc, char** argv) {
 #endif
     if (opt.headless) {
         engine::RenderSystem::Install(nullptr);
-        if (!opt.screenshot.empty()) engine::Debug::Log("[app] --screenshot needs a window: no picture in a headless run");
         if (script) engine::Input::SetBackend(std::move(script));
     }
     engine::Application::headless = opt.headless;
@@ -317,8 +357,7 @@ int main(int argc, char** argv) {
     // Only a sound device reads samples; without one (headless too) the clips' lengths suffice.
     PrepareAudioInBackground();
     if (!engine::SceneManager::LoadSceneNow(opt.scene)) {
-        std::fprintf(stderr, "torvane: no scene named '%s'\n", opt.scene.c_str());
-        return 2;
+        return RefuseCommandLine("--scene: no scene named " + engine::Quote(opt.scene));
     }
     if (race) StartRace(*race);  // its loader request replaces the boot scene's menu request
     if (onlineRace) {
@@ -374,6 +413,12 @@ int main(int argc, char** argv) {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     bool reported = opt.report.empty() || WriteReport(opt.report, frames, wall, race.has_value(), onlineRace, times);
+    // A picture asked for and not made fails the run as a report does.
+    if (!opt.screenshot.empty() && !engine::RenderSystem::screenshotWritten()) {
+        std::fprintf(stderr, "torvane: --screenshot: no picture written to %s\n",
+                     engine::Quote(opt.screenshot).c_str());
+        reported = false;
+    }
     engine::Application::Shutdown();
     engine::android::Bridge::Reset(); // says goodbye to the room service
     stopRooms = true;

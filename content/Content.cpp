@@ -4,11 +4,9 @@
 #include "core/CoreScenes.h"
 
 void RegisterAudioContent();
-void RegisterCarContent();
 void RegisterEffectsContent();
 void RegisterHudContent();
 void RegisterOverlayContent();
-void RegisterRenderTestContent();
 void RegisterTrackContent();
 void RegisterRaceUiContent();
 void RegisterRaceContent();
@@ -22,11 +20,9 @@ void RegisterContent() {
     RegisterMenuContent();
     RegisterMenuScreensContent();
     RegisterUiContent();
-    RegisterCarContent();
     RegisterEffectsContent();
     RegisterHudContent();
     RegisterOverlayContent();
-    RegisterRenderTestContent();
     RegisterTrackContent();
     RegisterRaceUiContent();
     RegisterShopPagesContent();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "engine/runtime/Quote.h"
 #include "engine/runtime/Scene.h"
 #include "ui/AudioController.h"
 
@@ -41,37 +42,39 @@ std::optional<RaceSpec> ParseRaceSpec(std::string_view text, std::string* error)
     const auto parts = Split(text, ':');
     RaceSpec spec;
     if (parts[0] == "career") {
-        if (parts.size() != 2) return Fail(error, "expected career:LEVEL");
+        if (parts.size() != 2) return Fail(error, "the race must be career:LEVEL");
         const auto level = ParseInt(parts[1]);
         if (!level || *level < 0 || *level >= 48)
-            return Fail(error, "career level must be 0..47, got '" + std::string(parts[1]) + "'");
+            return Fail(error, "the career level must be from 0 to 47, not " + engine::Quote(parts[1]));
         spec.career = true;
         spec.level = *level;
         return spec;
     }
     if (parts[0] == "quick") {
-        if (parts.size() != 3 && parts.size() != 4) return Fail(error, "expected quick:MODE:TRACK[:reversed]");
+        if (parts.size() != 3 && parts.size() != 4) return Fail(error, "the race must be quick:MODE:TRACK[:reversed]");
         spec.career = false;
         std::optional<int> mode = ParseInt(parts[1]);
         for (int m = 0; m < 4 && !mode; ++m)
             if (parts[1] == kModeNames[m]) mode = m;
         if (!mode || *mode < 0 || *mode > 3)
-            return Fail(error, "quick-race mode must be 0..3 or NORMAL_MATCH, TIME_TRIAL, KONCKOUT_MATCH, "
-                               "SURVIVAL_MATCH, got '" + std::string(parts[1]) + "'");
+            return Fail(error, "the quick-race mode must be from 0 to 3 or NORMAL_MATCH, TIME_TRIAL, "
+                               "KONCKOUT_MATCH or SURVIVAL_MATCH, not " + engine::Quote(parts[1]));
         spec.mode = static_cast<GameMode::Mode>(*mode);
         std::optional<int> track = ParseInt(parts[2]);
         for (int t = 0; t < GameManager::TRACK_COUNT && !track; ++t)
             if (parts[2] == GameManager::trackName[t]) track = t;
         if (!track || *track < 0 || *track >= GameManager::TRACK_COUNT)
-            return Fail(error, "track must be 0..4 or a track scene name, got '" + std::string(parts[2]) + "'");
+            return Fail(error, "the track must be from 0 to 4 or a track scene name (TrackOne to TrackFive), not " +
+                                   engine::Quote(parts[2]));
         spec.track = *track;
         if (parts.size() == 4) {
-            if (parts[3] != "reversed") return Fail(error, "expected 'reversed', got '" + std::string(parts[3]) + "'");
+            if (parts[3] != "reversed")
+                return Fail(error, "the last part must be 'reversed', not " + engine::Quote(parts[3]));
             spec.reversed = true;
         }
         return spec;
     }
-    return Fail(error, "race must be career:LEVEL or quick:MODE:TRACK[:reversed], got '" + std::string(text) + "'");
+    return Fail(error, "the race must be career:LEVEL or quick:MODE:TRACK[:reversed]");
 }
 
 void PrepareRace(const RaceSpec& spec) {

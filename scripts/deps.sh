@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game builds and runs with, if any is missing.
+#   scripts/deps.sh          what the game, its tests and its benchmarks need
+#   scripts/deps.sh --fuzz   also clang and its fuzzing runtime, for scripts/fuzz.sh
 set -euo pipefail
 
 packages=(
@@ -9,6 +11,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
 )
+case "${1:-}" in
+  "") ;;
+  --fuzz) packages+=(clang libclang-rt-dev) ;;
+  *) echo "deps.sh: unknown argument '$1' (only --fuzz)" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

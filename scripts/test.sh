@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the tests.
-#   scripts/test.sh             release build in build/
+#   scripts/test.sh             release build in build/ (the game, the tests and the benchmarks)
 #   scripts/test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+# JOBS=N limits the parallel build jobs and test processes (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/jobs.sh
 scripts/deps.sh
 
 dir=build
-flags=(-DCMAKE_BUILD_TYPE=Release)
+# The benchmarks are asked for by name, so a cache left by an older play.sh cannot turn them off.
+flags=(-DCMAKE_BUILD_TYPE=Release -DTORVANE_BENCH=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   dir=build-asan
   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DTORVANE_SANITIZE=ON -DTORVANE_BENCH=OFF)
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+elif [ -n "${1:-}" ]; then
+  echo "test.sh: unknown argument '$1' (only --sanitize)" >&2
+  exit 2
 fi
-jobs=$(nproc)
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"
 
@@ -31,7 +36,7 @@ run_ctest() {
 if [ "$dir" = build-asan ]; then
   # The GL driver and the desktop libraries leak from code the leak checker cannot name, so the
   # tests that open a window or a sound device run without it.
-  devices='^(RenderWindow|RenderLight|SdlInput|AudioOpenAL)'
+  devices='^(RenderWindow|RenderLight|SdlInput|AudioOpenAL|ProgramWindow)'
   run_ctest -E "$devices"
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 run_ctest -R "$devices"
 else

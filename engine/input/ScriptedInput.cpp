@@ -7,6 +7,8 @@
 #include <map>
 #include <sstream>
 
+#include "engine/runtime/Quote.h"
+
 namespace engine {
 
 namespace {
@@ -35,7 +37,8 @@ bool ParseFloat(std::string_view word, float& out) {
     return ec == std::errc{} && end == word.data() + word.size() && std::isfinite(out);
 }
 
-std::string Quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
+// Words come from a file anyone may write: never echo their bytes raw.
+std::string Quoted(std::string_view word) { return Quote(word, 40); }
 
 // Parses the whole text; returns the first fault as "line N: reason".
 bool Parse(std::string_view text, std::vector<ScriptedInput::Command>& commands, std::string& fault) {
@@ -189,13 +192,13 @@ std::unique_ptr<ScriptedInput> ScriptedInput::FromFile(const std::string& path, 
     std::ostringstream text;
     if (file) text << file.rdbuf();
     if (!file || file.bad()) {
-        if (error) *error = "input script '" + path + "': cannot read the file";
+        if (error) *error = "input script " + Quote(path) + ": cannot read the file";
         return nullptr;
     }
     std::vector<Command> commands;
     std::string fault;
     if (!Parse(text.str(), commands, fault)) {
-        if (error) *error = "input script '" + path + "' " + fault;
+        if (error) *error = "input script " + Quote(path) + " " + fault;
         return nullptr;
     }
     return std::unique_ptr<ScriptedInput>(new ScriptedInput(std::move(commands)));

@@ -1,6 +1,8 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <optional>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -27,6 +29,7 @@ struct State {
     std::unique_ptr<RenderBackend> backend;
     std::string shotPath;
     bool shotAtQuit = false;
+    bool shotTried = false;  // written or failed: one try, one log line
     bool shotWritten = false;
 };
 // Outlives Reset, so renderers made before a reset still compare against it rightly.
@@ -166,14 +169,14 @@ void RenderSystem::RenderStep() {
     if (!s.backend) s.backend = std::make_unique<NullRenderBackend>();
     s.backend->Draw(frame);
     DrawnQuery::Record(frame);
-    if (!s.shotPath.empty() && !s.shotWritten && (!s.shotAtQuit || Application::quitRequested())) {
+    if (!s.shotPath.empty() && !s.shotTried && (!s.shotAtQuit || Application::quitRequested())) {
+        s.shotTried = true;
         Texture picture;
         if (s.backend->ReadPixels(picture)) {
-            s.shotWritten = WritePng(picture, s.shotPath);
+            s.shotWritten = WritePicture(picture, s.shotPath);
             if (s.shotWritten) Debug::Log("[render] screenshot written to '" + s.shotPath + "'");
         } else {
             Debug::LogWarning("[render] no picture to write to '" + s.shotPath + "' (no window)");
-            s.shotWritten = true;  // one line, not one per frame
         }
     }
     if (afterDraw) afterDraw();
@@ -182,16 +185,21 @@ void RenderSystem::RenderStep() {
 void RenderSystem::RequestScreenshot(std::string path, bool atQuit) {
     S().shotPath = std::move(path);
     S().shotAtQuit = atQuit;
+    S().shotTried = false;
     S().shotWritten = false;
 }
 
 bool RenderSystem::screenshotWritten() { return S().shotWritten; }
 
-bool WritePng(const Texture& picture, const std::string& path) {
+bool WritePicture(const Texture& picture, const std::string& path) {
     const int w = picture.width(), h = picture.height();
-    // PNG rows run top-down; ours bottom-up.
+    std::string ending = std::filesystem::path(path).extension().string();
+    std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return std::tolower(c); });
+    const bool jpeg = ending == ".jpg" || ending == ".jpeg";
+    // The files' rows run top-down; ours bottom-up.
     stbi_flip_vertically_on_write(1);
-    int ok = stbi_write_png(path.c_str(), w, h, 4, picture.pixels().data(), w * 4);
+    int ok = jpeg ? stbi_write_jpg(path.c_str(), w, h, 4, picture.pixels().data(), 90)
+                  : stbi_write_png(path.c_str(), w, h, 4, picture.pixels().data(), w * 4);
     stbi_flip_vertically_on_write(0);
     if (!ok) Debug::LogError("[render] cannot write the picture to '" + path + "'");
     return ok != 0;

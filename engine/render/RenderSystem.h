@@ -32,7 +32,7 @@ public:
     static bool SeenNow(const MeshRenderer& renderer);
     /// Render steps run so far.
     static unsigned long long stepCount();
-    /// After the next frame is drawn, its picture is written as PNG to `path`; with `atQuit`, the
+    /// After the next frame is drawn, its picture is written to `path` (WritePicture); with `atQuit`, the
     /// frame drawn once the program was asked to quit is the one written instead.
     static void RequestScreenshot(std::string path, bool atQuit = false);
     /// True once the requested picture has been written.
@@ -46,7 +46,8 @@ private:
     static void UpdateWatchedVisibility();
 };
 
-/// Writes the picture as an 8-bit RGBA PNG; false (with a log line) when the file cannot be written.
-bool WritePng(const Texture& picture, const std::string& path);
+/// Writes the picture as JPEG when `path` ends in .jpg or .jpeg, else as an 8-bit RGBA PNG; false
+/// (with a log line) when the file cannot be written.
+bool WritePicture(const Texture& picture, const std::string& path);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Debug.h"
+#include "engine/runtime/Quote.h"
 #include "engine/runtime/World.h"
 
 namespace engine {
@@ -37,7 +38,7 @@ std::vector<std::string> SceneManager::RegisteredNames() {
 
 void SceneManager::LoadScene(std::string_view name) {
     if (!IsRegistered(name)) {
-        Debug::LogWarning("[scene] unknown scene '" + std::string(name) + "'");
+        Debug::LogWarning("[scene] unknown scene " + Quote(name));
         return;
     }
     S().pending = std::string(name);
@@ -46,7 +47,7 @@ void SceneManager::LoadScene(std::string_view name) {
 bool SceneManager::LoadSceneNow(std::string_view name) {
     auto it = S().scenes.find(name);
     if (it == S().scenes.end()) {
-        Debug::LogWarning("[scene] unknown scene '" + std::string(name) + "'");
+        Debug::LogWarning("[scene] unknown scene " + Quote(name));
         return false;
     }
     auto builder = it->second;

@@ -228,6 +228,7 @@ public:
         GameManager::isReversalTrack = reversed;
         GameManager::myID = -1;  // no player: every car is driven by the computer
         RegisterContent();
+        RegisterCarContent();
         // The track alone: the cars are placed here as the race controller would place them.
         const std::string scene = "TrackOnly" + GameManager::trackName[track];
         SceneManager::Register(scene, [track] { BuildTrackScene(track); });

@@ -10,7 +10,7 @@
 using namespace engine;
 
 // A small scene that shows the renderer at work: a lit cube on a ground, a camera, a screen image
-// and a text. The window shows it until the tracks exist; the screenshot test checks its picture.
+// and a text. The window's screenshot test registers it and checks its picture; the game has none.
 void RegisterRenderTestContent() {
     SceneManager::Register("RenderTest", [] {
         GameObject& camObj = GameObject::Create("Main Camera");

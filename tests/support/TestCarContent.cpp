@@ -1,3 +1,5 @@
+// The plain test car and the flat test ground of the vehicle tests. Registered by the tests that
+// use them, never by the game.
 #include <string>
 
 #include "engine/object/GameObject.h"
