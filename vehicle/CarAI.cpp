@@ -128,9 +128,9 @@ bool CarControl::CarAI() {
     return true;
 }
 
-float CarControl::CurrentWayPointTopSpeed() const {
+float CarControl::CurrentWayPointTopSpeed(float grip) const {
     const float factor = WayPointsSpeedFactorAt(GameManager::trackNum, GameManager::isReversalTrack, currentWaypoint);
-    float limit = topSpeed * factor + 10.0f;
+    float limit = topSpeed * factor * grip + 10.0f;
     if (carNitro) limit += nitroSpeed;
     return limit;
 }

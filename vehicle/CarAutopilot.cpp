@@ -54,10 +54,7 @@ void CarControl::AutopilotLimitSpeed(float speed) {
     brakeKey = false;
     const float* pool = SlotNitro();
     carNitro = pool && *pool >= AUTO_NITRO_AT && GameScenceState::GetCurrentState() == GameScenceState::GameState::GAME_PLAY_STATE;
-    const float factor = WayPointsSpeedFactorAt(GameManager::trackNum, GameManager::isReversalTrack, currentWaypoint);
-    float limit = topSpeed * factor * AutopilotCornerFactor() + 10.0f;
-    if (carNitro) limit += nitroSpeed;
-    if (!nitroAffectNoOver && speed > limit + 10.0f) {
+    if (!nitroAffectNoOver && speed > CurrentWayPointTopSpeed(AutopilotCornerFactor()) + 10.0f) {
         brakeKey = true;
         accelKey = false;
     }

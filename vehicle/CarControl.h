@@ -221,7 +221,8 @@ public:
     // line while it passes.
     engine::Vector3 AutopilotAim(const engine::Vector3& onLine) const;
     bool AutopilotDrives() const { return autopilot && isAI && !isRaceFinish; }
-    float CurrentWayPointTopSpeed() const;
+    // km/h; `grip` raises the line's share of the top speed (the autopilot's corners).
+    float CurrentWayPointTopSpeed(float grip = 1.0f) const;
     void CarAutoNitro();
     void NextWaypoint();
     int GetNextWayPoints() const;
