@@ -144,6 +144,8 @@ public:
     static void GeneratePlayerCar();
     // The player's row of car `car`: its table row with the stored upgrades, no card effects.
     static void BuildPlayerRow(int car);
+    // The same row for the upgrade levels `levels` (by upgrade type), stored or not.
+    static PerformanceRow UpgradedRow(int car, const std::array<int, UPDATE_TYPE_COUNT>& levels);
     static void CareerGenerateAICar(int level);
     static void QuickRaceGenerateAICar(int level);
     static void RandSelect(int n, int m, int spec);

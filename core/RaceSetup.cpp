@@ -121,12 +121,17 @@ void GameManager::GeneratePlayerCar() {
 
 void GameManager::BuildPlayerRow(int car) {
     car = std::clamp(car, 0, CAR_MODEL_COUNT - 1);
+    std::array<int, UPDATE_TYPE_COUNT> levels{};
+    for (int t = 0; t < UPDATE_TYPE_COUNT; ++t) levels[t] = GameData::ReadCarUpdateLevel(car, t);
     // Start from the plain car row: earlier upgrades and cards of this car are dropped.
-    PerformanceRow& row = currentCarPerformaceParameter[car];
-    row = carPerformanceParameter[car];
+    currentCarPerformaceParameter[car] = UpgradedRow(car, levels);
+}
 
+GameManager::PerformanceRow GameManager::UpgradedRow(int car, const std::array<int, UPDATE_TYPE_COUNT>& levels) {
+    car = std::clamp(car, 0, CAR_MODEL_COUNT - 1);
+    PerformanceRow row = carPerformanceParameter[car];
     const auto& U = carTypeUpdateLevel[car];
-    auto L = [car](int type) { return GameData::ReadCarUpdateLevel(car, type); };
+    auto L = [&levels, &U](int type) { return std::clamp(levels[type], 0, static_cast<int>(U[type].size()) - 1); };
     row[ROW_MAX_TORQUE] = U[1][L(1)];
     row[ROW_TOP_SPEED] = U[0][L(0)];
     row[ROW_TYRE_GRIP] = U[5][L(5)];
@@ -136,6 +141,7 @@ void GameManager::BuildPlayerRow(int car) {
     row[ROW_MINIMUM_TURN] *= (1.0f + turning);
     // Handling (type 3): 10 at level 0 down to 8 at the top, so grip grows up to x1.25.
     row[ROW_TYRE_GRIP] *= 10.0f / U[3][L(3)];
+    return row;
 }
 
 void GameManager::RandSelect(int n, int m, int spec) {

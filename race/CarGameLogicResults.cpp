@@ -215,7 +215,8 @@ engine::Routine CarGameLogic::Wait(float time, int type) {
 }
 
 void CarGameLogic::FinishRollNum(int Coins, int SetType) {
-    const RaceRewards::CountUpFrame frame = RaceRewards::CountUp(Coins, getRewards, currentAddRewards);
+    const RaceRewards::CountUpFrame frame =
+        RaceRewards::CountUp(Coins, getRewards, currentAddRewards, RaceRewards::CountUpStep(Coins, Time::deltaTime()));
     if (REWARD_LINE < static_cast<int>(ShowResultObjectNum.size()) && ShowResultObjectNum[REWARD_LINE])
         ShowResultObjectNum[REWARD_LINE]->show(frame.shown, RESULT_DEPTH, Align::Right);
     if (!frame.done) return;

@@ -190,8 +190,8 @@ void CarGameLogic::SpawnCars() {
             car->carRigidbody->SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
         }
         car->useObstacleAvoidance = false;
-        // On autopilot the computer driver keeps the wheel of the player's car.
-        car->isAI = autopilot;
+        // On autopilot the computer driver keeps the wheel of the player's car, under its caps.
+        car->isAI = car->autopilot = autopilot;
     }
     for (int i = 0; i < GameManager::numPlayers; ++i)
         if (CarControl* car = GameManager::AllPlayer[i].carControlScripts.get()) car->useObstacleAvoidance = false;

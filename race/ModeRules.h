@@ -43,8 +43,12 @@ inline KnockoutOutcome DecideKnockout(int lastCarId, int numPlayers) {
 // The gates' speeds as first set (50 m/s, +15 a topic, growing by 25 and then 90% of that per
 // gate) ask more than any of our cars holds over a lap: the starting car averages about 48 m/s,
 // the fastest about 86 m/s against the last topic's opening 95. Scaled to our cars, so that each
-// topic's distances are within reach of the car a player has by then.
-inline constexpr float SURVIVAL_SPEED_SCALE = 0.5f;
+// topic's distances are within reach of the car a player has by then. The scale is the largest
+// (in steps of 0.025) at which the starting car without upgrades, held to a player's speed caps,
+// still passes the first survival level (level 3) at a first try on more than nine in ten menu
+// timings (93% of 96): the first levels must be passable without the shop. At 0.55 it fails one
+// in two; the later survival levels are easier for the cars a player has by then.
+inline constexpr float SURVIVAL_SPEED_SCALE = 0.525f;
 
 // Survival speed (distance units per second) when play begins.
 inline float SurvivalStartSpeed(bool quickRace, int currentPass, int currentSelectLevel) {

@@ -1,5 +1,7 @@
 #include "race/RaceRewards.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -45,12 +47,12 @@ int RaceRewards::PayRaceCoins(int reward, int betResult) {
     return GameManager::playerConis;
 }
 
-RaceRewards::CountUpFrame RaceRewards::CountUp(int coins, float& shownReward, int& current) {
+RaceRewards::CountUpFrame RaceRewards::CountUp(int coins, float& shownReward, int& current, int step) {
     const float target = static_cast<float>(coins) + shownReward;
     CountUpFrame frame;
     if (static_cast<float>(current) < target) {
         frame.shown = current;
-        current += COUNT_UP_STEP;
+        current = ClampedSum(static_cast<long long>(current) + std::max(step, 1));
     }
     if (static_cast<float>(current) >= target) {
         frame.shown = static_cast<int>(target);
@@ -58,4 +60,12 @@ RaceRewards::CountUpFrame RaceRewards::CountUp(int coins, float& shownReward, in
         frame.done = true;
     }
     return frame;
+}
+
+int RaceRewards::CountUpStep(int coins, float frameTime) {
+    if (!(frameTime > 0.0f) || coins <= 0) return COUNT_UP_STEP;
+    // Whole frames in the count's time (a frame of 1/60 s in float is a hair longer than that).
+    const double frames = std::max(1.0, std::floor(static_cast<double>(COUNT_UP_SECONDS) / frameTime + 1e-3));
+    const double perFrame = std::ceil(static_cast<double>(coins) / frames);
+    return std::max(COUNT_UP_STEP, static_cast<int>(perFrame));
 }

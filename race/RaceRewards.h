@@ -9,7 +9,9 @@ public:
     static constexpr int LABEL_BET_WON = 8;
     static constexpr int LABEL_BET_LOST = 9;
     static constexpr int LABEL_NO_BET = 10;
-    static constexpr int COUNT_UP_STEP = 7;  // coins added to the shown number per frame
+    static constexpr int COUNT_UP_STEP = 7;  // coins added to the shown number per frame, at least
+    // A count takes no longer than this (seconds): a large sum climbs in bigger steps.
+    static constexpr float COUNT_UP_SECONDS = 1.0f;
 
     static constexpr std::array<int, 4> betLossPerCent{2, 0, 0, 0};
 
@@ -24,12 +26,15 @@ public:
     // restart nor the next race pays it again. Returns the new balance.
     static int PayRaceCoins(int reward, int betResult);
 
-    // One frame of the count-up towards target = coins + shownReward: shows `current` and adds the
-    // step while below; once it reaches the target the target is shown, shownReward becomes the
+    // One frame of the count-up towards target = coins + shownReward: shows `current` and adds
+    // `step` while below; once it reaches the target the target is shown, shownReward becomes the
     // target and the count is done. A count that starts at or past the target ends at once.
     struct CountUpFrame {
         int shown = 0;
         bool done = false;
     };
-    static CountUpFrame CountUp(int coins, float& shownReward, int& current);
+    static CountUpFrame CountUp(int coins, float& shownReward, int& current, int step = COUNT_UP_STEP);
+    // The step of a frame `frameTime` seconds long that counts `coins` within COUNT_UP_SECONDS,
+    // never below COUNT_UP_STEP.
+    static int CountUpStep(int coins, float frameTime);
 };

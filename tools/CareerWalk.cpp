@@ -1,17 +1,27 @@
 // The career walk: plays the career from a fresh store as a careful player would, on the real
-// loop on the manual clock. Each level in order goes through the shop (its own buttons: a car that
-// is a real step up once the coins reach it, the cheapest next upgrades of the selected car, cards
-// on a retry when they help the mode; no bets, which pay only a first place and lose the stake
-// otherwise), then the race with the autopilot at the player's wheel, then the results' own
-// continue (or the back key's way out after a failed race). Prints one table row a level and a
-// summary; exits 1 when a level is not passed within the allowed tries.
+// loop on the manual clock. Each level in order goes through the shop (its own buttons: the
+// upgrade with the most effect per coin while it does more than saving up, a new car once one is
+// clearly faster and the coins reach it, cards on a retry when they help the mode), then the race
+// with the autopilot at the player's wheel (held to the player's own speed caps), then the
+// results' own continue (or the back key's way out after a failed race). After a failed try it
+// replays the best-paying level passed so far until the shop's planned purchases are affordable,
+// betting on such a replay when that level was passed with the best grade; races are otherwise
+// not bet on (a bet pays only the best grade and loses the stake otherwise). Prints one table row
+// a race, with the coins it paid (reward, pickups, bet) and spent in the shop, and a summary;
+// exits 1 when a level is not passed within the allowed tries (or the pickups pay too much).
 //
 //   torvane_career_walk [--levels 0-47] [--tries 3] [--seed 1] [--data-dir DIR] [--keep-going [--play-locked]]
-//   Diagnosis: --garage C:U, --no-shop, --cards, --car-step KMH.
+//   Checks: --pickups-at-most PERCENT (of a race's silver reward).
+//   Diagnosis: --garage C:U or C:UUUUU, --no-shop, --no-replays, --cards, --faster PERCENT.
+//   The seed sets how long the player lingers in the menus, and so the race set-up's draws.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -49,6 +59,10 @@ constexpr int kFps = 60;
 // A race that has not shown its results after this much game time is stuck.
 constexpr int kRaceFrameLimit = 60 * 60 * kFps;
 constexpr int kSceneFrameLimit = 10 * kFps;
+// Replays for coins before one try of a level, at most.
+constexpr int kMaxReplays = 40;
+// The stake on a level replayed for coins that was passed with the best grade (the largest bet).
+constexpr int kSureBet = 1000;
 
 const char* const kModeNames[] = {"race", "trial", "knockout", "survival", "online"};
 
@@ -65,11 +79,6 @@ bool WaitForScene(const std::string& name) {
         }
     }
     return false;
-}
-
-int CarTopSpeed(int car) {
-    const int level = std::clamp(GameData::ReadCarUpdateLevel(car, 0), 0, Shop::UPDATE_GRADE_COUNT);
-    return static_cast<int>(GM::carTypeUpdateLevel[car][0][level]);
 }
 
 std::string CarText(int car) {
@@ -100,56 +109,138 @@ bool ShowCar(Shop& shop, int car) {
 const char* const kUpgradeButtons[] = {"TopSpeedButtonUIOnClick", "AccButtonUIOnClick", "NitroButtonUIOnClick",
                                        "HandlingButtonUIOnClick", "TyreButtonUIOnClick"};
 
-// The cheapest next upgrade of `car`; all types cost the same per level, so the lowest level
-// first, top speed before acceleration before nitro before handling before tyres.
-int NextUpgrade(int car) {
-    int best = -1, bestLevel = Shop::UPDATE_GRADE_COUNT;
-    for (int t = 0; t < Shop::UPGRADE_TYPE_COUNT; ++t) {
-        const int level = GameData::ReadCarUpdateLevel(car, t);
-        if (level < bestLevel) best = t, bestLevel = level;
-    }
-    return best;
-}
-
 struct Purchase {
     std::vector<std::string> bought;
 };
 
-int MaxTopSpeed(int car) { return static_cast<int>(GM::carTypeUpdateLevel[car][0][Shop::UPDATE_GRADE_COUNT]); }
+using Levels = std::array<int, GM::UPDATE_TYPE_COUNT>;
 
-// The step in top speed that makes a car worth saving for (km/h).
-int carStep = 20;
-
-// The car worth saving for: the cheapest one whose stock top speed is a real step above what the
-// selected car reaches fully upgraded; cars in between are skipped.
-int CarToSaveFor(int selected) {
-    for (int car = selected + 1; car < CONSTS::PLAYER_CAR_COUNT; ++car)
-        if (!Shop::IsOwned(car) && static_cast<int>(GM::carTypeUpdateLevel[car][0][0]) >= MaxTopSpeed(selected) + carStep)
-            return car;
-    return -1;
+Levels StoredLevels(int car) {
+    Levels levels{};
+    for (int t = 0; t < GM::UPDATE_TYPE_COUNT; ++t) levels[t] = GameData::ReadCarUpdateLevel(car, t);
+    return levels;
 }
 
-// The car page and the upgrade page: the car worth saving for once the coins reach it, then the
-// cheapest next upgrades of the selected car while they are affordable.
+// A car's pace: minus the logarithm of its lap time, up to a constant, so that a difference of
+// pace is the fraction of a lap gained (0.05: a lap 5% faster). Fitted (to 1.3%) to the
+// autopilot's best laps in the first topic's five time trials with each car stock, fully upgraded
+// and with one upgrade type at the top: lap time goes with top speed^-0.56, grip^-0.17 and
+// torque^-0.05, and falls by 0.11% for each km/h of nitro speed; the tyres' turning showed none.
+float Pace(int car, const Levels& levels) {
+    const GM::PerformanceRow row = GM::UpgradedRow(car, levels);
+    return 0.56f * std::log(row[GM::ROW_TOP_SPEED]) + 0.17f * std::log(row[GM::ROW_TYRE_GRIP]) +
+           0.05f * std::log(row[GM::ROW_MAX_TORQUE]) + 0.0011f * row[GM::ROW_NITRO_SPEED];
+}
+
+struct Offer {
+    int what = -1;      // an upgrade type or a car; -1 none
+    int price = 0;
+    float perCoin = 0;  // pace per coin
+};
+
+// The next upgrade of `car` at levels `now` with the most pace per coin; none when every type is
+// at the top.
+Offer BestUpgrade(int car, const Levels& now) {
+    Offer best;
+    const float pace = Pace(car, now);
+    for (int t = 0; t < Shop::UPGRADE_TYPE_COUNT; ++t) {
+        if (now[t] >= Shop::UPDATE_GRADE_COUNT) continue;
+        Levels next = now;
+        ++next[t];
+        const int price = Shop::carTypeUpdateNeedMoneyLevel[car][t][now[t]];
+        const float perCoin = (Pace(car, next) - pace) / static_cast<float>(price);
+        if (best.what < 0 || perCoin > best.perCoin) best = {t, price, perCoin};
+    }
+    return best;
+}
+
+// The lap a new car must gain over the selected one, both with every upgrade, to be worth saving
+// for (a fraction).
+float clearlyFaster = 0.05f;
+
+constexpr Levels kTopLevels{Shop::UPDATE_GRADE_COUNT, Shop::UPDATE_GRADE_COUNT, Shop::UPDATE_GRADE_COUNT,
+                            Shop::UPDATE_GRADE_COUNT, Shop::UPDATE_GRADE_COUNT, 0};
+
+int UpgradesCost(int car) {
+    int sum = 0;
+    for (int t = 0; t < Shop::UPGRADE_TYPE_COUNT; ++t)
+        for (int l = 0; l < Shop::UPDATE_GRADE_COUNT; ++l) sum += Shop::carTypeUpdateNeedMoneyLevel[car][t][l];
+    return sum;
+}
+
+// The coins the upgrades of `car` cost, bought by most pace per coin, until it is as fast as
+// `pace`; 0 when it is already.
+int CatchUpCost(int car, float pace) {
+    Levels levels{};
+    int sum = 0;
+    for (Offer up = BestUpgrade(car, levels); up.what >= 0 && Pace(car, levels) < pace; up = BestUpgrade(car, levels)) {
+        sum += up.price;
+        ++levels[up.what];
+    }
+    return sum;
+}
+
+// The car worth saving for: of the cars not owned that, with every upgrade, go clearly further
+// than the selected car can, the one with the most of that gain per coin (its price and its
+// upgrades). Its price in the offer is what to hold before buying it: the car, and the upgrades
+// that make it as fast as the selected car is now (a player does not change to a slower car).
+Offer CarToSaveFor(int selected, const Levels& levels) {
+    Offer best;
+    const float now = Pace(selected, levels);
+    const float reach = Pace(selected, kTopLevels);
+    for (int car = 0; car < CONSTS::PLAYER_CAR_COUNT; ++car) {
+        if (Shop::IsOwned(car)) continue;
+        const float gain = Pace(car, kTopLevels) - reach;
+        if (gain < clearlyFaster) continue;
+        const float perCoin = gain / static_cast<float>(Shop::CarTypePrice[car] + UpgradesCost(car));
+        if (best.what < 0 || perCoin > best.perCoin) best = {car, Shop::CarTypePrice[car] + CatchUpCost(car, now), perCoin};
+    }
+    return best;
+}
+
+// The upgrade of the selected car at `levels` the shop buys next: the one with the most pace per
+// coin while it does more per coin than the car worth saving for; none else.
+Offer UpgradeWorthBuying(int selected, const Levels& levels) {
+    const Offer up = BestUpgrade(selected, levels);
+    const Offer saving = CarToSaveFor(selected, levels);
+    return up.what >= 0 && (saving.what < 0 || up.perCoin >= saving.perCoin) ? up : Offer{};
+}
+
+// The coins the shop means to spend on the selected car: the upgrades it would buy one after
+// another; with none left, what to hold for the car worth saving for.
+int PlannedSpend(int selected) {
+    Levels levels = StoredLevels(selected);
+    int sum = 0;
+    for (Offer up = UpgradeWorthBuying(selected, levels); up.what >= 0; up = UpgradeWorthBuying(selected, levels)) {
+        sum += up.price;
+        ++levels[up.what];
+    }
+    if (sum > 0) return sum;
+    const Offer saving = CarToSaveFor(selected, levels);
+    return saving.what >= 0 ? saving.price : 0;
+}
+
+// The car page and the upgrade page: the car worth saving for once the coins reach it; then the
+// upgrades of the selected car with the most pace per coin, each while it is affordable and does
+// more per coin than the car worth saving for (else the coins are kept for that car).
 void ShopCarAndUpgrades(Shop& shop, Purchase& out) {
     const int selected = shop.nowSelectCar;
-    const int next = CarToSaveFor(selected);
-    if (next >= 0 && GM::playerConis >= Shop::CarTypePrice[next] && ShowCar(shop, next)) {
+    const Offer next = CarToSaveFor(selected, StoredLevels(selected));
+    if (next.what >= 0 && GM::playerConis >= next.price && ShowCar(shop, next.what)) {
         Press(&shop.gameObject(), "ShopBuyButtonUIOnClick");
-        if (Shop::IsOwned(next)) out.bought.push_back("car " + std::to_string(next));
+        if (Shop::IsOwned(next.what)) out.bought.push_back("car " + std::to_string(next.what));
     }
     if (!Shop::IsOwned(shop.nowSelectCar)) ShowCar(shop, selected);
     const int car = shop.nowSelectCar;
     Press(&shop.gameObject(), "ShopUpgradeButtonUIOnClick", kFps / 2);
     while (true) {
-        const int type = NextUpgrade(car);
-        if (type < 0) break;
-        const int level = GameData::ReadCarUpdateLevel(car, type);
-        if (GM::playerConis < Shop::carTypeUpdateNeedMoneyLevel[car][type][level]) break;
-        Press(&shop.gameObject(), kUpgradeButtons[type]);
+        const Offer up = UpgradeWorthBuying(car, StoredLevels(car));
+        if (up.what < 0 || GM::playerConis < up.price) break;
+        const int level = GameData::ReadCarUpdateLevel(car, up.what);
+        Press(&shop.gameObject(), kUpgradeButtons[up.what]);
         Press(&shop.gameObject(), "UpdateBtnOnClick");
-        if (GameData::ReadCarUpdateLevel(car, type) != level + 1) break;  // the shop refused
-        out.bought.push_back("up" + std::to_string(type) + ":" + std::to_string(level + 1));
+        if (GameData::ReadCarUpdateLevel(car, up.what) != level + 1) break;  // the shop refused
+        out.bought.push_back("up" + std::to_string(up.what) + ":" + std::to_string(level + 1));
     }
     Press(&shop.gameObject(), "ShopCarButtonUIOnClick", kFps / 2);
 }
@@ -179,6 +270,7 @@ struct Result {
     bool ran = false;
     int grade = 3, place = 0;
     float value = 0;
+    int pickups = 0, bet = 0;  // coins the race paid besides its reward
 };
 
 Result Race() {
@@ -196,6 +288,8 @@ Result Race() {
     const engine::Json report = RaceReport::Report();
     r.grade = report["grade"].get<int>();
     r.place = report["cars"][0]["place"].get<int>();
+    r.pickups = report["pickUpCoins"].get<int>();
+    r.bet = report["bet"].get<int>();
     if (GameObject* o = GameObject::FindWithTag("CarGameLogic"))
         if (auto* logic = o->GetComponent<CarGameLogic>()) r.value = logic->finishGradeValue;
     return r;
@@ -226,27 +320,113 @@ std::string ValueText(GameMode::Mode mode, const Result& r) {
     return buf;
 }
 
+struct Options {
+    bool noShop = false, alwaysCards = false, replays = true;
+    int tries = 3;
+};
+
+// What one race of a level did: its result, and the coins it paid and cost.
+struct Play {
+    Result r;
+    int reward = 0, spent = 0;
+    std::vector<std::string> bought;
+};
+
+std::mt19937 menuTime;  // how long the player lingers in the menus (the seed of the walk)
+
+// One race of `level`, from the level screen to the menu again: the shop (unless `noShop`), cards
+// on try `attempt` > 1 or always, a bet of `bet` coins, the race, and the way out.
+std::optional<Play> PlayLevel(int level, int attempt, int bet, const Options& o) {
+    // A player lingers in the menus for a while; the race set-up seeds its draws from the game time.
+    Frames(static_cast<int>(menuTime() % static_cast<unsigned>(3 * kFps)));
+    const int topic = level / CONSTS::EVERY_PASS_LEVEL_COUNT, index = level % CONSTS::EVERY_PASS_LEVEL_COUNT;
+    // The level screen, then the briefing's car button.
+    GM::currentPass = topic;
+    GM::selectLevel = index;
+    GM::CareerGenerateRaceInfo(level);
+    GM::nextLoadScence = "Shop";
+    GM::inShopType = 1;
+    GM::ModeType = GM::MODETYPE::CAREER;
+    AudioController::stopAllSounds();
+    engine::SceneManager::LoadScene("LoadScence");
+    Shop* shop = WaitForScene("Shop") ? FindShop() : nullptr;
+    if (!shop) {
+        std::fprintf(stderr, "torvane_career_walk: the shop did not load\n");
+        return std::nullopt;
+    }
+    Play play;
+    const int coinsInShop = GM::playerConis;
+    Purchase p;
+    if (!o.noShop) ShopCarAndUpgrades(*shop, p);
+    Press(&shop->gameObject(), "ShopContinueButtonUIOnClick", kFps / 2);  // to the card page
+    if (auto* cards = GameObject::FindObjectOfType<CardUI>()) {
+        if ((attempt > 1 && !o.noShop) || o.alwaysCards)
+            ShopCards(*cards, GameMode::GetGameMode(), o.alwaysCards || attempt == o.tries, p);
+        for (int b = 0; b < bet / 100 && GM::playerConis >= 100; ++b) Press(&cards->gameObject(), "BetAddBtnOnClick", 1);
+        if (GM::playerBetNum > 0) p.bought.push_back("bet " + std::to_string(GM::playerBetNum));
+    }
+    play.bought = p.bought;
+    play.spent = coinsInShop - GM::playerConis;
+    // On the card page the continue button starts the race.
+    Press(&shop->gameObject(), "ShopContinueButtonUIOnClick", 1);
+    play.r = Race();
+    if (!play.r.ran) {
+        std::fprintf(stderr, "torvane_career_walk: level %d did not finish\n", level);
+        return std::nullopt;
+    }
+    if (play.r.grade < 3) play.reward = static_cast<int>(GM::LevelThirdGradereward[level][play.r.grade]);
+    LeaveRace(play.r.grade < 3);
+    return play;
+}
+
+// The level worth replaying for coins: of the levels passed, the one paying the most for the
+// grade it was passed with; of equals a time trial (alone on the track, the surest), then the later.
+int BestPayingLevel(int below) {
+    int best = -1;
+    float pay = 0;
+    bool trial = false;
+    for (int level = 0; level < below; ++level) {
+        const int grade = GameData::ReadLevelGetGrade(level);
+        if (grade < 0 || grade > 2) continue;
+        const float p = GM::LevelThirdGradereward[level][grade];
+        const bool t = GM::LevelMode[level] == static_cast<int>(GameMode::Mode::TIME_TRIAL);
+        if (p > pay || (p == pay && (t || !trial))) best = level, pay = p, trial = t;
+    }
+    return best;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string levels = "0-47";
-    int tries = 3;
+    Options opt;
     int seed = 1;
     std::string dataDir;
-    bool keepGoing = false, playLocked = false, noShop = false, alwaysCards = false;
+    bool keepGoing = false, playLocked = false, noReplays = false;
     std::string garage;
     CLI::App cli{"torvane career walk: the career from a fresh store with the autopilot"};
     cli.add_option("--levels", levels, "First and last level, A-B (default 0-47)");
-    cli.add_option("--tries", tries, "Tries allowed per level (default 3)")->check(CLI::Range(1, 20));
-    cli.add_option("--seed", seed, "Seed of the game's random generator");
+    cli.add_option("--tries", opt.tries, "Tries allowed per level (default 3)")->check(CLI::Range(1, 20));
+    cli.add_option("--seed", seed, "Seed of the game's random generator and of the time spent in the menus");
     cli.add_option("--data-dir", dataDir, "Folder of the store (default: a fresh temporary folder)");
     cli.add_flag("--keep-going", keepGoing, "Go on to the next level after a level that was not passed");
     cli.add_flag("--play-locked", playLocked, "With --keep-going, also play levels the store has not unlocked");
-    cli.add_option("--garage", garage, "Diagnosis: start owning car C with every upgrade at level U (C:U)");
-    cli.add_flag("--no-shop", noShop, "Diagnosis: buy nothing; race the car the store holds");
-    cli.add_option("--car-step", carStep, "Top speed a new car must add over the selected one, km/h (default 20)");
-    cli.add_flag("--cards", alwaysCards, "Diagnosis: cards on every try, with any coins");
+    cli.add_option("--garage", garage,
+                   "Diagnosis: start owning car C with every upgrade at level U (C:U), or each type at its own (C:UUUUU)");
+    cli.add_flag("--no-shop", opt.noShop, "Diagnosis: buy nothing; race the car the store holds");
+    cli.add_flag("--no-replays", noReplays, "Never replay a passed level for coins after a failed try");
+    float faster = clearlyFaster * 100.0f;
+    cli.add_option("--faster", faster,
+                   "Lap a new car, fully upgraded, must gain over the selected one to be saved for, percent (default 5)")
+        ->check(CLI::Range(0.0f, 100.0f));
+    cli.add_flag("--cards", opt.alwaysCards, "Diagnosis: cards on every try, with any coins");
+    float pickupsAtMost = 0;
+    cli.add_option("--pickups-at-most", pickupsAtMost,
+                   "Fail when a race's pickups pay more than this percent of its level's silver reward");
     CLI11_PARSE(cli, argc, argv);
+    clearlyFaster = faster / 100.0f;
+    opt.replays = !noReplays;
+    menuTime.seed(static_cast<unsigned>(seed));
 
     int first = 0, last = 47;
     if (std::sscanf(levels.c_str(), "%d-%d", &first, &last) != 2 || first < 0 || last > 47 || first > last) {
@@ -282,73 +462,76 @@ int main(int argc, char** argv) {
     }
 
     if (!garage.empty()) {
-        int car = 0, up = 0;
-        if (std::sscanf(garage.c_str(), "%d:%d", &car, &up) != 2 || car < 0 || car >= CONSTS::PLAYER_CAR_COUNT ||
-            up < 0 || up > Shop::UPDATE_GRADE_COUNT) {
-            std::fprintf(stderr, "torvane_career_walk: --garage wants C:U with C 0..7 and U 0..4\n");
+        int car = 0;
+        char ups[8] = {};
+        bool ok = std::sscanf(garage.c_str(), "%d:%7s", &car, ups) == 2 && car >= 0 && car < CONSTS::PLAYER_CAR_COUNT;
+        const std::string u = ups;
+        ok = ok && (u.size() == 1 || u.size() == static_cast<size_t>(Shop::UPGRADE_TYPE_COUNT));
+        for (char c : u) ok = ok && c >= '0' && c <= '0' + Shop::UPDATE_GRADE_COUNT;
+        if (!ok) {
+            std::fprintf(stderr, "torvane_career_walk: --garage wants C:U or C:UUUUU with C 0..7 and U 0..4\n");
             return 2;
         }
         GameData::SaveOwnCar(GameData::ReadOwnCar() | Shop::CarTypeValue[car]);
         GameData::SaveSelectCar(car);
-        for (int t = 0; t < Shop::UPGRADE_TYPE_COUNT; ++t) GameData::SaveCarUpdateLevel(car, t, up);
+        for (int t = 0; t < Shop::UPGRADE_TYPE_COUNT; ++t) GameData::SaveCarUpdateLevel(car, t, u[u.size() == 1 ? 0 : t] - '0');
     }
 
-    std::printf("%-5s %-9s %-6s %5s %-10s %5s %8s %8s  %-14s %s\n", "level", "mode", "track", "tries", "result",
-                "grade", "coins", "after", "car", "bought");
-    int passed = 0, races = 0, stalled = -1;
+    // One row a race: reward + pickups + bet - spent takes the coins before it to the coins after.
+    std::printf("%-5s %-9s %-6s %3s %-10s %5s %6s %6s %7s %5s %6s %7s %7s  %-11s %s\n", "level", "mode", "track",
+                "try", "result", "grade", "silver", "reward", "pickups", "bet", "spent", "coins", "after", "car",
+                "bought");
+    int passed = 0, races = 0, replays = 0, stalled = -1;
+    // The race whose pickups came nearest to (or furthest past) its level's silver reward.
+    float worstShare = 0;
+    int worstLevel = -1, worstPickups = 0;
+    // Plays one race of `level` and prints its row; "+" marks a replay for coins.
+    auto race = [&](int level, int attempt, bool replay) -> std::optional<Result> {
+        const int before = GM::playerConis;
+        // A level replayed for coins that was passed with the best grade is one to bet on.
+        const int bet = replay && GameData::ReadLevelGetGrade(level) == 0 ? kSureBet : 0;
+        const std::optional<Play> p = PlayLevel(level, attempt, bet, opt);
+        if (!p) return std::nullopt;
+        ++races;
+        replays += replay;
+        const int silver = static_cast<int>(GM::LevelThirdGradereward[level][1]);
+        const float share = static_cast<float>(p->r.pickups) / static_cast<float>(silver);
+        if (worstLevel < 0 || share > worstShare) worstShare = share, worstLevel = level, worstPickups = p->r.pickups;
+        std::string list;
+        for (const auto& b : p->bought) list += (list.empty() ? "" : ",") + b;
+        char track[16];
+        std::snprintf(track, sizeof track, "%d%s", GM::LevelTrackIndex[level], GM::LevelIsReverse[level] ? "r" : "");
+        const std::string name = std::to_string(level) + (replay ? "+" : "");
+        std::printf("%-5s %-9s %-6s %3d %-10s %5d %6d %6d %7d %5d %6d %7d %7d  %-11s %s\n", name.c_str(),
+                    kModeNames[GM::LevelMode[level]], track, attempt,
+                    ValueText(static_cast<GameMode::Mode>(GM::LevelMode[level]), p->r).c_str(), p->r.grade, silver,
+                    p->reward, p->r.pickups, p->r.bet, p->spent, before, GM::playerConis,
+                    CarText(GameData::ReadSelectCar()).c_str(), list.c_str());
+        const int expected = before + p->reward + p->r.pickups + p->r.bet - p->spent;
+        if (expected != GM::playerConis)
+            std::printf("      (the coins do not add up: %d held, %d expected)\n", GM::playerConis, expected);
+        std::fflush(stdout);
+        return p->r;
+    };
     for (int level = first; level <= last; ++level) {
         const int topic = level / CONSTS::EVERY_PASS_LEVEL_COUNT, index = level % CONSTS::EVERY_PASS_LEVEL_COUNT;
         const bool open = GameData::ReadTopicUnlock() >= topic && GameData::ReadLevelUnlock(topic) >= index ||
                           (keepGoing && playLocked);
-        const int coinsBefore = GM::playerConis;
-        Result r;
-        int t = 0;
-        std::vector<std::string> bought;
-        for (t = 1; open && t <= tries; ++t) {
-            // The level screen, then the briefing's car button.
-            GM::currentPass = topic;
-            GM::selectLevel = index;
-            GM::CareerGenerateRaceInfo(level);
-            GM::nextLoadScence = "Shop";
-            GM::inShopType = 1;
-            GM::ModeType = GM::MODETYPE::CAREER;
-            AudioController::stopAllSounds();
-            engine::SceneManager::LoadScene("LoadScence");
-            Shop* shop = WaitForScene("Shop") ? FindShop() : nullptr;
-            if (!shop) {
-                std::fprintf(stderr, "torvane_career_walk: the shop did not load\n");
-                return 2;
+        if (!open) std::printf("%-5d locked\n", level);
+        int grade = 3;
+        for (int t = 1; open && t <= opt.tries && grade >= 3; ++t) {
+            // After a failed try, replay the best-paying level passed so far until the shop's
+            // planned purchases are affordable.
+            const int grind = BestPayingLevel(level);
+            for (int k = 0; t > 1 && opt.replays && !opt.noShop && grind >= 0 && k < kMaxReplays; ++k) {
+                if (GM::playerConis >= PlannedSpend(GameData::ReadSelectCar())) break;
+                if (!race(grind, 1, true)) return 2;
             }
-            Purchase p;
-            if (!noShop) ShopCarAndUpgrades(*shop, p);
-            Press(&shop->gameObject(), "ShopContinueButtonUIOnClick", kFps / 2);  // to the card page
-            if ((t > 1 && !noShop) || alwaysCards)
-                if (auto* cards = GameObject::FindObjectOfType<CardUI>())
-                    ShopCards(*cards, GameMode::GetGameMode(), alwaysCards || t == tries, p);
-            for (auto& b : p.bought) bought.push_back(b);
-            // On the card page the continue button starts the race.
-            Press(&shop->gameObject(), "ShopContinueButtonUIOnClick", 1);
-            r = Race();
-            ++races;
-            if (!r.ran) {
-                std::fprintf(stderr, "torvane_career_walk: level %d did not finish\n", level);
-                return 2;
-            }
-            LeaveRace(r.grade < 3);
-            if (r.grade < 3) break;
+            const std::optional<Result> r = race(level, t, false);
+            if (!r) return 2;
+            grade = r->grade;
         }
-        const int used = std::min(t, tries);
-        const int car = GameData::ReadSelectCar();
-        std::string list;
-        for (const auto& b : bought) list += (list.empty() ? "" : ",") + b;
-        char track[16];
-        std::snprintf(track, sizeof track, "%d%s", GM::LevelTrackIndex[level], GM::LevelIsReverse[level] ? "r" : "");
-        std::printf("%-5d %-9s %-6s %5d %-10s %5d %8d %8d  %-14s %s\n", level,
-                    kModeNames[GM::LevelMode[level]], track, open ? used : 0,
-                    open ? ValueText(static_cast<GameMode::Mode>(GM::LevelMode[level]), r).c_str() : "locked", r.grade, coinsBefore, GM::playerConis,
-                    CarText(car).c_str(), list.c_str());
-        std::fflush(stdout);
-        if (open && r.grade < 3) {
+        if (open && grade < 3) {
             ++passed;
         } else {
             if (stalled < 0) stalled = level;
@@ -356,8 +539,13 @@ int main(int argc, char** argv) {
         }
     }
     const int count = last - first + 1;
-    std::printf("summary: %d of %d levels passed in %d races%s\n", passed, count, races,
-                stalled < 0 ? "" : (", stalled at level " + std::to_string(stalled)).c_str());
+    std::printf("summary: %d of %d levels passed in %d races (%d of them replays for coins)%s\n", passed, count,
+                races, replays, stalled < 0 ? "" : (", stalled at level " + std::to_string(stalled)).c_str());
+    const bool tooRich = pickupsAtMost > 0 && worstShare * 100.0f > pickupsAtMost;
+    if (worstLevel >= 0)
+        std::printf("pickups: at most %.0f%% of the level's silver reward in one race (level %d: %d of %d)%s\n",
+                    static_cast<double>(worstShare * 100.0f), worstLevel, worstPickups,
+                    static_cast<int>(GM::LevelThirdGradereward[worstLevel][1]), tooRich ? ", too many" : "");
     engine::Application::Shutdown();
-    return stalled < 0 ? 0 : 1;
+    return stalled < 0 && !tooRich ? 0 : 1;
 }

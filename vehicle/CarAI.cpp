@@ -90,12 +90,13 @@ void CarControl::FindRacingLines() {
 
 bool CarControl::CarAI() {
     AiLimitSpeed(Mathf::Round(carSpeed));
+    if (AutopilotDrives()) AutopilotPass();
     const int n = LineCount();
     if (currentWaypoint < 0 || currentWaypoint >= n) return false;
 
     const engine::Transform& t = transform();
     const Vector3 here = t.position();
-    target = waypoints[currentWaypoint];
+    target = AutopilotDrives() ? AutopilotAim(waypoints[currentWaypoint]) : waypoints[currentWaypoint];
     moveDirection = target - here;
     localTarget = t.InverseTransformPoint(target);
 
@@ -127,14 +128,18 @@ bool CarControl::CarAI() {
     return true;
 }
 
-float CarControl::CurrentWayPointTopSpeed() const {
+float CarControl::CurrentWayPointTopSpeed(float grip) const {
     const float factor = WayPointsSpeedFactorAt(GameManager::trackNum, GameManager::isReversalTrack, currentWaypoint);
-    float limit = topSpeed * factor + 10.0f;
+    float limit = topSpeed * factor * grip + 10.0f;
     if (carNitro) limit += nitroSpeed;
     return limit;
 }
 
 void CarControl::AiLimitSpeed(float speed) {
+    if (AutopilotDrives()) {
+        AutopilotLimitSpeed(carSpeed);  // the player's caps read the speed as it is
+        return;
+    }
     accelKey = true;
     brakeKey = false;
     CarAutoNitro();
@@ -162,7 +167,7 @@ void CarControl::CarAutoNitro() {
     if (!pool) return;
     float& n = *pool;
     const float burn = 10.0f * Time::deltaTime();
-    if (!carNitro && n >= 10.0f && GameScenceState::GetCurrentState() == GameScenceState::GameState::GAME_PLAY_STATE) {
+    if (!carNitro && n >= AUTO_NITRO_AT && GameScenceState::GetCurrentState() == GameScenceState::GameState::GAME_PLAY_STATE) {
         carNitro = carRealNitro = nitroAffectNoOver = true;
         startNitroTime = Time::time();
         n = std::max(0.0f, n - burn);

@@ -74,6 +74,11 @@ public:
     bool isAI = true;
     bool isRaceFinish = false;
     bool isOnline = false, isRemote = false;
+    // The computer driver holds the wheel of the player's car (the --autopilot runs): it works the
+    // player's keys, and the car keeps the player's speed caps and nitro until it finishes.
+    bool autopilot = false;
+    float passOffset = 0;     // metres right of the middle line the autopilot aims at; 0: its own line
+    float keepPassUntil = 0;  // game time before which it keeps the line or side it took to pass
     engine::Ref<UserControlInput> UserControlInputScripts;
     engine::Ref<CarGameLogic> CarGameLogicScripts;
     bool useObstacleAvoidance = true;
@@ -205,7 +210,19 @@ public:
     /// True when localTarget and targetAngle were just read for the current waypoint at this pose.
     bool CarAI();
     void AiLimitSpeed(float speed);
-    float CurrentWayPointTopSpeed() const;
+    // A computer car fires its nitro once its pool holds this much; the autopilot presses then too.
+    static constexpr float AUTO_NITRO_AT = 10.0f;
+    void AutopilotLimitSpeed(float speed);
+    // How much faster than the computer's line limit the autopilot takes a corner (1 or more).
+    float AutopilotCornerFactor() const;
+    // Decides whether the autopilot steers round a car ahead that holds it up, and on which side.
+    void AutopilotPass();
+    // Where the autopilot aims instead of `onLine`, the waypoint of its line: beside the middle
+    // line while it passes.
+    engine::Vector3 AutopilotAim(const engine::Vector3& onLine) const;
+    bool AutopilotDrives() const { return autopilot && isAI && !isRaceFinish; }
+    // km/h; `grip` raises the line's share of the top speed (the autopilot's corners).
+    float CurrentWayPointTopSpeed(float grip = 1.0f) const;
     void CarAutoNitro();
     void NextWaypoint();
     int GetNextWayPoints() const;

@@ -84,9 +84,9 @@ TEST(ModeRulesTest, KnockoutDecision) {
 
 TEST(ModeRulesTest, SurvivalSpeedAndDistance) {
     // Topic 2 of the career opens at 80, a quick race of difficulty 4 at 62, both scaled to our cars.
-    EXPECT_FLOAT_EQ(ModeRules::SurvivalStartSpeed(false, 2, 30), 40.0f);
-    EXPECT_FLOAT_EQ(ModeRules::SurvivalStartSpeed(true, 2, 4), 31.0f);
-    EXPECT_FLOAT_EQ(ModeRules::SurvivalStartAccSpeed(), 12.5f);
+    EXPECT_FLOAT_EQ(ModeRules::SurvivalStartSpeed(false, 2, 30), 80.0f * ModeRules::SURVIVAL_SPEED_SCALE);
+    EXPECT_FLOAT_EQ(ModeRules::SurvivalStartSpeed(true, 2, 4), 62.0f * ModeRules::SURVIVAL_SPEED_SCALE);
+    EXPECT_FLOAT_EQ(ModeRules::SurvivalStartAccSpeed(), 25.0f * ModeRules::SURVIVAL_SPEED_SCALE);
     EXPECT_FLOAT_EQ(ModeRules::AdvanceSurvivalDistance(100, 20, 0.5f, false), 110.0f);
     EXPECT_FLOAT_EQ(ModeRules::AdvanceSurvivalDistance(100, 20, 0.5f, true), 100.0f);   // wrong way: nothing
     EXPECT_FLOAT_EQ(ModeRules::AdvanceSurvivalDistance(3, -20, 0.5f, false), 0.0f);     // reversing: never below 0

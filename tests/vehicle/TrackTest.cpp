@@ -195,6 +195,47 @@ TEST_P(TrackScene, EveryCoinCanCount) {
     EXPECT_GT(nearest, 7.5f);
 }
 
+// The coins stand in gates across the road, so that a car picks up a coin a gate whatever its
+// path: a car (1 m to its side) within 2 m of a coin's middle takes it, so the coins of a gate lie
+// at most 4 m apart across the road and within 3 m of the drivable edges (the road is 14 m wide
+// between its walls).
+TEST_P(TrackScene, CoinsStandInGatesAcrossTheRoad) {
+    const auto coins = ChildrenOf("Coins");
+    ASSERT_FALSE(coins.empty());
+    const auto& w = GameObject::Find(LineName(1, GetParam().direction))->GetComponent<WayPoints>()->GetWayPoints();
+    // Where a coin stands: metres along the middle line and to its right.
+    auto place = [&w](const Vector3& p) {
+        float best = 1e9f, across = 0.0f, along = 0.0f, run = 0.0f;
+        for (size_t i = 0; i < w.size(); ++i) {
+            const Vector3 a(w[i].x, 0, w[i].z), b(w[(i + 1) % w.size()].x, 0, w[(i + 1) % w.size()].z), q(p.x, 0, p.z);
+            const float len = Vec3::Distance(a, b);
+            const float t = std::clamp(Vec3::Dot(q - a, b - a) / std::max(len * len, 1e-6f), 0.0f, 1.0f);
+            const Vector3 foot = a + (b - a) * t;
+            if (Vec3::Distance(q, foot) < best) {
+                best = Vec3::Distance(q, foot);
+                const Vector3 d = b - a;
+                across = ((q - foot).x * d.z - (q - foot).z * d.x) > 0.0f ? best : -best;  // right of the line: +
+                along = run + t * len;
+            }
+            run += len;
+        }
+        return std::pair{along, across};
+    };
+    std::vector<std::vector<std::pair<float, float>>> gates;
+    for (GameObject* c : coins) {
+        const auto at = place(c->transform().position());
+        if (gates.empty() || std::fabs(at.first - gates.back().back().first) > 15.0f) gates.emplace_back();
+        gates.back().push_back(at);
+    }
+    for (size_t g = 0; g < gates.size(); ++g) {
+        auto gate = gates[g];
+        std::sort(gate.begin(), gate.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        EXPECT_LT(gate.front().second, -3.0f) << "gate " << g << " leaves the left of the road open";
+        EXPECT_GT(gate.back().second, 3.0f) << "gate " << g << " leaves the right of the road open";
+        for (size_t k = 1; k < gate.size(); ++k) EXPECT_LE(gate[k].second - gate[k - 1].second, 4.0f) << "gate " << g;
+    }
+}
+
 TEST_P(TrackScene, WallsStandBesideTheRoad) {
     // From each median waypoint the walls are found to both sides, as the survival gate centring needs.
     const int direction = GetParam().direction;
