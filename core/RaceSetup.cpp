@@ -131,7 +131,10 @@ GameManager::PerformanceRow GameManager::UpgradedRow(int car, const std::array<i
     car = std::clamp(car, 0, CAR_MODEL_COUNT - 1);
     PerformanceRow row = carPerformanceParameter[car];
     const auto& U = carTypeUpdateLevel[car];
-    auto L = [&levels, &U](int type) { return std::clamp(levels[type], 0, static_cast<int>(U[type].size()) - 1); };
+    // Levels beyond what the shop sells read as its top level, as the stored levels do.
+    auto L = [&levels, &U](int type) {
+        return std::clamp(levels[type], 0, std::min(GameData::MAX_UPGRADE_LEVEL, static_cast<int>(U[type].size()) - 1));
+    };
     row[ROW_MAX_TORQUE] = U[1][L(1)];
     row[ROW_TOP_SPEED] = U[0][L(0)];
     row[ROW_TYRE_GRIP] = U[5][L(5)];

@@ -131,11 +131,12 @@ TEST_F(RaceSetupTest, UpgradedRowIsTheRaceRowOfThoseLevels) {
     const std::array<int, GM::UPDATE_TYPE_COUNT> levels{2, 4, 1, 3, 4, 0};
     const GM::PerformanceRow row = GM::UpgradedRow(3, levels);
     EXPECT_EQ(GameData::ReadCarUpdateLevel(3, 0), 0);  // nothing stored by asking
+    GameData::SaveOwnCar(1 << 3);
     GameData::SaveSelectCar(3);
     for (int t = 0; t < GM::UPDATE_TYPE_COUNT; ++t) GameData::SaveCarUpdateLevel(3, t, levels[t]);
     Career(0);
     EXPECT_EQ(row, PlayerRow());
-    EXPECT_EQ(GM::UpgradedRow(3, {9, -1, 4, 4, 4, 0}), GM::UpgradedRow(3, {5, 0, 4, 4, 4, 0}));
+    EXPECT_EQ(GM::UpgradedRow(3, {9, -1, 4, 4, 4, 0}), GM::UpgradedRow(3, {4, 0, 4, 4, 4, 0}));
 }
 
 TEST_F(RaceSetupTest, LevelZeroUpgradesStillTurnAndHandlingScalesGrip) {

@@ -77,6 +77,7 @@ int PassTheSlowCar(int track, float seconds) {
     GameManager::numPlayers = 2;
     testsupport::HeadlessWorld world;
     RegisterContent();
+    RegisterCarContent();  // the test car
     engine::SceneManager::Register("AutopilotTrack", [track] { BuildTrackScene(track); });
     if (!engine::SceneManager::LoadSceneNow("AutopilotTrack")) return -1000;
     engine::GameObject& sound = engine::GameObject::Create("Sound");
