@@ -65,9 +65,18 @@ std::string NoticeToast::Current() {
     return label && label->enabled ? label->text : std::string();
 }
 
+void NoticeToast::Clear(const std::string& text) {
+    engine::GameObject* object = engine::GameObject::Find(OBJECT_NAME);
+    if (object && Current() == text) Hide(*object);
+}
+
+void NoticeToast::Hide(engine::GameObject& object) {
+    if (auto* label = object.GetComponent<engine::ScreenText>()) label->enabled = false;
+    for (auto* image : object.GetComponentsInChildren<engine::ScreenImage>(true)) image->enabled = false;
+}
+
 void NoticeToast::Update() {
     auto* label = gameObject().GetComponent<engine::ScreenText>();
     if (!label || !label->enabled || engine::Time::realtimeSinceStartup() < hideAt) return;
-    label->enabled = false;
-    for (auto* image : gameObject().GetComponentsInChildren<engine::ScreenImage>(true)) image->enabled = false;
+    Hide(gameObject());
 }

@@ -12,9 +12,14 @@ public:
 
     // Shows the text (replacing one on screen); creates the notice object on first use.
     static void Show(const std::string& text);
+    // Takes the notice down now if it shows this text (a wait it told of is over).
+    static void Clear(const std::string& text);
     // The text on screen now, empty when none (tests and the run report).
     static std::string Current();
 
     void Update() override;
     float hideAt = 0; // real time since start-up at which the text goes
+
+private:
+    static void Hide(engine::GameObject& object);
 };
