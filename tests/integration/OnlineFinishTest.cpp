@@ -120,6 +120,21 @@ TEST_F(OnlineFinishTest, AFinishItsOwnPeerReportsEndsATwoCarRaceAtOnce) {
     EXPECT_TRUE(SendsOf(CONSTS::FINISH).empty()) << "this car never crossed";
 }
 
+TEST_F(OnlineFinishTest, AFinishThatCannotBeIsDroppedAndTheFirstTrueOneStands) {
+    ASSERT_NO_FATAL_FAILURE(RaceUnderWay());
+    const double start = GM::gameStartTime - GM::timeDiff;
+    for (const double bad : {start - 0.5, HostNow() + 10.0}) {
+        SCOPED_TRACE(bad);
+        Deliver(Finish(kOther, "p1", bad));
+        EXPECT_LT(GM::onlineFinishTimes[kOther], 0.0);
+        EXPECT_EQ(Now(), RaceState::GAME_PLAY_STATE);
+    }
+    const double first = HostNow() - 0.01;
+    Deliver(Finish(kOther, "p1", first));
+    Deliver(Finish(kOther, "p1", first - 0.5));
+    EXPECT_DOUBLE_EQ(GM::onlineFinishTimes[kOther], first);
+}
+
 TEST_F(OnlineFinishTest, ACopyIsRankedWhereItsOwnPeerSaysItIsNotWhereItGlides) {
     ASSERT_NO_FATAL_FAILURE(RaceUnderWay());
     const engine::Transform& mine = GM::AllPlayer[kMe].carObject->transform();

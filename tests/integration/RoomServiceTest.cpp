@@ -12,6 +12,7 @@
 
 #include "engine/android/RoomProtocol.h"
 #include "tests/support/Processes.h"
+#include "tests/support/RoomClient.h"
 
 namespace {
 
@@ -20,103 +21,11 @@ namespace proto = engine::android::rooms;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-struct Received {
-    std::uint8_t type = 0;
-    std::vector<std::uint8_t> bytes;
-};
-
-// One ENet client of the service.
-class Client {
-public:
-    explicit Client(int port) {
-        host_ = enet_host_create(nullptr, 1, proto::kChannels, 0, 0);
-        ENetAddress at{};
-        enet_address_set_host_ip(&at, "127.0.0.1");
-        at.port = static_cast<enet_uint16>(port);
-        peer_ = enet_host_connect(host_, &at, proto::kChannels, 0);
-    }
-    ~Client() {
-        if (host_) enet_host_destroy(host_);
-    }
-    bool WaitConnected() {
-        Pump(3s, [&] { return connected; });
-        return connected;
-    }
-    void Send(const std::vector<std::uint8_t>& bytes, bool reliable = true) {
-        if (!connected) return;
-        ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-        enet_peer_send(peer_, reliable ? 0 : 1, p);
-    }
-    // Services the connection until `done` or the limit.
-    template <typename Done>
-    void Pump(std::chrono::milliseconds limit, Done done) {
-        const auto until = Clock::now() + limit;
-        ENetEvent e;
-        while (!done() && Clock::now() < until) {
-            if (enet_host_service(host_, &e, 5) <= 0) continue;
-            if (e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
-            if (e.type == ENET_EVENT_TYPE_DISCONNECT) connected = false, dropped = true;
-            if (e.type == ENET_EVENT_TYPE_RECEIVE) {
-                Received r;
-                r.bytes.assign(e.packet->data, e.packet->data + e.packet->dataLength);
-                r.type = r.bytes.empty() ? 0 : r.bytes[0];
-                inbox.push_back(std::move(r));
-                enet_packet_destroy(e.packet);
-            }
-        }
-        enet_host_flush(host_);
-    }
-    void PumpFor(std::chrono::milliseconds time) {
-        Pump(time, [] { return false; });
-    }
-    std::vector<Received> Of(std::uint8_t type) const {
-        std::vector<Received> found;
-        for (const Received& r : inbox)
-            if (r.type == type) found.push_back(r);
-        return found;
-    }
-    // The id in a WELCOME, the payloads of MSGs with their sender.
-    std::string OwnId() const {
-        const auto w = Of(proto::WELCOME);
-        if (w.empty()) return {};
-        proto::Reader read(w[0].bytes.data() + 1, w[0].bytes.size() - 1);
-        return read.Text(proto::kMaxId).value_or("");
-    }
-    std::vector<std::pair<std::string, std::string>> Messages() const {
-        std::vector<std::pair<std::string, std::string>> out;
-        for (const Received& m : Of(proto::MSG)) {
-            proto::Reader read(m.bytes.data() + 1, m.bytes.size() - 1);
-            auto from = read.Text(proto::kMaxId);
-            auto payload = read.Rest(proto::kMaxPayload);
-            if (from && payload) out.emplace_back(*from, *payload);
-        }
-        return out;
-    }
-
-    // The id of the room's host in a START; empty before one came.
-    std::string HostId() const {
-        const auto s = Of(proto::START);
-        if (s.empty()) return {};
-        proto::Reader read(s[0].bytes.data() + 1, s[0].bytes.size() - 1);
-        return read.Text(proto::kMaxId).value_or("");
-    }
-
-    bool connected = false;
-    bool dropped = false;
-    std::vector<Received> inbox;
-
-private:
-    ENetHost* host_ = nullptr;
-    ENetPeer* peer_ = nullptr;
-};
-
-std::vector<std::uint8_t> Hello(const std::string& name) { return proto::Writer(proto::HELLO).Text(name, 255).bytes(); }
-std::vector<std::uint8_t> Quick(int lo, int hi) {
-    return proto::Writer(proto::QUICK).Byte(static_cast<std::uint8_t>(lo)).Byte(static_cast<std::uint8_t>(hi)).bytes();
-}
-std::vector<std::uint8_t> SendTo(const std::string& to, const std::string& payload, bool reliable = true) {
-    return proto::Writer(proto::SEND).Byte(reliable ? 1 : 0).Text(to, 255).Rest(payload).bytes();
-}
+using testsupport::Client;
+using testsupport::Hello;
+using testsupport::Quick;
+using testsupport::Received;
+using testsupport::SendTo;
 
 class RoomServiceTest : public ::testing::Test {
 protected:
@@ -238,6 +147,25 @@ TEST_F(RoomServiceTest, AFloodOfBadPacketsLeavesAWellBehavedRoomRelaying) {
     // Rubbish that ENet carries is the service's to refuse; who keeps sending it is put out.
     EXPECT_TRUE(flooders[1]->dropped && flooders[2]->dropped) << rooms.Log();
     EXPECT_TRUE(a.connected && b.connected);
+}
+
+TEST_F(RoomServiceTest, AStopBySigtermTellsEveryPeerAtOnce) {
+    Client a(port), b(port);
+    ASSERT_NO_FATAL_FAILURE(Room({&a, &b}));
+    const auto stopped = Clock::now();
+    rooms.Signal(SIGTERM);
+    const auto until = stopped + 5s;
+    while (!(a.dropped && b.dropped) && Clock::now() < until) {
+        a.PumpFor(5ms);
+        b.PumpFor(5ms);
+    }
+    const auto heard = Clock::now() - stopped;
+    ASSERT_TRUE(a.dropped && b.dropped);
+    // Well inside the two seconds and more a silent service takes to be noticed.
+    EXPECT_LT(heard, 1s);
+    EXPECT_EQ(a.farewell, proto::STOPPING);
+    EXPECT_EQ(b.farewell, proto::STOPPING);
+    EXPECT_EQ(rooms.Wait(Clock::now() + 3s), 0) << rooms.Log();
 }
 
 TEST_F(RoomServiceTest, APeerThatVanishesIsReportedToItsRoom) {
