@@ -103,10 +103,14 @@ TEST_F(DesktopLobbyTest, TheWaitForAQuickMatchStaysShownAndAskingAgainKeepsThePl
     auto lastShown = asked;
     std::chrono::steady_clock::duration longestGap{};
     const std::string text = "looking for a match of 3 players; back gives up";
-    // Seven seconds of waiting; the player presses CONTINUE again now and then.
+    // Seven seconds of waiting; the player presses CONTINUE again twice early on, then waits.
+    int presses = 0;
     for (int i = 0; std::chrono::steady_clock::now() < asked + 7s; ++i) {
         if (i == 20) b.Call("startQuickGame", {});
-        if (i % 400 == 399) a.Call("startQuickGame", {});
+        if (presses < 2 && std::chrono::steady_clock::now() >= asked + 500ms * (presses + 1)) {
+            a.Call("startQuickGame", {});
+            ++presses;
+        }
         const std::size_t before = Of("onNotice").size();
         Once({&a, &b, &c});
         const auto notices = Of("onNotice");

@@ -209,6 +209,29 @@ TEST(OnlineLoopbackKillTest, TheRoomServiceKilledMidRaceEndsEveryRunAndSaysSo) {
     }
 }
 
+TEST(OnlineLoopbackKillTest, TheRoomServiceStoppingAfterTheFinishLeavesTheFinisherItsResultAndReward) {
+    Loopback net("rooms-stop-after-finish");
+    net.StartPlayers(2);
+    // The first car over the line; the service stops at once, with the finisher on its summary.
+    int finisher = -1;
+    const auto until = std::chrono::steady_clock::now() + kRaceWallLimit;
+    while (finisher < 0 && std::chrono::steady_clock::now() < until) {
+        for (int i = 0; i < 2 && finisher < 0; ++i)
+            if (net.players[i].Log().find("[online] crossed the line") != std::string::npos) finisher = i;
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_GE(finisher, 0) << net.players[0].Log();
+    net.rooms.Signal(SIGTERM);
+    const auto codes = net.WaitAll();
+    const std::string log = net.players[finisher].Log();
+    ASSERT_TRUE(codes[finisher].has_value()) << log;
+    EXPECT_EQ(*codes[finisher], 0) << log;
+    EXPECT_NE(log.find("the race keeps its result"), std::string::npos) << "the link went before the tap\n" << log;
+    const engine::Json report = net.ReadReport(finisher);
+    EXPECT_EQ(report["race"]["state"], 10) << report.dump();
+    EXPECT_GT(report["race"]["coins"].get<int>(), report["race"]["coinsBefore"].get<int>()) << "its reward is stored";
+}
+
 TEST(OnlineLoopbackKillTest, APeerKilledMidRaceStopsAndTheOthersFinish) {
     Loopback net("kill");
     net.StartPlayers(3);

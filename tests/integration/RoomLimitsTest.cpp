@@ -136,50 +136,69 @@ TEST_F(RoomLimitsTest, APlayerTheServiceHasNoRoomForIsToldItIsFull) {
     EXPECT_TRUE(a.signedIn() && b.signedIn());
 }
 
-TEST_F(RoomLimitsTest, ASlowReaderAndAFastSenderCannotGrowTheService) {
-    Open();
-    Client sender(port), reader(port);
-    for (Client* c : {&sender, &reader}) {
-        for (int i = 0; i < 300 && !c->connected; ++i) Round({}, {&sender, &reader});
-        ASSERT_TRUE(c->connected);
-        c->Send(testsupport::Hello("racer"));
-        c->Send(testsupport::Quick(2, 2));
-    }
-    for (int i = 0; i < 300 && (sender.Of(proto::START).empty() || reader.Of(proto::START).empty()); ++i)
-        Round({}, {&sender, &reader});
-    ASSERT_FALSE(reader.Of(proto::START).empty());
-
-    // 4 KB reliable messages, 150 a second (inside the packet rate), for six seconds; the reader
-    // takes in what came every 2.5 s.
-    const std::string payload(4000, 'x');
-    const RoomService::Limits limits;
+// A room of two raw clients; the sender sends 4 KB reliable messages 150 a second (inside the
+// packet rate) for six seconds; the reader takes in what came every `readEvery`.
+struct Flow {
     std::size_t mostQueued = 0;
     int sent = 0;
-    const auto begin = Clock::now();
-    auto lastRead = begin;
-    while (Clock::now() < begin + 6s) {
-        const auto due = begin + std::chrono::milliseconds(sent * 1000 / 150);
-        if (Clock::now() >= due) {
-            sender.Send(testsupport::SendTo("", payload));
-            ++sent;
+    std::size_t relayed = 0;
+    bool stillConnected = false;
+};
+
+class RoomFlowTest : public RoomLimitsTest {
+protected:
+    Flow Run(std::chrono::milliseconds readEvery) {
+        Flow flow;
+        Open();
+        Client sender(port), reader(port);
+        for (Client* c : {&sender, &reader}) {
+            for (int i = 0; i < 300 && !c->connected; ++i) Round({}, {&sender, &reader});
+            EXPECT_TRUE(c->connected);
+            c->Send(testsupport::Hello("racer"));
+            c->Send(testsupport::Quick(2, 2));
         }
-        sender.PumpFor(1ms);
-        if (Clock::now() - lastRead >= 2500ms) {
-            reader.PumpFor(50ms);
-            lastRead = Clock::now();
+        for (int i = 0; i < 300 && (sender.Of(proto::START).empty() || reader.Of(proto::START).empty()); ++i)
+            Round({}, {&sender, &reader});
+        EXPECT_FALSE(reader.Of(proto::START).empty());
+        const auto begin = Clock::now();
+        auto lastRead = begin;
+        while (Clock::now() < begin + 6s) {
+            while (Clock::now() >= begin + std::chrono::milliseconds(flow.sent * 1000 / 150)) {
+                sender.Send(testsupport::SendTo("", kPayload));
+                ++flow.sent;
+            }
+            sender.PumpFor(1ms);
+            if (Clock::now() - lastRead >= readEvery) {
+                reader.PumpFor(readEvery.count() > 100 ? 50ms : 1ms);
+                lastRead = Clock::now();
+            }
+            service->Step(0);
+            flow.mostQueued = std::max(flow.mostQueued, service->queuedBytes());
         }
-        service->Step(0);
-        mostQueued = std::max(mostQueued, service->queuedBytes());
-        std::this_thread::sleep_for(1ms);
+        reader.PumpFor(300ms);
+        flow.relayed = reader.Messages().size();
+        flow.stillConnected = reader.connected && sender.connected;
+        return flow;
     }
-    reader.PumpFor(300ms);
-    EXPECT_GT(sent, 800);
-    EXPECT_LE(mostQueued, limits.queuedPerReceiver) << "what waits for one receiver has a cap";
-    const std::size_t relayed = reader.Messages().size();
-    EXPECT_GT(relayed, 0u) << "the room still relays";
-    // At most the sender's budget: two seconds' burst and six seconds' worth.
-    EXPECT_LE(relayed * payload.size(), static_cast<std::size_t>(limits.bytesPerSecond * 8.0));
-    EXPECT_TRUE(reader.connected && sender.connected);
+    const std::string kPayload = std::string(4000, 'x');
+};
+
+TEST_F(RoomFlowTest, ASlowReaderCannotGrowTheService) {
+    const Flow flow = Run(2500ms);
+    EXPECT_GT(flow.sent, 800);
+    EXPECT_LE(flow.mostQueued, RoomService::Limits{}.queuedPerReceiver) << "what waits for one receiver has a cap";
+    EXPECT_GT(flow.relayed, 0u) << "the room still relays";
+    EXPECT_TRUE(flow.stillConnected);
+}
+
+TEST_F(RoomFlowTest, AFastSenderIsHeldToItsByteBudget) {
+    const Flow flow = Run(0ms);
+    EXPECT_GT(flow.sent, 800);
+    // At most two seconds' burst and six seconds' worth of the budget; well short of all it sent.
+    const double budget = RoomService::Limits{}.bytesPerSecond;
+    EXPECT_LE(static_cast<double>(flow.relayed * kPayload.size()), budget * 8.0);
+    EXPECT_GT(static_cast<double>(flow.relayed * kPayload.size()), budget * 4.0) << "and gets its budget's worth";
+    EXPECT_TRUE(flow.stillConnected);
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <enet/enet.h>
 
 #include <chrono>
+#include <optional>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/android/RoomProtocol.h"
+#include "engine/json/Json.h"
 #include "tests/support/Processes.h"
 #include "tests/support/RoomClient.h"
 
@@ -216,6 +218,18 @@ TEST_F(RoomServiceTest, AGameInARoomWithAHostilePeerSurvivesItAndEnds) {
         ASSERT_FALSE(peer.Of(proto::START).empty()) << game.Log();
         ASSERT_EQ(peer.HostId() == peer.OwnId(), !gameHosts);
         const std::string me = peer.OwnId();
+        std::string gameId;
+        {
+            const std::vector<std::uint8_t> start = peer.Of(proto::START)[0].bytes;
+            proto::Reader read(start.data() + 1, start.size() - 1);
+            read.Text(proto::kMaxId);
+            read.Byte();
+            for (int i = 0; i < 2; ++i) {
+                const std::string id = read.Text(proto::kMaxId).value_or("");
+                read.Text(proto::kMaxName);
+                if (id != me) gameId = id;
+            }
+        }
 
         const std::string nested = std::string(1500, '[') + std::string(1500, ']');
         const std::vector<std::string> rubbish{
@@ -224,6 +238,10 @@ TEST_F(RoomServiceTest, AGameInARoomWithAHostilePeerSurvivesItAndEnds) {
             R"({"MessageId":10003,"myId":0,"MyOnlineId":"someone else","CarType":1,"PaintType":0,"DecalType":0,"WindowType":0})",
             R"({"MessageId":10001,"myId":7,"MyOnlineId":")" + me + R"(","LocalTime":1e308})",
             R"({"MessageId":10001,"myId":0,"MyOnlineId":"x","LocalTime":0,"ServerTime":"soon","RaceCount":-1,"ReversalTrack":9,"SceneName":"../../etc","ScenNum":77})",
+            // Laps the host never draws: a race that never ends, memory it cannot have, an overflow.
+            R"({"MessageId":10001,"myId":1,"MyOnlineId":")" + gameId + R"(","LocalTime":0,"ServerTime":0,"RaceCount":100000000,"ReversalTrack":0,"SceneName":"TrackOne","ScenNum":0})",
+            R"({"MessageId":10001,"myId":1,"MyOnlineId":")" + gameId + R"(","LocalTime":0,"ServerTime":0,"RaceCount":2147483646,"ReversalTrack":0,"SceneName":"TrackOne","ScenNum":0})",
+            R"({"MessageId":10001,"myId":1,"MyOnlineId":")" + gameId + R"(","LocalTime":0,"ServerTime":0,"RaceCount":2147483647,"ReversalTrack":0,"SceneName":"TrackOne","ScenNum":0})",
             R"({"MessageId":10005,"myId":-3,"MyOnlineId":")" + me + R"("})",
             R"({"MessageId":10006,"MyOnlineId":")" + me + R"("})",
             R"({"MessageId":10008,"MyOnlineId":")" + me + R"(","StartTime":-1e30})",
@@ -247,8 +265,70 @@ TEST_F(RoomServiceTest, AGameInARoomWithAHostilePeerSurvivesItAndEnds) {
         const std::string log = game.Log();
         EXPECT_NE(log.find("[online] dropped"), std::string::npos) << log;
         EXPECT_NE(log.find(gameHosts ? "the race is on" : "the host left the room"), std::string::npos) << log;
+        if (!gameHosts) {
+            for (const char* laps : {"100000000", "2147483646", "2147483647"})
+                EXPECT_NE(log.find(std::string("\"RaceCount\" = ") + laps + " is out of range"), std::string::npos) << log;
+        }
         EXPECT_TRUE(rooms.Running()) << rooms.Log();
     }
+}
+
+// A host that answers the whole handshake and then never lets the race go: the game on its grid
+// gives the match up at the deadline, says so, and the run fails.
+TEST_F(RoomServiceTest, AHostThatNeverLetsTheRaceGoHoldsTheGridNoLongerThanTheDeadline) {
+    Client stall(port);
+    ASSERT_TRUE(stall.WaitConnected());
+    stall.Send(Hello("staller"));
+    stall.Send(Quick(2, 2)); // first in the queue: the host
+    stall.PumpFor(100ms);
+    const fs::path data = dir / "grid";
+    fs::create_directories(data);
+    testsupport::Process game = testsupport::Process::Start(
+        {TORVANE_TORVANE_EXE, "--headless", "--online", "127.0.0.1:" + std::to_string(port), "--race", "online",
+         "--players", "2", "--autopilot", "--clock-rate", "8", "--data-dir", data.string()},
+        data / "game.log");
+    stall.Pump(10s, [&] { return !stall.Of(proto::START).empty(); });
+    ASSERT_EQ(stall.HostId(), stall.OwnId()) << game.Log();
+    const std::string me = stall.OwnId();
+    auto reply = [&](const std::string& to, const engine::Json& message) {
+        stall.Send(SendTo(to, engine::Dump(message)));
+    };
+    std::size_t handled = 0;
+    bool sceneSent = false;
+    std::optional<int> code;
+    const auto until = Clock::now() + 60s;
+    while (!code && Clock::now() < until) {
+        stall.PumpFor(10ms);
+        const auto messages = stall.Messages();
+        for (; handled < messages.size(); ++handled) {
+            const auto& [from, text] = messages[handled];
+            const std::optional<engine::Json> m = engine::ParseJson(text);
+            if (!m) continue;
+            const int id = engine::ReadInt(*m, "MessageId").value_or(0);
+            if (id == 10001) {
+                engine::Json r = *m;
+                r["ServerTime"] = (*m)["LocalTime"];
+                r["RaceCount"] = 1;
+                r["ReversalTrack"] = 0;
+                r["SceneName"] = "TrackOne";
+                r["ScenNum"] = 0;
+                reply(from, r);
+            } else if (id == 10003) {
+                reply("", engine::Json{{"MessageId", 10003}, {"myId", 0}, {"MyOnlineId", me}, {"CarType", 0},
+                                        {"PaintType", 0}, {"DecalType", 0}, {"WindowType", 0}});
+            } else if (id == 10005 && !sceneSent) {
+                reply("", engine::Json{{"MessageId", 10006}, {"MyOnlineId", me}});
+                sceneSent = true;
+            }
+            // 10007, the start-go: never answered.
+        }
+        if (!game.Running()) code = game.Wait(Clock::now());
+    }
+    ASSERT_TRUE(code.has_value()) << "the game waited on the grid for ever\n" << game.Log();
+    const std::string log = game.Log();
+    EXPECT_TRUE(sceneSent) << log;
+    EXPECT_EQ(*code, 1) << log;
+    EXPECT_NE(log.find("[notice] the race did not start in time: the match is off"), std::string::npos) << log;
 }
 
 }  // namespace
