@@ -10,6 +10,7 @@
 #include "bridge/NoticeToast.h"
 #include "bridge/OnlineManager.h"
 #include "core/GameManager.h"
+#include "engine/object/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Time.h"
@@ -69,6 +70,9 @@ void CarGameLogic::OnlineLocalFinish() {
     GameManager::SendFinish(localFinishHost_);
     OnlineRank();
     finishWaitStart_ = Time::realtimeSinceStartup();
+    // Over the line the race HUD has nothing more to count (its lap would read one past the last).
+    DeactiveGameInUI();
+    if (MapRoot) MapRoot->SetActive(false);
     NoticeToast::Show(kFinishWaitNotice);
     OnlineFinishFrame(); // nothing to wait for (everyone else is in or gone): the results at once
 }

@@ -63,6 +63,13 @@ protected:
         return matching;
     }
 
+    // Both ask for a quick match of two; true once both have the room.
+    bool Match(DesktopHost& a, DesktopHost& b) {
+        a.Call("startQuickGame", {});
+        b.Call("startQuickGame", {});
+        return PollFor({&a, &b}, "StartGame", 2).size() == 2u;
+    }
+
     RoomService service;
     std::atomic<bool> stop{false};
     std::thread thread;
@@ -143,9 +150,7 @@ TEST_F(DesktopHostTest, AQuickMatchGivesEveryoneTheSameRoom) {
 TEST_F(DesktopHostTest, AMessageThatSpeaksForAnotherIsDroppedBeforeTheGame) {
     StartService();
     DesktopHost a(At(port)), b(At(port));
-    a.Call("startQuickGame", {});
-    b.Call("startQuickGame", {});
-    ASSERT_EQ(PollFor({&a, &b}, "StartGame", 2).size(), 2u);
+    ASSERT_TRUE(Match(a, b));
     const std::string aId = a.CallString("GetmyId", {}), bId = b.CallString("GetmyId", {});
     const int aSlot = aId < bId ? 0 : 1;
     auto send = [&](const std::string& json) { a.Call("sendReliableMessage", {Arg{json}}); };
@@ -174,9 +179,7 @@ TEST_F(DesktopHostTest, AMessageThatSpeaksForAnotherIsDroppedBeforeTheGame) {
 TEST_F(DesktopHostTest, APeerSpammingSpoofedMessagesWritesAFewLinesNotOneEach) {
     StartService();
     DesktopHost a(At(port)), b(At(port));
-    a.Call("startQuickGame", {});
-    b.Call("startQuickGame", {});
-    ASSERT_EQ(PollFor({&a, &b}, "StartGame", 2).size(), 2u);
+    ASSERT_TRUE(Match(a, b));
     const std::string bId = b.CallString("GetmyId", {});
     testing::internal::CaptureStderr();
     for (int i = 0; i < 200; ++i)
@@ -199,9 +202,7 @@ TEST_F(DesktopHostTest, ANameKeepsItsLettersWhateverTheAlphabetWithinItsLength) 
     DesktopHost::Options named = At(port);
     named.name = "José Müller";
     DesktopHost a(named), b(At(port));
-    a.Call("startQuickGame", {});
-    b.Call("startQuickGame", {});
-    ASSERT_EQ(PollFor({&a, &b}, "StartGame", 2).size(), 2u);
+    ASSERT_TRUE(Match(a, b));
     const int slot = a.CallString("GetParticipantId", {Arg{0}}) == a.CallString("GetmyId", {}) ? 0 : 1;
     EXPECT_EQ(b.CallString("GetParticipantName", {Arg{slot}}), "José Müller") << "as the others see it";
 }
@@ -284,9 +285,7 @@ TEST_F(DesktopHostTest, AFriendJoinsByTheRoomCode) {
 TEST_F(DesktopHostTest, AParticipantLeavingIsToldToTheOthers) {
     StartService();
     DesktopHost a(At(port)), b(At(port));
-    a.Call("startQuickGame", {});
-    b.Call("startQuickGame", {});
-    ASSERT_EQ(PollFor({&a, &b}, "StartGame", 2).size(), 2u);
+    ASSERT_TRUE(Match(a, b));
     const std::string bId = b.CallString("GetmyId", {});
     b.Call("leaveRoom", {});
     const auto left = PollFor({&a, &b}, "onPeerLeft", 1);

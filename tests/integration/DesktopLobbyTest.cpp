@@ -12,6 +12,7 @@
 #include "engine/android/Bridge.h"
 #include "engine/android/DesktopHost.h"
 #include "tests/support/Processes.h"
+#include "tests/support/TakenCallbacks.h"
 #include "tools/rooms/RoomService.h"
 
 namespace {
@@ -21,16 +22,17 @@ using engine::android::Callback;
 using engine::android::DesktopHost;
 using namespace std::chrono_literals;
 
-DesktopHost::Options At(int port) {
+// A quick match of exactly `players`.
+DesktopHost::Options At(int port, int players = 2) {
     DesktopHost::Options options;
     options.port = port;
     options.name = "waiter";
-    options.minPlayers = options.maxPlayers = 2;
+    options.minPlayers = options.maxPlayers = players;
     return options;
 }
 
 // The service is stepped by hand, so the order of what reaches it is the test's.
-class DesktopLobbyTest : public ::testing::Test {
+class DesktopLobbyTest : public ::testing::Test, public testsupport::TakenCallbacks {
 protected:
     void SetUp() override {
         Bridge::Reset();
@@ -49,7 +51,7 @@ protected:
     void Once(const std::vector<DesktopHost*>& hosts) {
         for (DesktopHost* h : hosts) h->Poll();
         if (service) service->Step(2);
-        for (Callback& c : Bridge::TakeCallbacks()) taken.push_back(c);
+        Take();
         std::this_thread::sleep_for(2ms);
     }
     bool SignIn(const std::vector<DesktopHost*>& hosts) {
@@ -61,16 +63,9 @@ protected:
         }
         return false;
     }
-    std::vector<Callback> Of(const std::string& method) const {
-        std::vector<Callback> found;
-        for (const Callback& c : taken)
-            if (c.method == method) found.push_back(c);
-        return found;
-    }
 
     int port = 0;
     std::optional<RoomService> service;
-    std::vector<Callback> taken;
 };
 
 TEST_F(DesktopLobbyTest, APlayerWhoGivesUpTheWaitIsNotPutInALaterRoom) {
@@ -93,9 +88,7 @@ TEST_F(DesktopLobbyTest, APlayerWhoGivesUpTheWaitIsNotPutInALaterRoom) {
 }
 
 TEST_F(DesktopLobbyTest, TheWaitForAQuickMatchStaysShownAndAskingAgainKeepsThePlaceInTheQueue) {
-    DesktopHost::Options three = At(port);
-    three.minPlayers = three.maxPlayers = 3;
-    DesktopHost a(three), b(three), c(three);
+    DesktopHost a(At(port, 3)), b(At(port, 3)), c(At(port, 3));
     ASSERT_TRUE(SignIn({&a, &b, &c}));
     taken.clear();
     a.Call("startQuickGame", {});
@@ -177,7 +170,7 @@ TEST_F(DesktopLobbyTest, AServiceThatStopsTellsTheWaitingPlayerAtOnce) {
     const auto stopped = std::chrono::steady_clock::now();
     for (int i = 0; i < 1000 && Of("onDisconnectedFromRoom").empty(); ++i) {
         a.Poll();
-        for (Callback& c : Bridge::TakeCallbacks()) taken.push_back(c);
+        Take();
         std::this_thread::sleep_for(2ms);
     }
     stopping.join();
@@ -206,9 +199,7 @@ TEST_F(DesktopLobbyTest, SigningOutWhileWaitingIsNotTakenForAMissingService) {
 }
 
 TEST_F(DesktopLobbyTest, AGameReadsTheWholeRoomEvenWhenALeaveFollowsItsStartAtOnce) {
-    DesktopHost::Options three = At(port);
-    three.minPlayers = three.maxPlayers = 3;
-    DesktopHost a(three), b(three), c(three);
+    DesktopHost a(At(port, 3)), b(At(port, 3)), c(At(port, 3));
     ASSERT_TRUE(SignIn({&a, &b, &c}));
     taken.clear();
     for (DesktopHost* h : {&a, &b, &c}) h->Call("startQuickGame", {});

@@ -94,6 +94,8 @@ TEST_F(OnlineFinishTest, AFinishReportedLateByItsOwnPeerStillRanksByItsTime) {
     // The other car crossed first; its copy here is still a glide behind, and its word comes now.
     EXPECT_EQ(Now(), RaceState::GAME_PLAY_STATE) << "no result before the other's standing is known";
     EXPECT_EQ(NoticeToast::Current(), CarGameLogic::kFinishWaitNotice);
+    ASSERT_TRUE(logic->GameUIRoot);
+    EXPECT_FALSE(logic->GameUIRoot->activeSelf()) << "no lap past the last is counted on the HUD meanwhile";
     const auto sent = SendsOf(CONSTS::FINISH);
     ASSERT_EQ(sent.size(), 1u) << "the crossing is told to the others";
     EXPECT_EQ(Keys(sent[0].message), (std::vector<std::string>{"MessageId", "myId", "MyOnlineId", "FinishTime"}));

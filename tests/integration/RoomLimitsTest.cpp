@@ -18,6 +18,7 @@
 #include "engine/android/DesktopHost.h"
 #include "engine/android/RoomProtocol.h"
 #include "tests/support/Processes.h"
+#include "tests/support/TakenCallbacks.h"
 #include "tests/support/RoomClient.h"
 #include "tools/rooms/RoomService.h"
 
@@ -31,7 +32,7 @@ using namespace std::chrono_literals;
 namespace proto = engine::android::rooms;
 using Clock = std::chrono::steady_clock;
 
-class RoomLimitsTest : public ::testing::Test {
+class RoomLimitsTest : public ::testing::Test, public testsupport::TakenCallbacks {
 protected:
     void SetUp() override {
         Bridge::Reset();
@@ -57,18 +58,11 @@ protected:
         for (DesktopHost* h : hosts) h->Poll();
         for (Client* c : clients) c->PumpFor(1ms);
         service->Step(5);
-        for (Callback& c : Bridge::TakeCallbacks()) taken.push_back(c);
-    }
-    std::vector<Callback> Of(const std::string& method) const {
-        std::vector<Callback> found;
-        for (const Callback& c : taken)
-            if (c.method == method) found.push_back(c);
-        return found;
+        Take();
     }
 
     int port = 0;
     std::optional<RoomService> service;
-    std::vector<Callback> taken;
 };
 
 TEST_F(RoomLimitsTest, OneAddressCannotFillTheServiceAndASilentConnectionIsDropped) {
@@ -160,11 +154,12 @@ protected:
         for (int i = 0; i < 300 && (sender.Of(proto::START).empty() || reader.Of(proto::START).empty()); ++i)
             Round({}, {&sender, &reader});
         EXPECT_FALSE(reader.Of(proto::START).empty());
+        const std::vector<std::uint8_t> message = testsupport::SendTo("", kPayload);
         const auto begin = Clock::now();
         auto lastRead = begin;
         while (Clock::now() < begin + 6s) {
             while (Clock::now() >= begin + std::chrono::milliseconds(flow.sent * 1000 / 150)) {
-                sender.Send(testsupport::SendTo("", kPayload));
+                sender.Send(message);
                 ++flow.sent;
             }
             sender.PumpFor(1ms);

@@ -122,7 +122,8 @@ void RoomService::Shutdown() {
         if (event.type == ENET_EVENT_TYPE_DISCONNECT) players_.erase(event.peer);
         else if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
     }
-    Log("stopped; " + std::to_string(players_.size()) + " peers did not answer the goodbye");
+    Log(players_.empty() ? std::string("stopped; every peer was told")
+                         : "stopped; " + std::to_string(players_.size()) + " peers did not answer the goodbye");
     players_.clear();
     rooms_.clear();
     queue_.clear();
