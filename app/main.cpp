@@ -111,8 +111,15 @@ engine::Json OnlineReport() {
     engine::Json ids = engine::Json::array();
     for (int i = 0; i < std::clamp(GM::numPlayers, 0, GM::MAX_ONLINE_PLAYERS); ++i) ids.push_back(GM::AllPlayer[i].onlineId);
     online["participants"] = std::move(ids);
+    // Each car's finish on the host's clock as its own peer reported it (-1: none came).
+    engine::Json finishes = engine::Json::array();
+    for (int i = 0; i < std::clamp(GM::numPlayers, 0, GM::MAX_ONLINE_PLAYERS); ++i) finishes.push_back(GM::onlineFinishTimes[i]);
+    online["finishTimes"] = std::move(finishes);
     return online;
 }
+
+// The race scene reached its results (its coins are paid then).
+bool OnlineResultShown() { return RaceReport::HasRace() && RaceReport::Report().value("state", 0) == 10; }
 
 // Headless runs with no frame limit stop here, so a run without a window always ends.
 constexpr int kDefaultHeadlessFrames = 600;
@@ -396,7 +403,7 @@ int main(int argc, char** argv) {
         if (onlineRace && RaceReport::HasRace()) raced = true;
         if (opt.headless && onlineRace && raced && engine::SceneManager::activeSceneName() == "MainMenu") {
             // Without its result the race did not happen as far as the caller is concerned.
-            if (RaceReport::Report().value("state", 0) != 10) {
+            if (!OnlineResultShown()) {
                 std::fprintf(stderr, "torvane: the online race ended without its result\n");
                 lostMatch = true;
             }
@@ -409,6 +416,13 @@ int main(int argc, char** argv) {
             lostMatch = true;
             break;
         }
+    }
+    // Whatever stopped it (no opponent came, a stalled host, the frame limit), a headless run that
+    // asked for an online race and has no result to show did not do what it was asked.
+    if (opt.headless && onlineRace && !lostMatch && !OnlineResultShown()) {
+        std::fprintf(stderr, "torvane: the online race has no result (%s)\n",
+                     raced ? "it did not finish within the frame limit" : "no race came about within the frame limit");
+        lostMatch = true;
     }
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 

@@ -3,6 +3,7 @@
 
 #include "bridge/AndroidCall.h"
 #include "bridge/NoticeToast.h"
+#include "bridge/OnlineManager.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "engine/android/Bridge.h"
@@ -59,7 +60,11 @@ void GameManager::SignInOut() { android_call::Call("SignInOut"); }
 void GameManager::StartQuickName() { android_call::Call("startQuickGame"); }
 void GameManager::InvitePlayer() { android_call::Call("invitePlayers"); }
 void GameManager::OpenInviteBox() { android_call::Call("showInvitations"); }
-void GameManager::LeaveRoom() { android_call::Call("leaveRoom"); }
+void GameManager::LeaveRoom() {
+    android_call::Call("leaveRoom");
+    // A match the player left has nothing more to wait for: no time-out may call it off later.
+    OnlineManager::ChangeLiveState(OnlineManager::OnlineState::NULL_);
+}
 void GameManager::DismissDialog() { android_call::Call("dismissDialog"); }
 bool GameManager::CanShowPlumeAds() { return android_call::CallBool("canShowPlumeAds"); }
 void GameManager::ShowPlumeAds() { android_call::Call("internalShowPlumeAds"); }

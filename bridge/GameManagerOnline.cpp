@@ -90,6 +90,8 @@ private:
 };
 
 constexpr int LAST_SLOT = GameManager::MAX_ONLINE_PLAYERS - 1;
+// Seconds a peer's clock may run ahead of the host's as this device reckons it.
+constexpr double CLOCK_SLACK = 2.0;
 // Longest participant id a kept car info may carry.
 constexpr std::size_t MAX_KEPT_ID = 64;
 
@@ -155,6 +157,7 @@ void GameManager::SetOnlineHost() {
     onlineSceneGo = false;
     OnlineManager::roomLost = false;
     OnlineManager::leftSlots = 0;
+    onlineFinishTimes.fill(-1.0);
 
     int n = android_call::CallInt("GetNumPlayers");
     if (n < 0 || n > MAX_ONLINE_PLAYERS) {
@@ -166,7 +169,7 @@ void GameManager::SetOnlineHost() {
     OnlineManager::ChangeLiveState(State::NULL_);
 
     if (isOnlineHost) {
-        raceLapCount = engine::Random::Range(1, 3);
+        raceLapCount = engine::Random::Range(MIN_ONLINE_LAPS, MAX_ONLINE_LAPS + 1);
         isReversalTrack = engine::Random::Range(0, 2);
         trackNum = engine::Random::Range(0, TRACK_COUNT);
         raceScence = trackName[trackNum];
@@ -248,7 +251,8 @@ void GameManager::ReciveTimeSynMessage(const Json& data) {
     const std::string requester = read.String(CONSTS::MyOnlineId);
     const double localTime = read.Double(CONSTS::LocalTime);
     const double serverTime = read.Double(CONSTS::ServerTime);
-    const int raceCount = read.Int(CONSTS::RaceCount, 1, std::numeric_limits<int>::max());
+    // Only what the host can draw: anything else is a broken or hostile host.
+    const int raceCount = read.Int(CONSTS::RaceCount, MIN_ONLINE_LAPS, MAX_ONLINE_LAPS);
     const int reversal = read.Int(CONSTS::ReversalTrack, 0, 1);
     const std::string sceneName = read.String(CONSTS::ScenName);
     const int sceneNum = read.Int(CONSTS::ScenNum, 0, TRACK_COUNT - 1);
@@ -480,6 +484,34 @@ void GameManager::ReciveMotion(const std::string& data) {
     if (record.netId <= *sequence) return; // late or repeated: the newer record stays
     *sequence = record.netId;
     *slot = std::make_shared<const DataCom>(record);
+}
+
+void GameManager::SendFinish(double hostTime) {
+    if (myID >= 0 && myID < MAX_ONLINE_PLAYERS) onlineFinishTimes[myID] = hostTime;
+    Json message = Message(CONSTS::FINISH);
+    message[CONSTS::MyID] = myID;
+    message[CONSTS::MyOnlineId] = myOnlineID;
+    message[CONSTS::FinishTime] = hostTime;
+    SendReliable(message);
+    engine::Debug::Log("[online] crossed the line at " + std::to_string(hostTime) + " on the host's clock");
+}
+
+void GameManager::ReciveFinish(const Json& data) {
+    MessageReader read(data, "a finish");
+    const int slot = read.Int(CONSTS::MyID, 0, LAST_SLOT);
+    const std::string id = read.String(CONSTS::MyOnlineId);
+    const double time = read.Double(CONSTS::FinishTime);
+    read.Require(IsPeer(id), "the sender is not another participant of the room");
+    read.Require(slot < numPlayers && AllPlayer[slot].onlineId == id, "the slot is not the sender's");
+    read.Require(gameStartTime > 0, "the race has not been started");
+    // On the host's clock: after the start, and not ahead of now by more than two clocks can differ.
+    const double hostNow = Now() - timeDiff;
+    read.Require(time >= static_cast<double>(gameStartTime - timeDiff) && time <= hostNow + CLOCK_SLACK,
+                 "the finish time is not within the race");
+    read.Require(onlineFinishTimes[slot] < 0, "that car's finish is in already");
+    if (!read.Valid()) return;
+    onlineFinishTimes[slot] = time;
+    engine::Debug::Log("[online] " + id + " crossed the line at " + std::to_string(time) + " on the host's clock");
 }
 
 void GameManager::PeerLeft(const std::string& id) {

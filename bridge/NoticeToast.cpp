@@ -107,13 +107,21 @@ std::string NoticeToast::Current() {
     return label && label->enabled ? label->text : std::string();
 }
 
+void NoticeToast::Clear(const std::string& text) {
+    engine::GameObject* object = engine::GameObject::Find(OBJECT_NAME);
+    if (object && Current() == text) Hide(*object);
+}
+
+void NoticeToast::Hide(engine::GameObject& object) {
+    if (auto* label = object.GetComponent<engine::ScreenText>()) label->enabled = false;
+    for (auto* image : object.GetComponentsInChildren<engine::ScreenImage>(true)) image->enabled = false;
+}
+
 void NoticeToast::Update() {
     auto* label = gameObject().GetComponent<engine::ScreenText>();
     if (!label || !label->enabled) return;
     const float now = engine::Time::realtimeSinceStartup();
     // Screens and dialogs come and go under a notice: it keeps clear of their buttons.
     if (now - placedAt >= PLACE_SECONDS) Place();
-    if (now < hideAt) return;
-    label->enabled = false;
-    for (auto* image : gameObject().GetComponentsInChildren<engine::ScreenImage>(true)) image->enabled = false;
+    if (now >= hideAt) Hide(gameObject());
 }

@@ -13,6 +13,8 @@ public:
 
     // Shows the text for `seconds` (replacing one on screen); creates the notice object on first use.
     static void Show(const std::string& text, float seconds = SHOW_SECONDS);
+    // Takes the notice down now if it shows this text (a wait it told of is over).
+    static void Clear(const std::string& text);
     // The text on screen now, empty when none (tests and the run report).
     static std::string Current();
 
@@ -23,4 +25,7 @@ public:
     void Place();
     float hideAt = 0; // real time since start-up at which the text goes
     float placedAt = 0;  // real time it last moved clear of the buttons
+
+private:
+    static void Hide(engine::GameObject& object);
 };

@@ -39,7 +39,7 @@ void OnlineManager::ChangeState(OnlineState state) {
     if (state == OnlineState::TIMESYN) {
         waitTime = -1.0f; // the first request goes out on the next update
         startTime = engine::Time::realtimeSinceStartup();
-    } else if (state == OnlineState::SYNDATA) {
+    } else if (state == OnlineState::SYNDATA || (state == OnlineState::READY && currentState != OnlineState::READY)) {
         startTime = engine::Time::realtimeSinceStartup();
     }
     currentState = state;
@@ -62,8 +62,13 @@ void OnlineManager::Update() {
     case OnlineState::SYNDATA:
         if (now > startTime + TIME_OUT) GiveUp("nobody answered in time");
         break;
+    case OnlineState::READY: {
+        // The let-go has a deadline too: a peer that stalls while connected must not hold the
+        // others on the grid for ever. Once the start time is given nothing more is awaited.
+        if (GameManager::gameStartTime <= 0 && now > startTime + TIME_OUT) GiveUp("the race did not start in time");
+        break;
+    }
     case OnlineState::NULL_:
-    case OnlineState::READY:
         break;
     }
 }
@@ -97,6 +102,7 @@ void OnlineManager::onRealTimeMessageReceived(std::string content) {
     case CONSTS::START_GO: GameManager::ReciveStartGo(*data); break;
     case CONSTS::LetGO: GameManager::ReciveLetGo(*data); break;
     case CONSTS::DataMes: GameManager::ReciveMotion(content); break;
+    case CONSTS::FINISH: GameManager::ReciveFinish(*data); break;
     default: break; // 10002, 10004 and unknown codes
     }
 }
@@ -115,8 +121,9 @@ bool OnlineManager::HasLeft(int slot) {
 }
 
 void OnlineManager::GiveUp(const std::string& reason) {
-    engine::Debug::LogWarning("[online] " + reason + ": the match is off");
-    NoticeToast::Show(reason);
+    const std::string text = reason + ": the match is off";
+    engine::Debug::LogWarning("[online] " + text);
+    NoticeToast::Show(text);
     GameManager::LeaveRoom();
     if (OnlineManagerInstance) {
         OnlineManagerInstance->onDisconnectedFromRoom();

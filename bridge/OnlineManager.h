@@ -13,12 +13,12 @@ public:
         NULL_ = 0,   // idle (NULL is taken by the C library)
         TIMESYN = 1, // clock synchronisation; left when synchronised (client) or all car infos are in (host)
         SYNDATA = 2, // race info taken, waiting for the other cars; left when they are all in
-        READY = 3,   // ready to load or loaded; left only by the next match
+        READY = 3,   // ready to load or loaded; left by the next match, or when no let-go came in time
     };
     using OnConnected = engine::Event<>;
     using DisconnectedFromRoom = engine::Event<>;
 
-    static constexpr float TIME_OUT = 90.0f;       // seconds in TIMESYN or SYNDATA before leaving the room
+    static constexpr float TIME_OUT = 90.0f;       // seconds in TIMESYN, SYNDATA or READY (until the let-go) before leaving the room
     static constexpr float REQUEST_PERIOD = 0.5f;  // seconds between time-sync requests
 
     static inline engine::Ref<OnlineManager> OnlineManagerInstance;

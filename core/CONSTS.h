@@ -25,6 +25,7 @@ public:
     static inline const std::string PaintType = "PaintType";
     static inline const std::string DecalType = "DecalType";
     static inline const std::string WindowsType = "WindowType";
+    static inline const std::string FinishTime = "FinishTime";
 
     // Online message codes.
     static constexpr int TIME_SYN = 10001;
@@ -36,4 +37,7 @@ public:
     static constexpr int START_GO = 10007;
     static constexpr int LetGO = 10008;
     static constexpr int DataMes = 10009;
+    // A car crossed the line: sent once by its own peer with the time on the host's clock. Peers
+    // that do not know the code ignore it.
+    static constexpr int FINISH = 10010;
 };

@@ -230,6 +230,11 @@ public:
     static inline int netid1 = -1, netid2 = -1, netid3 = -1, netid4 = -1;
     static constexpr float waitTime = 3.0f; // seconds from the start message to the start
     static constexpr int MAX_ONLINE_PLAYERS = 4;
+    // The laps the host draws; a client takes nothing else from it.
+    static constexpr int MIN_ONLINE_LAPS = 1, MAX_ONLINE_LAPS = 2;
+    // Each online racer slot's finish on the host's clock as its own peer reported it (10010);
+    // negative until then. The places follow these times, not where the cars' copies are seen.
+    static inline std::array<double, MAX_ONLINE_PLAYERS> onlineFinishTimes{-1.0, -1.0, -1.0, -1.0};
 
     // Car infos from participants of a room this device has not been told of yet: the Android side
     // may deliver the host's car info before this device's own StartGame.
@@ -251,6 +256,9 @@ public:
     static void ReciveLetGo(const nlohmann::ordered_json& data);
     static void SendMotion(DataCom datacom);
     static void ReciveMotion(const std::string& data);
+    // The local car crossed the line at `hostTime` (the host's clock): told to every peer.
+    static void SendFinish(double hostTime);
+    static void ReciveFinish(const nlohmann::ordered_json& data);
     // A participant left the room: its car stops where it was last seen, and the handshake stops
     // waiting for it.
     static void PeerLeft(const std::string& id);

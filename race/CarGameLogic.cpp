@@ -238,6 +238,9 @@ void CarGameLogic::Update() {
                 if (GameManager::gameStartTime > 0 && GameManager::gameStartTime <= Time::realtimeSinceStartup()) {
                     GameManager::DismissDialog();
                     GameScenceState::SetCurrentState(State::GAME_PLAY_STATE);
+                } else if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+                    // Nothing holds a player on the grid: the back key leaves the match.
+                    PauseMenuButtonUIOnClick();
                 }
             } else {
                 PauseFrame(state);
@@ -277,6 +280,9 @@ void CarGameLogic::Update() {
         default:
             break;
     }
+    if (online && (state == State::GAME_PLAYER_CRASH_STATE || state == State::GAME_PLAY_STATE ||
+                   state == State::GAME_FINISH_STATE || state == State::GAME_SHOW_FINISH_RESULT_STATE))
+        OnlineFinishFrame();
     RaceReport::Update(*this);
 }
 

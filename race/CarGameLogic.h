@@ -14,6 +14,7 @@
 #include "engine/runtime/Routine.h"
 #include "race/CarLapInfo.h"
 #include "race/GameScenceState.h"
+#include "race/Ranking.h"
 
 namespace engine {
 class Camera;
@@ -45,6 +46,7 @@ struct TrackWindow;
 //   CarGameLogicResults.cpp  grading, results, rewards, career progression
 //   CarGameLogicHud.cpp      HUD feedback and the mini-map
 //   CarGameLogicPause.cpp    pause, restart and leaving the race
+//   CarGameLogicOnline.cpp   the online race's finish: places by every car's own reported finish
 class CarGameLogic : public engine::Behaviour {
 public:
     // Starts before the race camera, whose start turns the grid points back.
@@ -318,6 +320,12 @@ public:
     void EnterPauseState();
     void onDisconnectedFromRoom();
 
+    // ===================== the online finish (CarGameLogicOnline.cpp) =====================
+    // Each car's finish on the host's clock, as its own peer reported it; negative before.
+    Ranking::FinishTimes onlineFinish{-1.0, -1.0, -1.0, -1.0, -1.0, -1.0};
+    // The text on screen while a peer whose car crossed waits for the others' finishes.
+    static constexpr const char* kFinishWaitNotice = "waiting for the others' finishes";
+
 protected:
     void Awake() override;
     void Start() override;
@@ -335,6 +343,18 @@ private:
     CarControl* PlayerCar() const;
 
     float finishShownTime_ = -1;  // game time the finish summary appeared (the autopilot's tap)
+
+    // The online finish (CarGameLogicOnline.cpp).
+    void OnlineRank();
+    void OnlineLocalFinish();
+    void OnlineFinishFrame();
+    void EndOnlineRace();
+    // True (and the race kept) when the room went after the local race was over.
+    bool KeepsFinishedOnlineRace();
+    double localFinishHost_ = -1; // host clock time the local car crossed the line
+    float localFinishGame_ = -1;  // game time of the same moment
+    float finishWaitStart_ = -1;  // real time the wait for the others' finishes began
+    unsigned lateFinishes_ = 0;   // slots whose finish came after this race's result stood
     bool carsSpawned_ = false;
     bool miniMapStale_ = false;  // the map was not laid because no frame was drawn
     bool backgroundPaused_ = false;  // the race paused during this stay in the background

@@ -224,6 +224,8 @@ void CarGameLogic::PauseMenuButtonUIOnClick() {
 }
 
 void CarGameLogic::onDisconnectedFromRoom() {
+    // Only a race still in progress is called off; a finished one keeps its result and reward.
+    if (KeepsFinishedOnlineRace()) return;
     Time::SetTimeScale(1.0f);
     GameManager::mainMenuState = 0;
     GameManager::nextLoadScence = "MainMenu";

@@ -32,10 +32,6 @@ CarControl* SlotCar(int carId) {
     return GameManager::AllPlayer[carId].carControlScripts.get();
 }
 
-void SetKinematic(CarControl* car, bool kinematic) {
-    if (car && car->carRigidbody) car->carRigidbody->SetIsKinematic(kinematic);
-}
-
 }  // namespace
 
 void CarGameLogic::RetireCar(int carId) {
@@ -54,7 +50,8 @@ void CarGameLogic::SetCarRaceProgress(int carId, int currentLap, int currentPoin
     const int prev = Ranking::Report(carRaceData, currentCarToRank, carId, currentLap, currentPoint, distance);
     RaceReport::NoteLap(carId, currentLap, Time::time());
     const int racing = std::clamp(GameManager::numPlayers, 0, MAX_CARS);
-    Ranking::Sort(carRaceData, currentCarToRank, racing);
+    if (GameMode::GetGameMode() == Mode::ONLINE_MATCH) OnlineRank();
+    else Ranking::Sort(carRaceData, currentCarToRank, racing);
     const int d = currentCarToRank[carId];
     const bool done = ModeRules::HasFinished(currentLap, GameManager::raceLapCount);
     switch (GameMode::GetGameMode()) {
@@ -78,26 +75,11 @@ void CarGameLogic::SetCarRaceProgress(int carId, int currentLap, int currentPoin
         case Mode::SURVIVAL_MATCH:
             if (carId == GameManager::myID) ShowDistance();
             break;
-        case Mode::ONLINE_MATCH: {
-            if (!done) break;
-            if (CarControl* car = SlotCar(carId)) {
-                car->isRaceFinish = true;
-                SetKinematic(car, false);
-                car->isAI = true;
-            }
-            RaceReport::NoteFinished(carId, Time::time());
-            carRaceData[d].currentPoint = ModeRules::FinishBonusPoint(currentPoint, racing, d);
-            if (ModeRules::OnlineRaceEnds(carId, GameManager::myID, d, racing)) {
-                if (CarControl* me = SlotCar(GameManager::myID)) {
-                    SetKinematic(me, false);
-                    me->isAI = true;
-                }
-                for (int j = 0; j < racing; ++j)
-                    if (CarControl* car = SlotCar(j)) car->isRaceFinish = true;
-                FinshRace();
-            }
+        case Mode::ONLINE_MATCH:
+            // Only the local car's crossing is judged here: a copy trails its car, so the others'
+            // finishes come from their own peers (CarGameLogicOnline.cpp).
+            if (done && carId == GameManager::myID) OnlineLocalFinish();
             break;
-        }
     }
 }
 

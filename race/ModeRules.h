@@ -12,10 +12,20 @@ inline bool HasFinished(int currentLap, int raceLapCount) { return currentLap >=
 // everyone still racing and over later finishers.
 inline int FinishBonusPoint(int currentPoint, int numPlayers, int rank) { return currentPoint + numPlayers - rank; }
 
-// Online: the race ends for everybody when the local car finishes or when at most one car is
-// ranked behind the car that just finished.
-inline bool OnlineRaceEnds(int carId, int myId, int rank, int numPlayers) {
-    return carId == myId || rank >= numPlayers - 2;
+// Online: the race ends for a peer whose car still races once at most one car has not finished
+// (with four, when the third crosses; with two, when the first does). A peer whose car crossed
+// ends its race once it knows where every other car stood at that moment.
+inline bool OnlineRaceEnds(int finished, int numPlayers) { return finished >= numPlayers - 1; }
+
+// Online: seconds a peer whose car crossed waits for the others' finishes before its results.
+inline constexpr float ONLINE_FINISH_WAIT = 3.0f;
+
+// Online: whether another car's standing at the local car's crossing (host time `crossed`) is
+// known: its finish is in, its player left, or its newest record, stamped at or after that
+// moment, still shows it short of the line.
+inline bool OnlineStandingKnown(bool finished, bool left, bool hasRecord, double recordTime, int recordLap,
+                                double crossed, int raceLapCount) {
+    return finished || left || (hasRecord && recordTime >= crossed && recordLap < raceLapCount);
 }
 
 // Time trial: on a new lap count, closes lap `previous` (if any) and restarts the lap clock.

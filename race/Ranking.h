@@ -8,6 +8,8 @@ namespace Ranking {
 constexpr int kSlots = 6;
 using Table = std::array<CarLapInfo, kSlots>;
 using CarToRank = std::array<int, kSlots>;
+// Each car's finish on one clock shared by every peer; negative while it has not finished.
+using FinishTimes = std::array<double, kSlots>;
 
 // Six fresh records: record k belongs to car k and sits in slot k; the map is the identity.
 void Reset(Table& table, CarToRank& carToRank);
@@ -19,5 +21,8 @@ int Report(Table& table, const CarToRank& carToRank, int carId, int currentLap, 
 // Sorts slots 0..racing-1 leader first (stable: equal records keep their order; the slots past
 // `racing` keep their place), then refreshes every record's index and the car-to-slot map.
 void Sort(Table& table, CarToRank& carToRank, int racing);
+// The same, with the finished cars first in the order of their finish times (then by car id), so
+// that every peer that knows the same times ranks alike whatever its copies of the cars show.
+void Sort(Table& table, CarToRank& carToRank, int racing, const FinishTimes& finishTimes);
 
 }  // namespace Ranking

@@ -1,7 +1,9 @@
 // Race progress along the car's racing line and lap counting (computer cars, the player's car,
 // online opponents), and the progress report to the race controller.
+#include <algorithm>
 #include <cmath>
 
+#include "bridge/DataCom.h"
 #include "core/GameManager.h"
 #include "engine/object/Transform.h"
 #include "race/CarGameLogic.h"
@@ -103,7 +105,20 @@ void CarControl::RemoteCaluCarSqrDistance() {
     const float value = d * 2.0f + (-static_cast<float>(carCurrentLap) * CaluCurrentLapDistance(1) + CaluCurrentLapDistance(next));
     if (!std::isfinite(value)) return;
     carSqrDistance = value;
-    if (!isRaceFinish && CarGameLogicScripts) CarGameLogicScripts->SetCarRaceProgress(carID, carCurrentLap, next == 0 ? n : next, d);
+    if (isRaceFinish || !CarGameLogicScripts) return;
+    // The ranking takes the car where its own peer last reported it (lap, waypoint, position), as
+    // that peer ranks it: the gliding copy trails the car and counts its laps late.
+    if (const DataCom* r = usableRecord_.get()) {
+        const Vector3 at(static_cast<float>(r->px), static_cast<float>(r->py), static_cast<float>(r->pz));
+        const int reported = CurrentSegment(waypoints, std::clamp(r->wayPoint, 0, n - 1), at, first, second, third, fourth);
+        const int ahead = reported + 1 > n - 1 ? 0 : reported + 1;
+        const float left = DistanceToNext(at, waypoints[reported], waypoints[ahead], proj3);
+        if (std::isfinite(left)) {
+            CarGameLogicScripts->SetCarRaceProgress(carID, r->lap, ahead == 0 ? n : ahead, left);
+            return;
+        }
+    }
+    CarGameLogicScripts->SetCarRaceProgress(carID, carCurrentLap, next == 0 ? n : next, d);
 }
 
 void CarControl::FindWithNearbyWayPoint() {

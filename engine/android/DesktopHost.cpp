@@ -43,13 +43,8 @@ DesktopHost::DesktopHost(Options options) : options_(std::move(options)) {
         Debug::LogError("[online] ENet cannot start: no online play");
         return;
     }
-    client_ = enet_host_create(nullptr, 1, proto::kChannels, 0, 0);
-    if (!client_) {
-        Debug::LogError("[online] cannot open a network socket: no online play");
-        return;
-    }
-    client_->maximumPacketSize = proto::kMaxPacket;
-    Connect(); // a phone signs in at launch too
+    enetReady_ = true;
+    Connect(); // a phone signs in at launch too (quietly: nobody asked yet)
 }
 
 DesktopHost::~DesktopHost() {
@@ -64,17 +59,57 @@ DesktopHost::~DesktopHost() {
     if (client_) enet_host_destroy(client_);
 }
 
-void DesktopHost::Connect() {
-    if (!client_ || peer_) return;
+std::string DesktopHost::localAddress() const {
+    ENetAddress at{};
+    if (!client_ || enet_socket_get_address(client_->socket, &at) != 0) return {};
+    char ip[64] = {};
+    if (enet_address_get_host_ip(&at, ip, sizeof ip) != 0) return {};
+    return std::string(ip) + ":" + std::to_string(at.port);
+}
+
+bool DesktopHost::Connect() {
+    if (!enetReady_ || peer_) return true;
     ENetAddress address{};
     if (enet_address_set_host(&address, options_.address.c_str()) != 0) {
-        Debug::LogWarning("[online] unknown room service address '" + options_.address + "'");
-        return;
+        Debug::LogWarning("[online] cannot find the room service at '" + options_.address + "'");
+        return false;
     }
     address.port = static_cast<enet_uint16>(options_.port);
+    if (!client_) {
+        // The socket listens only where the service can reach it: the local address the system
+        // sends to the service from (loopback for a service on this machine), on a port it picks.
+        ENetAddress local{};
+        local.host = ENET_HOST_ANY;
+        const ENetSocket probe = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+        if (probe != ENET_SOCKET_NULL) {
+            ENetAddress from{};
+            if (enet_socket_connect(probe, &address) == 0 && enet_socket_get_address(probe, &from) == 0)
+                local.host = from.host;
+            enet_socket_destroy(probe);
+        }
+        local.port = 0;
+        // A second slot, so that a stranger knocking can never take the one the service needs.
+        client_ = enet_host_create(&local, 2, proto::kChannels, 0, 0);
+        if (!client_) {
+            Debug::LogError("[online] cannot open a network socket: no online play");
+            return true; // logged; there is nothing a player could mend
+        }
+        client_->maximumPacketSize = proto::kMaxPacket;
+    }
     peer_ = enet_host_connect(client_, &address, proto::kChannels, 0);
     // A service that is not there is given up on within two to four seconds.
     if (peer_) enet_peer_timeout(peer_, 0, 2000, 4000);
+    return true;
+}
+
+void DesktopHost::Unreachable() {
+    // A mistyped host: there is no attempt to wait for, so the player hears it at once.
+    Notice("cannot find the room service at " + options_.address);
+    const bool matchWanted = wanted_ != Want::Nothing || waiting_ != Want::Nothing;
+    wanted_ = waiting_ = Want::Nothing;
+    announce_ = false;
+    Bridge::QueueCallback(kOnline, "onConnected", "");
+    if (matchWanted) Bridge::QueueCallback(kOnline, "onDisconnectedFromRoom", "");
 }
 
 void DesktopHost::Disconnect() {
@@ -92,38 +127,42 @@ void DesktopHost::Send(const std::vector<std::uint8_t>& bytes, bool reliable) {
 void DesktopHost::Request(Want want) {
     wanted_ = want;
     if (signedIn()) SendWanted();
-    else Connect(); // sent once the service has welcomed us
+    else if (!Connect()) Unreachable(); // otherwise sent once the service has welcomed us
 }
 
 void DesktopHost::SendWanted() {
     const auto lo = static_cast<std::uint8_t>(options_.minPlayers), hi = static_cast<std::uint8_t>(options_.maxPlayers);
     switch (wanted_) {
-    case Want::Quick:
-        Send(proto::Writer(proto::QUICK).Byte(lo).Byte(hi).bytes(), true);
-        // A phone shows its own waiting room here; a desktop says that the wait has begun.
-        Notice(lo == hi ? "looking for a match of " + std::to_string(lo) + " players"
-                        : "looking for a match of " + std::to_string(lo) + " to " + std::to_string(hi) + " players");
-        break;
+    case Want::Quick: Send(proto::Writer(proto::QUICK).Byte(lo).Byte(hi).bytes(), true); break;
     case Want::Invite: Send(proto::Writer(proto::INVITE).Byte(lo).Byte(hi).bytes(), true); break;
     case Want::Join: Send(proto::Writer(proto::JOIN).Text(joinCode_, proto::kMaxId).bytes(), true); break;
     case Want::Nothing: break;
     }
-    waiting_ = waiting_ || wanted_ != Want::Nothing;
+    if (wanted_ != Want::Nothing) waiting_ = wanted_;
     wanted_ = Want::Nothing;
+    if (waiting_ == Want::Quick) ShowWaiting();
+}
+
+void DesktopHost::ShowWaiting() {
+    // A phone shows its own waiting room here; a desktop says so for as long as the wait lasts.
+    const int lo = options_.minPlayers, hi = options_.maxPlayers;
+    shownAt_ = std::chrono::steady_clock::now();
+    Notice("looking for a match of " + std::to_string(lo) + (lo == hi ? "" : " to " + std::to_string(hi)) +
+           " players; back gives up");
 }
 
 void DesktopHost::LeaveRoom() {
     wanted_ = Want::Nothing;
     // A player still in the quick-match queue leaves it too, or a room would form around them later.
-    if (room_.empty() && roomCode_.empty() && !waiting_) return;
-    waiting_ = false;
+    if (room_.empty() && roomCode_.empty() && waiting_ == Want::Nothing) return;
+    waiting_ = Want::Nothing;
     room_.clear();
     hostId_.clear();
     roomCode_.clear();
     Send(proto::Writer(proto::LEAVE).bytes(), true);
 }
 
-bool DesktopHost::Vouch(const std::string& from, const std::string& payload) const {
+bool DesktopHost::Vouch(const std::string& from, const std::string& payload) {
     // The service names the true sender; a message that speaks for another participant, or moves
     // another participant's car, is dropped before the game sees it.
     const std::optional<Json> data = ParseJson(payload);
@@ -132,11 +171,11 @@ bool DesktopHost::Vouch(const std::string& from, const std::string& payload) con
     const bool reply = ReadInt(*data, "MessageId") == 10001 && data->contains("ServerTime");
     const std::string& speaker = reply ? ownId_ : from;
     if (reply && from != hostId_) {
-        Debug::LogWarning("[online] dropped a clock reply from " + from + ", who is not the host");
+        spoofWarning_.Log("[online] dropped a clock reply from " + from + ", who is not the host");
         return false;
     }
     if (const auto claimed = ReadString(*data, "MyOnlineId"); claimed && *claimed != speaker) {
-        Debug::LogWarning("[online] dropped a message from " + from + " that speaks for " + *claimed);
+        spoofWarning_.Log("[online] dropped a message from " + from + " that speaks for " + *claimed);
         return false;
     }
     if (ReadInt(*data, "MessageId") == 10009) {
@@ -146,7 +185,7 @@ bool DesktopHost::Vouch(const std::string& from, const std::string& payload) con
         std::sort(ids.begin(), ids.end());
         const auto slot = std::find(ids.begin(), ids.end(), from) - ids.begin();
         if (ReadInt(*data, "ids") != static_cast<int>(slot)) {
-            Debug::LogWarning("[online] dropped a motion record from " + from + " for another car");
+            spoofWarning_.Log("[online] dropped a motion record from " + from + " for another car");
             return false;
         }
     }
@@ -164,6 +203,11 @@ void DesktopHost::Call(std::string_view method, const std::vector<Arg>& args) {
         Send(proto::Writer(proto::SEND).Byte(reliable ? 1 : 0).Text(to ? *to : "", proto::kMaxId).Rest(*json).bytes(),
              reliable);
     } else if (method == "startQuickGame") {
+        // Asked again while waiting: the place in the queue is kept, and the wait is shown again.
+        if (room_.empty() && (waiting_ == Want::Quick || wanted_ == Want::Quick)) {
+            if (waiting_ == Want::Quick) ShowWaiting();
+            return;
+        }
         LeaveRoom();
         Request(Want::Quick);
     } else if (method == "invitePlayers") {
@@ -187,7 +231,7 @@ void DesktopHost::Call(std::string_view method, const std::vector<Arg>& args) {
             Disconnect();
         } else {
             announce_ = true; // the player asked: a missing service is worth a word
-            Connect();        // nothing new while an attempt is under way
+            if (!Connect()) Unreachable(); // nothing new while an attempt is under way
         }
     } else if (method == "callBilling") {
         Bridge::QueueCallback(kGame, "purchaseFailed", "");
@@ -228,6 +272,15 @@ void DesktopHost::Poll() {
     // Nothing after a room's start is taken in the same poll: the game reads the room's list while
     // it handles the start, and a leave behind it must not have shrunk that list yet.
     for (int handled = 0; handled < 1024 && !roomStarted_ && enet_host_service(client_, &event, 0) > 0; ++handled) {
+        if (!peer_ || event.peer != peer_) {
+            // Only the service this host connected to is heard; anyone else is turned away.
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+            if (event.type == ENET_EVENT_TYPE_CONNECT) {
+                strangerWarning_.Log("[online] turned away a connection that is not the room service");
+                enet_peer_disconnect_now(event.peer, 0);
+            }
+            continue;
+        }
         switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT:
             connected_ = true;
@@ -237,47 +290,57 @@ void DesktopHost::Poll() {
             Receive(event.packet->data, event.packet->dataLength);
             enet_packet_destroy(event.packet);
             break;
-        case ENET_EVENT_TYPE_DISCONNECT: {
-            const bool wasConnected = connected_;
-            const bool inRoom = !room_.empty();
-            const bool matchWanted = wanted_ != Want::Nothing || waiting_;
-            waiting_ = false;
-            peer_ = nullptr;
-            connected_ = false;
-            ownId_.clear();
-            room_.clear();
-            hostId_.clear();
-            roomCode_.clear();
-            // Only a player who asked for a room hears of it; a launch without a service stays quiet.
-            if (signingOut_) {
-                Debug::Log("[online] signed out of the room service");
-                if (matchWanted || inRoom) Notice("signed out: the match is off");
-            } else if (matchWanted || inRoom || announce_) {
-                Debug::LogWarning("[online] no room service at " + serviceText_);
-                Notice("no room service at " + serviceText_);
-            } else {
-                Debug::Log(wasConnected ? "[online] signed out of the room service"
-                                        : "[online] no room service at " + serviceText_ + " (yet)");
-            }
-            wanted_ = Want::Nothing;
-            announce_ = false;
-            signingOut_ = false;
-            Bridge::QueueCallback(kOnline, "onConnected", "");
-            // A match that was asked for ends here too, whether its room had formed or not.
-            if (inRoom || matchWanted) Bridge::QueueCallback(kOnline, "onDisconnectedFromRoom", "");
-            break;
-        }
+        case ENET_EVENT_TYPE_DISCONNECT: Disconnected(event.data); break;
         case ENET_EVENT_TYPE_NONE: break;
         }
     }
-    // The friends need the code for as long as the room waits for them.
-    if (waiting_ && room_.empty() && !roomCode_.empty() && std::chrono::steady_clock::now() >= codeShownAt_ + kCodeRepeat)
-        ShowRoomCode();
+    // The friends need the code for as long as the room waits for them, and a player in the queue
+    // sees that the wait goes on.
+    const bool repeat = std::chrono::steady_clock::now() >= shownAt_ + kNoticeRepeat;
+    if (repeat && room_.empty() && waiting_ == Want::Quick) ShowWaiting();
+    else if (repeat && room_.empty() && waiting_ != Want::Nothing && !roomCode_.empty()) ShowRoomCode();
     enet_host_flush(client_);
 }
 
+void DesktopHost::Disconnected(std::uint32_t farewell) {
+    const bool wasConnected = connected_;
+    const bool inRoom = !room_.empty();
+    const bool matchWanted = wanted_ != Want::Nothing || waiting_ != Want::Nothing;
+    waiting_ = Want::Nothing;
+    peer_ = nullptr;
+    connected_ = false;
+    ownId_.clear();
+    room_.clear();
+    hostId_.clear();
+    roomCode_.clear();
+    // Only a player who asked for a room hears of it; a launch without a service stays quiet.
+    const bool tell = matchWanted || inRoom || announce_;
+    if (signingOut_) {
+        Debug::Log("[online] signed out of the room service");
+        if (matchWanted || inRoom) Notice("signed out: the match is off");
+    } else if (farewell == proto::FULL) {
+        Debug::LogWarning("[online] the room service at " + serviceText_ + " is full");
+        if (tell) Notice("the room service at " + serviceText_ + " is full: try again later");
+    } else if (farewell == proto::STOPPING && wasConnected) {
+        Debug::LogWarning("[online] the room service at " + serviceText_ + " stopped");
+        if (tell) Notice("the room service at " + serviceText_ + " stopped");
+    } else if (tell) {
+        Debug::LogWarning("[online] no room service at " + serviceText_);
+        Notice("no room service at " + serviceText_);
+    } else {
+        Debug::Log(wasConnected ? "[online] signed out of the room service"
+                                : "[online] no room service at " + serviceText_ + " (yet)");
+    }
+    wanted_ = Want::Nothing;
+    announce_ = false;
+    signingOut_ = false;
+    Bridge::QueueCallback(kOnline, "onConnected", "");
+    // A match that was asked for ends here too, whether its room had formed or not.
+    if (inRoom || matchWanted) Bridge::QueueCallback(kOnline, "onDisconnectedFromRoom", "");
+}
+
 void DesktopHost::ShowRoomCode() {
-    codeShownAt_ = std::chrono::steady_clock::now();
+    shownAt_ = std::chrono::steady_clock::now();
     Notice("room code " + roomCode_ + ": friends join with --room " + roomCode_);
 }
 
@@ -312,13 +375,13 @@ void DesktopHost::Receive(const std::uint8_t* data, std::size_t size) {
             members.push_back({std::move(*id), proto::CleanName(*name)});
         }
         if (!read.AtEnd() || !hasHost || !hasSelf) break;
-        if (!waiting_) {
+        if (waiting_ == Want::Nothing) {
             // The player gave the match up before the service heard of it: out again at once.
             Debug::Log("[online] left a room that formed after the match was given up");
             Send(proto::Writer(proto::LEAVE).bytes(), true);
             return;
         }
-        waiting_ = false;
+        waiting_ = Want::Nothing;
         roomStarted_ = true;
         room_ = std::move(members);
         gone_.clear();
@@ -330,7 +393,7 @@ void DesktopHost::Receive(const std::uint8_t* data, std::size_t size) {
     case proto::MSG: {
         const auto from = read.Text(proto::kMaxId);
         const auto payload = read.Rest(proto::kMaxPayload);
-        if (!from || !payload || room_.empty()) break;
+        if (!from || from->empty() || !payload || payload->empty() || room_.empty()) break;
         if (!Vouch(*from, *payload)) return;
         Bridge::QueueCallback(kOnline, "onRealTimeMessageReceived", *payload);
         return;
@@ -353,7 +416,7 @@ void DesktopHost::Receive(const std::uint8_t* data, std::size_t size) {
         return;
     }
     case proto::REFUSED:
-        waiting_ = false;
+        waiting_ = Want::Nothing;
         Notice("the room service refused: no such room");
         return;
     default: break;

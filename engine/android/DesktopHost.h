@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/android/Host.h"
+#include "engine/runtime/Debug.h"
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -42,25 +43,33 @@ public:
     bool signedIn() const { return !ownId_.empty(); }
     /// The code of the private room this host made, once the service gave one.
     const std::string& roomCode() const { return roomCode_; }
+    /// Where this host's socket listens ("address:port"; empty before it has one).
+    std::string localAddress() const;
+    /// Takes one packet from the room service (what Poll does with each; the fuzz target's way in).
+    void Receive(const std::uint8_t* data, std::size_t size);
 
 private:
     enum class Want { Nothing, Quick, Invite, Join };
     struct Participant {
         std::string id, name;
     };
-    void Connect();
+    // False when the service's address does not resolve; true while an attempt is under way.
+    bool Connect();
+    void Unreachable();
     void Disconnect();
     void Send(const std::vector<std::uint8_t>& bytes, bool reliable);
     void Request(Want want);
     void SendWanted();
-    void Receive(const std::uint8_t* data, std::size_t size);
+    void Disconnected(std::uint32_t farewell);
     void LeaveRoom();
     void Notice(const std::string& text);
     void ShowRoomCode();
-    bool Vouch(const std::string& from, const std::string& payload) const;
+    void ShowWaiting();
+    bool Vouch(const std::string& from, const std::string& payload);
 
     Options options_;
     std::string serviceText_; // "address:port" for notices
+    bool enetReady_ = false;
     _ENetHost* client_ = nullptr;
     _ENetPeer* peer_ = nullptr;
     bool connected_ = false;
@@ -68,13 +77,16 @@ private:
     std::vector<Participant> room_;
     std::vector<std::string> gone_; // participants who left this room
     Want wanted_ = Want::Nothing;
-    bool waiting_ = false;  // the service has the request and no room came of it yet
+    Want waiting_ = Want::Nothing; // the service has this request and no room came of it yet
     bool signingOut_ = false; // the player asked to leave the service
     bool roomStarted_ = false; // a room started during the current poll
-    // A notice lasts three seconds; the code of a waiting private room is shown again before then.
-    static constexpr std::chrono::milliseconds kCodeRepeat{2500};
-    std::chrono::steady_clock::time_point codeShownAt_;
+    // A notice lasts three seconds; what the player waits for is shown again before then.
+    static constexpr std::chrono::milliseconds kNoticeRepeat{2500};
+    std::chrono::steady_clock::time_point shownAt_;
     bool announce_ = false; // tell the player if this connection attempt fails
+    // A peer may spam messages that speak for others, and a stranger may knock at the socket: a
+    // line now and then, not one each.
+    ThrottledWarning spoofWarning_, strangerWarning_;
 };
 
 }  // namespace engine::android

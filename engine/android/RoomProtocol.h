@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/runtime/Utf8.h"
+
 // The wire format between the desktop host and the room service. Every packet is one type byte and
 // fields; a text field is one length byte and that many bytes. Both sides read through Reader,
 // which refuses anything past a bound, so a short or lying packet reads as malformed.
@@ -92,11 +94,35 @@ private:
     std::size_t at_ = 0;
 };
 
-// Printable ASCII only, so a name never carries control bytes into logs or the screen.
+// The data of the service's ENet disconnect: why it ended the connection.
+enum Farewell : std::uint32_t {
+    BYE = 0,      // the player left, or no reason given
+    FULL = 1,     // the service (or this address's share of it) has no room for another player
+    LATE = 2,     // the connection did not sign in in time
+    STOPPING = 3, // the service is shutting down
+    UNRULY = 4,   // too many malformed packets
+};
+
+// Printable UTF-8 only, so a name never carries control or direction characters into logs or onto
+// the screen; malformed bytes are dropped and the name is cut at a character within kMaxName bytes.
 inline std::string CleanName(std::string_view name) {
     std::string clean;
-    for (char c : name)
-        if (c >= 0x20 && c < 0x7f && clean.size() < kMaxName) clean.push_back(c);
+    for (std::size_t at = 0; at < name.size();) {
+        const engine::utf8::Decoded c = engine::utf8::Decode(name, at);
+        if (c.length == 0) {
+            ++at;
+            continue;
+        }
+        const char32_t cp = c.codepoint;
+        const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0);
+        const bool direction = cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x2028 && cp <= 0x202E) ||
+                               (cp >= 0x2066 && cp <= 0x2069);
+        if (!control && !direction && cp != 0xFEFF) {
+            if (clean.size() + c.length > kMaxName) break;
+            clean.append(name.substr(at, c.length));
+        }
+        at += c.length;
+    }
     return clean.empty() ? std::string("player") : clean;
 }
 

@@ -11,6 +11,7 @@
 #include <stb_truetype.h>
 
 #include "engine/runtime/Debug.h"
+#include "engine/runtime/Utf8.h"
 
 namespace engine {
 
@@ -33,22 +34,9 @@ std::map<std::string, std::shared_ptr<Font>, std::less<>>& Cache() {
 std::vector<int> Codepoints(std::string_view s) {
     std::vector<int> out;
     for (std::size_t i = 0; i < s.size();) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > s.size()) {
-            out.push_back('?');
-            ++i;
-            continue;
-        }
-        int cp = len == 1 ? c : c & (0x7F >> len);
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc >> 6) != 2) ok = false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        out.push_back(ok ? cp : '?');
-        i += ok ? len : 1;
+        const utf8::Decoded c = utf8::Decode(s, i);
+        out.push_back(c.length > 0 ? static_cast<int>(c.codepoint) : '?');
+        i += c.length > 0 ? c.length : 1;
     }
     return out;
 }

@@ -67,6 +67,7 @@ inline void ResetBridgeRecord() {
     GM::earlyCarInfos.clear();
     GM::data1 = GM::data2 = GM::data3 = GM::data4 = nullptr;
     GM::netid1 = GM::netid2 = GM::netid3 = GM::netid4 = -1;
+    GM::onlineFinishTimes.fill(-1.0);
     GM::nextLoadScence.clear();
     GameMode::SetGameMode(GameMode::Mode::NORMAL_MATCH);
 }

@@ -1,6 +1,7 @@
 // Malformed and hostile peer messages: each is dropped with one log line and changes nothing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -25,6 +26,7 @@ struct Snapshot {
     std::vector<std::tuple<int, int, int, int, int, int, std::string>> slots;
     std::vector<int> netids;
     std::vector<const DataCom*> data;
+    std::array<double, GM::MAX_ONLINE_PLAYERS> finishes;
     std::size_t calls;
     bool operator==(const Snapshot&) const = default;
 };
@@ -57,7 +59,8 @@ protected:
                    GM::currentTimes, GM::numPlayers, GM::myID, GM::raceLapCount, GM::trackNum, GM::isReversalTrack,
                    GM::raceScence, GM::nextLoadScence, engine::SceneManager::pendingScene(), GameMode::GetGameMode(),
                    GM::map1, GM::map2, GM::map3, {}, {GM::netid1, GM::netid2, GM::netid3, GM::netid4},
-                   {GM::data1.get(), GM::data2.get(), GM::data3.get(), GM::data4.get()}, host->calls().size()};
+                   {GM::data1.get(), GM::data2.get(), GM::data3.get(), GM::data4.get()}, GM::onlineFinishTimes,
+                   host->calls().size()};
         for (const CarPlayer& p : GM::AllPlayer)
             s.slots.emplace_back(p.id, p.carType, p.carPerformanceID, p.paintType, p.decalType, p.windowsType, p.onlineId);
         return s;
@@ -155,6 +158,13 @@ std::vector<Case> CommonCases(const std::string& self) {
         {"motion: sequence with a fraction", With(motion, "netId", 1.5)},
         {"motion: start time as text", With(motion, "startTime", "x")},
         {"motion: rotation as text", With(motion, "aw", "1")},
+        {"finish: before any start", engine::Dump(Finish(2, "p3", 1.0))},
+        {"finish: stranger", engine::Dump(Finish(2, "stranger", 1.0))},
+        {"finish: own id", engine::Dump(Finish(self == "p1" ? 0 : 1, self, 1.0))},
+        {"finish: another's slot", engine::Dump(Finish(0, "p3", 1.0))},
+        {"finish: slot 4", engine::Dump(Finish(4, "p3", 1.0))},
+        {"finish: time as text", With(Finish(2, "p3", 1.0), "FinishTime", "soon")},
+        {"finish: time past float", With(Finish(2, "p3", 1.0), "FinishTime", 1e300)},
     };
 }
 
@@ -173,6 +183,11 @@ TEST_F(OnlineMessageDropTest, AClientDropsEveryMalformedOrHostileMessage) {
         {"reply: reversed 2", With(reply, "ReversalTrack", 2)},
         {"reply: no laps", With(reply, "RaceCount", 0)},
         {"reply: negative laps", With(reply, "RaceCount", -4)},
+        // The host draws one or two laps: more is a broken or hostile host, however it is written.
+        {"reply: three laps", With(reply, "RaceCount", 3)},
+        {"reply: a hundred million laps", With(reply, "RaceCount", 100000000)},
+        {"reply: one short of the largest int", With(reply, "RaceCount", 2147483646)},
+        {"reply: the largest int", With(reply, "RaceCount", 2147483647)},
         {"reply: a scene that is not a track", With(reply, "SceneName", "MainMenu")},
         {"reply: scene and track disagree", With(reply, "SceneName", "TrackOne")},
         {"reply: scene name as a number", With(reply, "SceneName", 2)},

@@ -55,6 +55,13 @@ inline engine::Json LetGo(const std::string& id, double startTime) {
     m[CONSTS::StartTime] = startTime;
     return m;
 }
+inline engine::Json Finish(int slot, const std::string& id, double hostTime) {
+    engine::Json m = Msg(CONSTS::FINISH);
+    m[CONSTS::MyID] = slot;
+    m[CONSTS::MyOnlineId] = id;
+    m[CONSTS::FinishTime] = hostTime;
+    return m;
+}
 inline engine::Json Motion(int ids, int netId, double x = 1.0) {
     engine::Json m = Msg(CONSTS::DataMes);
     m["netId"] = netId;

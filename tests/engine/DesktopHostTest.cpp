@@ -2,6 +2,8 @@
 // service running in this process on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <enet/enet.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -9,6 +11,7 @@
 
 #include "engine/android/Bridge.h"
 #include "engine/android/DesktopHost.h"
+#include "engine/android/RoomProtocol.h"
 #include "tests/support/Processes.h"
 #include "tools/rooms/RoomService.h"
 
@@ -19,6 +22,7 @@ using engine::android::Bridge;
 using engine::android::Callback;
 using engine::android::DesktopHost;
 using namespace std::chrono_literals;
+namespace proto = engine::android::rooms;
 
 DesktopHost::Options At(int port, int minPlayers = 2, int maxPlayers = 2) {
     DesktopHost::Options options;
@@ -57,6 +61,13 @@ protected:
             std::this_thread::sleep_for(5ms);
         }
         return matching;
+    }
+
+    // Both ask for a quick match of two; true once both have the room.
+    bool Match(DesktopHost& a, DesktopHost& b) {
+        a.Call("startQuickGame", {});
+        b.Call("startQuickGame", {});
+        return PollFor({&a, &b}, "StartGame", 2).size() == 2u;
     }
 
     RoomService service;
@@ -139,9 +150,7 @@ TEST_F(DesktopHostTest, AQuickMatchGivesEveryoneTheSameRoom) {
 TEST_F(DesktopHostTest, AMessageThatSpeaksForAnotherIsDroppedBeforeTheGame) {
     StartService();
     DesktopHost a(At(port)), b(At(port));
-    a.Call("startQuickGame", {});
-    b.Call("startQuickGame", {});
-    ASSERT_EQ(PollFor({&a, &b}, "StartGame", 2).size(), 2u);
+    ASSERT_TRUE(Match(a, b));
     const std::string aId = a.CallString("GetmyId", {}), bId = b.CallString("GetmyId", {});
     const int aSlot = aId < bId ? 0 : 1;
     auto send = [&](const std::string& json) { a.Call("sendReliableMessage", {Arg{json}}); };
@@ -165,6 +174,90 @@ TEST_F(DesktopHostTest, AMessageThatSpeaksForAnotherIsDroppedBeforeTheGame) {
                                 [&](const std::string& p) { return p.find(part) != std::string::npos; }),
                   1)
             << part;
+}
+
+TEST_F(DesktopHostTest, APeerSpammingSpoofedMessagesWritesAFewLinesNotOneEach) {
+    StartService();
+    DesktopHost a(At(port)), b(At(port));
+    ASSERT_TRUE(Match(a, b));
+    const std::string bId = b.CallString("GetmyId", {});
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 200; ++i)
+        a.Call("sendReliableMessage", {Arg{R"({"MessageId":10005,"myId":0,"MyOnlineId":")" + bId + R"("})"}});
+    PollFor({&a, &b}, "onRealTimeMessageReceived", 1, 2s);
+    for (int i = 0; i < 5; ++i)
+        a.Call("sendReliableMessage", {Arg{R"({"MessageId":10005,"myId":0,"MyOnlineId":")" + bId + R"("})"}});
+    PollFor({&a, &b}, "onRealTimeMessageReceived", 1, 1s);
+    const std::string log = testing::internal::GetCapturedStderr();
+    int lines = 0;
+    for (std::size_t at = log.find("speaks for"); at != std::string::npos; at = log.find("speaks for", at + 1)) ++lines;
+    EXPECT_GE(lines, 1);
+    EXPECT_LE(lines, 4) << log;
+    EXPECT_NE(log.find("more like it"), std::string::npos) << "the held-back ones are counted";
+    EXPECT_TRUE(std::none_of(taken.begin(), taken.end(), [](const Callback& c) { return c.method == "onRealTimeMessageReceived"; }));
+}
+
+TEST_F(DesktopHostTest, ANameKeepsItsLettersWhateverTheAlphabetWithinItsLength) {
+    StartService();
+    DesktopHost::Options named = At(port);
+    named.name = "José Müller";
+    DesktopHost a(named), b(At(port));
+    ASSERT_TRUE(Match(a, b));
+    const int slot = a.CallString("GetParticipantId", {Arg{0}}) == a.CallString("GetmyId", {}) ? 0 : 1;
+    EXPECT_EQ(b.CallString("GetParticipantName", {Arg{slot}}), "José Müller") << "as the others see it";
+}
+
+TEST_F(DesktopHostTest, TheGamesSocketListensWhereTheServiceIsAndHearsOnlyIt) {
+    const int nobody = testsupport::FreeUdpPort();
+    DesktopHost host(At(nobody));
+    host.Poll();
+    const std::string local = host.localAddress();
+    EXPECT_EQ(local.rfind("127.0.0.1:", 0), 0u) << "a service on this machine is reached over loopback only: " << local;
+    // Once the launch's attempt has failed, a stranger on this machine knocks and plays the service.
+    ASSERT_EQ(PollFor({&host}, "onConnected", 1, 10s).size(), 1u);
+    ENetHost* stranger = enet_host_create(nullptr, 1, 2, 0, 0);
+    ENetAddress at{};
+    enet_address_set_host_ip(&at, "127.0.0.1");
+    at.port = static_cast<enet_uint16>(std::stoi(local.substr(local.rfind(':') + 1)));
+    enet_host_connect(stranger, &at, 2, 0);
+    bool turnedAway = false;
+    const auto until = std::chrono::steady_clock::now() + 3s;
+    while (std::chrono::steady_clock::now() < until && !turnedAway) {
+        ENetEvent e;
+        while (enet_host_service(stranger, &e, 1) > 0) {
+            if (e.type == ENET_EVENT_TYPE_CONNECT) {
+                for (const auto& bytes : {proto::Writer(proto::WELCOME).Text("HACKED", proto::kMaxId).bytes(),
+                                          proto::Writer(proto::CODE).Text("HACKED-BY-LAN", proto::kMaxId).bytes()})
+                    enet_peer_send(e.peer, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+            }
+            if (e.type == ENET_EVENT_TYPE_DISCONNECT) turnedAway = true;
+            if (e.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(e.packet);
+        }
+        host.Poll();
+        for (Callback& c : Bridge::TakeCallbacks()) taken.push_back(c);
+    }
+    enet_host_destroy(stranger);
+    EXPECT_TRUE(turnedAway) << "the stranger's connection was ended";
+    EXPECT_FALSE(host.signedIn());
+    EXPECT_TRUE(host.roomCode().empty());
+    for (const Callback& c : taken) EXPECT_EQ(c.argument.find("HACKED"), std::string::npos) << c.method;
+}
+
+TEST_F(DesktopHostTest, AServiceHostThatDoesNotExistIsToldAtOnce) {
+    DesktopHost::Options mistyped = At(27460);
+    mistyped.address = "no-such-host.invalid";
+    for (const char* method : {"startQuickGame", "SignInOut", "invitePlayers"}) {
+        SCOPED_TRACE(method);
+        DesktopHost host(mistyped);
+        host.Poll();
+        EXPECT_TRUE(Bridge::TakeCallbacks().empty()) << "the launch stays quiet";
+        host.Call(method, {});
+        const std::vector<Callback> now = Bridge::TakeCallbacks();
+        ASSERT_FALSE(now.empty()) << "told in the same moment, not after a wait";
+        EXPECT_EQ(now[0], (Callback{"GameManager", "onNotice", "cannot find the room service at no-such-host.invalid"}));
+        const bool matchOff = std::any_of(now.begin(), now.end(), [](const Callback& c) { return c.method == "onDisconnectedFromRoom"; });
+        EXPECT_EQ(matchOff, std::string(method) != "SignInOut") << "a match asked for is off";
+    }
 }
 
 TEST_F(DesktopHostTest, AFriendJoinsByTheRoomCode) {
@@ -192,9 +285,7 @@ TEST_F(DesktopHostTest, AFriendJoinsByTheRoomCode) {
 TEST_F(DesktopHostTest, AParticipantLeavingIsToldToTheOthers) {
     StartService();
     DesktopHost a(At(port)), b(At(port));
-    a.Call("startQuickGame", {});
-    b.Call("startQuickGame", {});
-    ASSERT_EQ(PollFor({&a, &b}, "StartGame", 2).size(), 2u);
+    ASSERT_TRUE(Match(a, b));
     const std::string bId = b.CallString("GetmyId", {});
     b.Call("leaveRoom", {});
     const auto left = PollFor({&a, &b}, "onPeerLeft", 1);

@@ -2,6 +2,7 @@
 // the room service going away during it. A real room service in this process on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/android/Bridge.h"
 #include "engine/android/DesktopHost.h"
 #include "tests/support/Processes.h"
+#include "tests/support/TakenCallbacks.h"
 #include "tools/rooms/RoomService.h"
 
 namespace {
@@ -20,16 +22,17 @@ using engine::android::Callback;
 using engine::android::DesktopHost;
 using namespace std::chrono_literals;
 
-DesktopHost::Options At(int port) {
+// A quick match of exactly `players`.
+DesktopHost::Options At(int port, int players = 2) {
     DesktopHost::Options options;
     options.port = port;
     options.name = "waiter";
-    options.minPlayers = options.maxPlayers = 2;
+    options.minPlayers = options.maxPlayers = players;
     return options;
 }
 
 // The service is stepped by hand, so the order of what reaches it is the test's.
-class DesktopLobbyTest : public ::testing::Test {
+class DesktopLobbyTest : public ::testing::Test, public testsupport::TakenCallbacks {
 protected:
     void SetUp() override {
         Bridge::Reset();
@@ -48,7 +51,7 @@ protected:
     void Once(const std::vector<DesktopHost*>& hosts) {
         for (DesktopHost* h : hosts) h->Poll();
         if (service) service->Step(2);
-        for (Callback& c : Bridge::TakeCallbacks()) taken.push_back(c);
+        Take();
         std::this_thread::sleep_for(2ms);
     }
     bool SignIn(const std::vector<DesktopHost*>& hosts) {
@@ -60,16 +63,9 @@ protected:
         }
         return false;
     }
-    std::vector<Callback> Of(const std::string& method) const {
-        std::vector<Callback> found;
-        for (const Callback& c : taken)
-            if (c.method == method) found.push_back(c);
-        return found;
-    }
 
     int port = 0;
     std::optional<RoomService> service;
-    std::vector<Callback> taken;
 };
 
 TEST_F(DesktopLobbyTest, APlayerWhoGivesUpTheWaitIsNotPutInALaterRoom) {
@@ -79,7 +75,7 @@ TEST_F(DesktopLobbyTest, APlayerWhoGivesUpTheWaitIsNotPutInALaterRoom) {
     Run({&a, &b}, 100ms);
     const auto waiting = Of("onNotice");
     ASSERT_EQ(waiting.size(), 1u) << "the player sees that the wait has begun";
-    EXPECT_EQ(waiting[0].argument, "looking for a match of 2 players");
+    EXPECT_EQ(waiting[0].argument, "looking for a match of 2 players; back gives up");
     a.Call("leaveRoom", {}); // back out of the shop while queued
     Run({&a, &b}, 100ms);
     b.Call("startQuickGame", {});
@@ -89,6 +85,45 @@ TEST_F(DesktopLobbyTest, APlayerWhoGivesUpTheWaitIsNotPutInALaterRoom) {
     a.Call("startQuickGame", {}); // asks again: now the two meet
     Run({&a, &b}, 500ms);
     EXPECT_EQ(Of("StartGame").size(), 2u);
+}
+
+TEST_F(DesktopLobbyTest, TheWaitForAQuickMatchStaysShownAndAskingAgainKeepsThePlaceInTheQueue) {
+    DesktopHost a(At(port, 3)), b(At(port, 3)), c(At(port, 3));
+    ASSERT_TRUE(SignIn({&a, &b, &c}));
+    taken.clear();
+    a.Call("startQuickGame", {});
+    const auto asked = std::chrono::steady_clock::now();
+    auto lastShown = asked;
+    std::chrono::steady_clock::duration longestGap{};
+    const std::string text = "looking for a match of 3 players; back gives up";
+    // Seven seconds of waiting; the player presses CONTINUE again twice early on, then waits.
+    int presses = 0;
+    for (int i = 0; std::chrono::steady_clock::now() < asked + 7s; ++i) {
+        if (i == 20) b.Call("startQuickGame", {});
+        if (presses < 2 && std::chrono::steady_clock::now() >= asked + 500ms * (presses + 1)) {
+            a.Call("startQuickGame", {});
+            ++presses;
+        }
+        const std::size_t before = Of("onNotice").size();
+        Once({&a, &b, &c});
+        const auto notices = Of("onNotice");
+        if (notices.size() == before) continue;
+        EXPECT_EQ(notices.back().argument, text);
+        const auto now = std::chrono::steady_clock::now();
+        longestGap = std::max(longestGap, now - lastShown);
+        lastShown = now;
+    }
+    longestGap = std::max(longestGap, std::chrono::steady_clock::now() - lastShown);
+    // A notice lasts three seconds: the wait is never off the screen.
+    EXPECT_LT(longestGap, 3s);
+    taken.clear();
+    c.Call("startQuickGame", {});
+    Run({&a, &b, &c}, 500ms);
+    ASSERT_EQ(Of("StartGame").size(), 3u);
+    EXPECT_EQ(a.CallString("GetHostId", {}), a.CallString("GetmyId", {})) << "the first to ask is still first";
+    taken.clear();
+    Run({&a, &b, &c}, 3s);
+    EXPECT_TRUE(Of("onNotice").empty()) << "the match formed: the wait is over";
 }
 
 TEST_F(DesktopLobbyTest, ARoomThatFormsAsThePlayerGivesUpIsLeftAtOnce) {
@@ -119,10 +154,31 @@ TEST_F(DesktopLobbyTest, AServiceThatGoesWhileThePlayerWaitsIsTold) {
     service.reset(); // the room service stops without a word
     for (int i = 0; i < 5000 && Of("onDisconnectedFromRoom").empty(); ++i) Once({&a});
     const auto notices = Of("onNotice");
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].argument, "no room service at 127.0.0.1:" + std::to_string(port));
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back().argument, "no room service at 127.0.0.1:" + std::to_string(port));
     EXPECT_EQ(Of("onDisconnectedFromRoom").size(), 1u) << "the match the player waits for is off";
     EXPECT_FALSE(a.signedIn());
+}
+
+TEST_F(DesktopLobbyTest, AServiceThatStopsTellsTheWaitingPlayerAtOnce) {
+    DesktopHost a(At(port));
+    ASSERT_TRUE(SignIn({&a}));
+    a.Call("startQuickGame", {});
+    Run({&a}, 100ms);
+    taken.clear();
+    std::thread stopping([this] { service->Shutdown(); });
+    const auto stopped = std::chrono::steady_clock::now();
+    for (int i = 0; i < 1000 && Of("onDisconnectedFromRoom").empty(); ++i) {
+        a.Poll();
+        Take();
+        std::this_thread::sleep_for(2ms);
+    }
+    stopping.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, 1s);
+    const auto notices = Of("onNotice");
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back().argument, "the room service at 127.0.0.1:" + std::to_string(port) + " stopped");
+    EXPECT_EQ(Of("onDisconnectedFromRoom").size(), 1u);
 }
 
 TEST_F(DesktopLobbyTest, SigningOutWhileWaitingIsNotTakenForAMissingService) {
@@ -143,9 +199,7 @@ TEST_F(DesktopLobbyTest, SigningOutWhileWaitingIsNotTakenForAMissingService) {
 }
 
 TEST_F(DesktopLobbyTest, AGameReadsTheWholeRoomEvenWhenALeaveFollowsItsStartAtOnce) {
-    DesktopHost::Options three = At(port);
-    three.minPlayers = three.maxPlayers = 3;
-    DesktopHost a(three), b(three), c(three);
+    DesktopHost a(At(port, 3)), b(At(port, 3)), c(At(port, 3));
     ASSERT_TRUE(SignIn({&a, &b, &c}));
     taken.clear();
     for (DesktopHost* h : {&a, &b, &c}) h->Call("startQuickGame", {});

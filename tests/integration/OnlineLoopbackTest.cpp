@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,13 +50,15 @@ struct Loopback {
 
     fs::path Store(int i) const { return dir / ("data" + std::to_string(i)) / "prefs.json"; }
 
-    // `morePrefs`: further stored keys for every player's store (", \"key\": value ...").
-    void StartPlayers(int n, const char* clockRate = kClockRate, const std::string& morePrefs = "") {
+    // `morePrefs`: further stored keys for every player's store (", \"key\": value ...");
+    // `sameCar`: every player drives the same car, so finishes come close together.
+    void StartPlayers(int n, const char* clockRate = kClockRate, const std::string& morePrefs = "",
+                      bool sameCar = false) {
         for (int i = 0; i < n; ++i) {
             const fs::path data = dir / ("data" + std::to_string(i));
             fs::create_directories(data);
-            std::ofstream(data / "prefs.json") << "{\"player_select_car\": " << kCars[i] << ", \"player_own_car\": " << 0xFF
-                                               << morePrefs << "}\n";
+            std::ofstream(data / "prefs.json") << "{\"player_select_car\": " << (sameCar ? kCars[0] : kCars[i])
+                                               << ", \"player_own_car\": " << 0xFF << morePrefs << "}\n";
             players.push_back(Process::Start(
                 {TORVANE_TORVANE_EXE, "--headless", "--online", "127.0.0.1:" + std::to_string(port), "--race", "online",
                  "--players", std::to_string(n), "--autopilot", "--name", "racer" + std::to_string(i), "--data-dir",
@@ -124,9 +127,8 @@ void ExpectOneRace(const std::vector<engine::Json>& reports, int cars) {
     EXPECT_EQ(hosts, 1);
     std::sort(mySlots.begin(), mySlots.end());
     EXPECT_EQ(std::adjacent_find(mySlots.begin(), mySlots.end()), mySlots.end()) << "every peer has its own slot";
-    // Each driver's own finish, on the common clock. A copy runs a moment behind its car (it glides
-    // towards the reckoned spot), so two cars that cross within that moment may be seen in either
-    // order; cars further apart are seen in one order by everyone.
+    // Each driver's own finish, on the common clock: the first across the line sees itself win,
+    // and every peer that knows a car's finish gives it the same place, however close the finishes.
     struct Finish {
         int slot, place;
         double time;
@@ -135,28 +137,24 @@ void ExpectOneRace(const std::vector<engine::Json>& reports, int cars) {
     for (const engine::Json& r : reports) {
         const int me = r["online"]["myID"].get<int>();
         const auto& car = r["race"]["cars"][me];
-        if (car["finished"].get<bool>()) finishes.push_back({me, car["place"].get<int>(), car["time"].get<double>()});
+        if (!car["finished"].get<bool>()) continue;
+        const double time = r["online"]["finishTimes"][me].get<double>();
+        EXPECT_GT(time, start) << "its own finish, on the host's clock";
+        finishes.push_back({me, car["place"].get<int>(), time});
     }
     ASSERT_FALSE(finishes.empty());
     std::sort(finishes.begin(), finishes.end(), [](const Finish& a, const Finish& b) { return a.time < b.time; });
     EXPECT_EQ(finishes.front().place, 1) << "the first across the line sees itself win";
-    constexpr double kClose = 1.0; // seconds
-    for (std::size_t k = 0; k < finishes.size(); ++k) {
-        const Finish& f = finishes[k];
-        if (k + 1 < finishes.size() && finishes[k + 1].time - f.time >= kClose) {
-            EXPECT_LT(f.place, finishes[k + 1].place) << "slot " << f.slot << " crossed well before slot " << finishes[k + 1].slot;
-        }
-        const bool alone = (k == 0 || f.time - finishes[k - 1].time >= kClose) &&
-                           (k + 1 == finishes.size() || finishes[k + 1].time - f.time >= kClose);
-        if (!alone) continue;
-        // A peer whose own race ended before it saw this car cross ranks the car by where its copy
-        // stopped; every peer that saw it cross agrees on its place.
+    for (const Finish& f : finishes)
         for (const engine::Json& other : reports) {
             const auto& seen = other["race"]["cars"][f.slot];
             if (!seen["finished"].get<bool>()) continue;
             EXPECT_EQ(seen["place"].get<int>(), f.place) << "slot " << f.slot << " in every report\n" << other.dump();
         }
-    }
+    // One winner: exactly one peer shows itself first.
+    int winners = 0;
+    for (const engine::Json& r : reports) winners += r["race"]["cars"][r["online"]["myID"].get<int>()]["place"] == 1 ? 1 : 0;
+    EXPECT_EQ(winners, 1);
 }
 
 class OnlineLoopbackTest : public ::testing::TestWithParam<int> {};
@@ -219,6 +217,25 @@ TEST(OnlineLoopbackBetTest, AStoredBetIsNeitherPaidNorClearedByAnOnlineRace) {
     EXPECT_EQ(race["bet"], 600) << "the offline race raced the stake: " << race.dump();
 }
 
+// Identical cars on the autopilot cross within a few hundredths of each other; side by side, six
+// matches must each end with one winner on both screens.
+TEST(OnlineLoopbackCloseFinishTest, SideBySideMatchesOfIdenticalCarsAgreeOnOneWinner) {
+    constexpr int kMatches = 6;
+    std::vector<std::unique_ptr<Loopback>> nets;
+    for (int m = 0; m < kMatches; ++m) nets.push_back(std::make_unique<Loopback>("close" + std::to_string(m)));
+    for (auto& net : nets) net->StartPlayers(2, "4", "", true);
+    for (auto& net : nets) {
+        SCOPED_TRACE(net->dir.string());
+        const auto codes = net->WaitAll();
+        std::vector<engine::Json> reports;
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_EQ(codes[i], 0) << net->players[i].Log();
+            reports.push_back(net->ReadReport(i));
+        }
+        ExpectOneRace(reports, 2);
+    }
+}
+
 TEST(OnlineLoopbackKillTest, TheRoomServiceKilledMidRaceEndsEveryRunAndSaysSo) {
     Loopback net("rooms-killed");
     net.StartPlayers(2);
@@ -236,6 +253,29 @@ TEST(OnlineLoopbackKillTest, TheRoomServiceKilledMidRaceEndsEveryRunAndSaysSo) {
         EXPECT_NE(report["race"]["state"], 10) << report.dump();
         EXPECT_EQ(report["scene"], "MainMenu");
     }
+}
+
+TEST(OnlineLoopbackKillTest, TheRoomServiceStoppingAfterTheFinishLeavesTheFinisherItsResultAndReward) {
+    Loopback net("rooms-stop-after-finish");
+    net.StartPlayers(2);
+    // The first car over the line; the service stops at once, with the finisher on its summary.
+    int finisher = -1;
+    const auto until = std::chrono::steady_clock::now() + kRaceWallLimit;
+    while (finisher < 0 && std::chrono::steady_clock::now() < until) {
+        for (int i = 0; i < 2 && finisher < 0; ++i)
+            if (net.players[i].Log().find("[online] crossed the line") != std::string::npos) finisher = i;
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_GE(finisher, 0) << net.players[0].Log();
+    net.rooms.Signal(SIGTERM);
+    const auto codes = net.WaitAll();
+    const std::string log = net.players[finisher].Log();
+    ASSERT_TRUE(codes[finisher].has_value()) << log;
+    EXPECT_EQ(*codes[finisher], 0) << log;
+    EXPECT_NE(log.find("the race keeps its result"), std::string::npos) << "the link went before the tap\n" << log;
+    const engine::Json report = net.ReadReport(finisher);
+    EXPECT_EQ(report["race"]["state"], 10) << report.dump();
+    EXPECT_GT(report["race"]["coins"].get<int>(), report["race"]["coinsBefore"].get<int>()) << "its reward is stored";
 }
 
 TEST(OnlineLoopbackKillTest, APeerKilledMidRaceStopsAndTheOthersFinish) {
@@ -272,6 +312,40 @@ TEST(OnlineLoopbackKillTest, APeerKilledMidRaceStopsAndTheOthersFinish) {
 }  // namespace
 
 namespace {
+
+// A mistyped service host: said at once, and the run ends with 1 instead of waiting out its frames.
+TEST(OnlineLoopbackNoServiceTest, AMistypedServiceHostIsToldAtOnceAndTheRunFails) {
+    const fs::path dir = fs::temp_directory_path() / ("torvane-online-typo-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    Process player = Process::Start({TORVANE_TORVANE_EXE, "--headless", "--online", "no-such-host.invalid:27460",
+                                     "--race", "online", "--players", "2", "--clock-rate", kClockRate, "--data-dir",
+                                     (dir / "data").string()},
+                                    dir / "player.log");
+    const auto code = player.Wait(std::chrono::steady_clock::now() + 20s);
+    ASSERT_TRUE(code.has_value()) << "the run waited for nothing\n" << player.Log();
+    EXPECT_EQ(*code, 1);
+    EXPECT_NE(player.Log().find("[notice] cannot find the room service at no-such-host.invalid"), std::string::npos)
+        << player.Log();
+    fs::remove_all(dir);
+}
+
+// A room service but no opponent: the frame limit ends the run, and with no race that is no success.
+TEST(OnlineLoopbackNoServiceTest, ARunWhoseOpponentNeverCameFailsAtItsFrameLimit) {
+    Loopback net("alone");
+    const fs::path data = net.dir / "data";
+    fs::create_directories(data);
+    Process player = Process::Start({TORVANE_TORVANE_EXE, "--headless", "--online",
+                                     "127.0.0.1:" + std::to_string(net.port), "--race", "online", "--players", "2",
+                                     "--clock-rate", "4", "--frames", "300", "--data-dir", data.string(), "--report",
+                                     (net.dir / "report.json").string()},
+                                    net.dir / "player.log");
+    const auto code = player.Wait(std::chrono::steady_clock::now() + 30s);
+    ASSERT_TRUE(code.has_value()) << player.Log();
+    EXPECT_EQ(*code, 1) << player.Log();
+    EXPECT_NE(player.Log().find("the online race has no result"), std::string::npos) << player.Log();
+    EXPECT_TRUE(fs::exists(net.dir / "report.json")) << "the report is written all the same";
+}
 
 // Nobody serves rooms at the address: the run says so and ends instead of waiting out its frames.
 TEST(OnlineLoopbackNoServiceTest, AMatchWithNoRoomServiceEndsTheRunAndSaysSo) {

@@ -102,7 +102,7 @@ TEST_F(OnlineRoomLossTest, AHostWhoLeavesBeforeTheStartCallsTheMatchOff) {
         Callback("OnlineManager", "onPeerLeft", "p1");
 
         EXPECT_EQ(host->CallsTo("leaveRoom").size(), 1u);
-        EXPECT_EQ(NoticeToast::Current(), "the host left the room");
+        EXPECT_EQ(NoticeToast::Current(), "the host left the room: the match is off");
         EXPECT_TRUE(OnlineManager::roomLost);
         EXPECT_EQ(Online().currentState, State::NULL_);
         EXPECT_EQ(disconnections, 1);

@@ -5,13 +5,16 @@
 #include <enet/enet.h>
 
 #include <chrono>
+#include <optional>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/android/RoomProtocol.h"
+#include "engine/json/Json.h"
 #include "tests/support/Processes.h"
+#include "tests/support/RoomClient.h"
 
 namespace {
 
@@ -20,103 +23,11 @@ namespace proto = engine::android::rooms;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-struct Received {
-    std::uint8_t type = 0;
-    std::vector<std::uint8_t> bytes;
-};
-
-// One ENet client of the service.
-class Client {
-public:
-    explicit Client(int port) {
-        host_ = enet_host_create(nullptr, 1, proto::kChannels, 0, 0);
-        ENetAddress at{};
-        enet_address_set_host_ip(&at, "127.0.0.1");
-        at.port = static_cast<enet_uint16>(port);
-        peer_ = enet_host_connect(host_, &at, proto::kChannels, 0);
-    }
-    ~Client() {
-        if (host_) enet_host_destroy(host_);
-    }
-    bool WaitConnected() {
-        Pump(3s, [&] { return connected; });
-        return connected;
-    }
-    void Send(const std::vector<std::uint8_t>& bytes, bool reliable = true) {
-        if (!connected) return;
-        ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-        enet_peer_send(peer_, reliable ? 0 : 1, p);
-    }
-    // Services the connection until `done` or the limit.
-    template <typename Done>
-    void Pump(std::chrono::milliseconds limit, Done done) {
-        const auto until = Clock::now() + limit;
-        ENetEvent e;
-        while (!done() && Clock::now() < until) {
-            if (enet_host_service(host_, &e, 5) <= 0) continue;
-            if (e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
-            if (e.type == ENET_EVENT_TYPE_DISCONNECT) connected = false, dropped = true;
-            if (e.type == ENET_EVENT_TYPE_RECEIVE) {
-                Received r;
-                r.bytes.assign(e.packet->data, e.packet->data + e.packet->dataLength);
-                r.type = r.bytes.empty() ? 0 : r.bytes[0];
-                inbox.push_back(std::move(r));
-                enet_packet_destroy(e.packet);
-            }
-        }
-        enet_host_flush(host_);
-    }
-    void PumpFor(std::chrono::milliseconds time) {
-        Pump(time, [] { return false; });
-    }
-    std::vector<Received> Of(std::uint8_t type) const {
-        std::vector<Received> found;
-        for (const Received& r : inbox)
-            if (r.type == type) found.push_back(r);
-        return found;
-    }
-    // The id in a WELCOME, the payloads of MSGs with their sender.
-    std::string OwnId() const {
-        const auto w = Of(proto::WELCOME);
-        if (w.empty()) return {};
-        proto::Reader read(w[0].bytes.data() + 1, w[0].bytes.size() - 1);
-        return read.Text(proto::kMaxId).value_or("");
-    }
-    std::vector<std::pair<std::string, std::string>> Messages() const {
-        std::vector<std::pair<std::string, std::string>> out;
-        for (const Received& m : Of(proto::MSG)) {
-            proto::Reader read(m.bytes.data() + 1, m.bytes.size() - 1);
-            auto from = read.Text(proto::kMaxId);
-            auto payload = read.Rest(proto::kMaxPayload);
-            if (from && payload) out.emplace_back(*from, *payload);
-        }
-        return out;
-    }
-
-    // The id of the room's host in a START; empty before one came.
-    std::string HostId() const {
-        const auto s = Of(proto::START);
-        if (s.empty()) return {};
-        proto::Reader read(s[0].bytes.data() + 1, s[0].bytes.size() - 1);
-        return read.Text(proto::kMaxId).value_or("");
-    }
-
-    bool connected = false;
-    bool dropped = false;
-    std::vector<Received> inbox;
-
-private:
-    ENetHost* host_ = nullptr;
-    ENetPeer* peer_ = nullptr;
-};
-
-std::vector<std::uint8_t> Hello(const std::string& name) { return proto::Writer(proto::HELLO).Text(name, 255).bytes(); }
-std::vector<std::uint8_t> Quick(int lo, int hi) {
-    return proto::Writer(proto::QUICK).Byte(static_cast<std::uint8_t>(lo)).Byte(static_cast<std::uint8_t>(hi)).bytes();
-}
-std::vector<std::uint8_t> SendTo(const std::string& to, const std::string& payload, bool reliable = true) {
-    return proto::Writer(proto::SEND).Byte(reliable ? 1 : 0).Text(to, 255).Rest(payload).bytes();
-}
+using testsupport::Client;
+using testsupport::Hello;
+using testsupport::Quick;
+using testsupport::Received;
+using testsupport::SendTo;
 
 class RoomServiceTest : public ::testing::Test {
 protected:
@@ -240,6 +151,25 @@ TEST_F(RoomServiceTest, AFloodOfBadPacketsLeavesAWellBehavedRoomRelaying) {
     EXPECT_TRUE(a.connected && b.connected);
 }
 
+TEST_F(RoomServiceTest, AStopBySigtermTellsEveryPeerAtOnce) {
+    Client a(port), b(port);
+    ASSERT_NO_FATAL_FAILURE(Room({&a, &b}));
+    const auto stopped = Clock::now();
+    rooms.Signal(SIGTERM);
+    const auto until = stopped + 5s;
+    while (!(a.dropped && b.dropped) && Clock::now() < until) {
+        a.PumpFor(5ms);
+        b.PumpFor(5ms);
+    }
+    const auto heard = Clock::now() - stopped;
+    ASSERT_TRUE(a.dropped && b.dropped);
+    // Well inside the two seconds and more a silent service takes to be noticed.
+    EXPECT_LT(heard, 1s);
+    EXPECT_EQ(a.farewell, proto::STOPPING);
+    EXPECT_EQ(b.farewell, proto::STOPPING);
+    EXPECT_EQ(rooms.Wait(Clock::now() + 3s), 0) << rooms.Log();
+}
+
 TEST_F(RoomServiceTest, APeerThatVanishesIsReportedToItsRoom) {
     Client a(port), b(port);
     auto c = std::make_unique<Client>(port);
@@ -288,6 +218,18 @@ TEST_F(RoomServiceTest, AGameInARoomWithAHostilePeerSurvivesItAndEnds) {
         ASSERT_FALSE(peer.Of(proto::START).empty()) << game.Log();
         ASSERT_EQ(peer.HostId() == peer.OwnId(), !gameHosts);
         const std::string me = peer.OwnId();
+        std::string gameId;
+        {
+            const std::vector<std::uint8_t> start = peer.Of(proto::START)[0].bytes;
+            proto::Reader read(start.data() + 1, start.size() - 1);
+            read.Text(proto::kMaxId);
+            read.Byte();
+            for (int i = 0; i < 2; ++i) {
+                const std::string id = read.Text(proto::kMaxId).value_or("");
+                read.Text(proto::kMaxName);
+                if (id != me) gameId = id;
+            }
+        }
 
         const std::string nested = std::string(1500, '[') + std::string(1500, ']');
         const std::vector<std::string> rubbish{
@@ -296,6 +238,10 @@ TEST_F(RoomServiceTest, AGameInARoomWithAHostilePeerSurvivesItAndEnds) {
             R"({"MessageId":10003,"myId":0,"MyOnlineId":"someone else","CarType":1,"PaintType":0,"DecalType":0,"WindowType":0})",
             R"({"MessageId":10001,"myId":7,"MyOnlineId":")" + me + R"(","LocalTime":1e308})",
             R"({"MessageId":10001,"myId":0,"MyOnlineId":"x","LocalTime":0,"ServerTime":"soon","RaceCount":-1,"ReversalTrack":9,"SceneName":"../../etc","ScenNum":77})",
+            // Laps the host never draws: a race that never ends, memory it cannot have, an overflow.
+            R"({"MessageId":10001,"myId":1,"MyOnlineId":")" + gameId + R"(","LocalTime":0,"ServerTime":0,"RaceCount":100000000,"ReversalTrack":0,"SceneName":"TrackOne","ScenNum":0})",
+            R"({"MessageId":10001,"myId":1,"MyOnlineId":")" + gameId + R"(","LocalTime":0,"ServerTime":0,"RaceCount":2147483646,"ReversalTrack":0,"SceneName":"TrackOne","ScenNum":0})",
+            R"({"MessageId":10001,"myId":1,"MyOnlineId":")" + gameId + R"(","LocalTime":0,"ServerTime":0,"RaceCount":2147483647,"ReversalTrack":0,"SceneName":"TrackOne","ScenNum":0})",
             R"({"MessageId":10005,"myId":-3,"MyOnlineId":")" + me + R"("})",
             R"({"MessageId":10006,"MyOnlineId":")" + me + R"("})",
             R"({"MessageId":10008,"MyOnlineId":")" + me + R"(","StartTime":-1e30})",
@@ -319,8 +265,70 @@ TEST_F(RoomServiceTest, AGameInARoomWithAHostilePeerSurvivesItAndEnds) {
         const std::string log = game.Log();
         EXPECT_NE(log.find("[online] dropped"), std::string::npos) << log;
         EXPECT_NE(log.find(gameHosts ? "the race is on" : "the host left the room"), std::string::npos) << log;
+        if (!gameHosts) {
+            for (const char* laps : {"100000000", "2147483646", "2147483647"})
+                EXPECT_NE(log.find(std::string("\"RaceCount\" = ") + laps + " is out of range"), std::string::npos) << log;
+        }
         EXPECT_TRUE(rooms.Running()) << rooms.Log();
     }
+}
+
+// A host that answers the whole handshake and then never lets the race go: the game on its grid
+// gives the match up at the deadline, says so, and the run fails.
+TEST_F(RoomServiceTest, AHostThatNeverLetsTheRaceGoHoldsTheGridNoLongerThanTheDeadline) {
+    Client stall(port);
+    ASSERT_TRUE(stall.WaitConnected());
+    stall.Send(Hello("staller"));
+    stall.Send(Quick(2, 2)); // first in the queue: the host
+    stall.PumpFor(100ms);
+    const fs::path data = dir / "grid";
+    fs::create_directories(data);
+    testsupport::Process game = testsupport::Process::Start(
+        {TORVANE_TORVANE_EXE, "--headless", "--online", "127.0.0.1:" + std::to_string(port), "--race", "online",
+         "--players", "2", "--autopilot", "--clock-rate", "8", "--data-dir", data.string()},
+        data / "game.log");
+    stall.Pump(10s, [&] { return !stall.Of(proto::START).empty(); });
+    ASSERT_EQ(stall.HostId(), stall.OwnId()) << game.Log();
+    const std::string me = stall.OwnId();
+    auto reply = [&](const std::string& to, const engine::Json& message) {
+        stall.Send(SendTo(to, engine::Dump(message)));
+    };
+    std::size_t handled = 0;
+    bool sceneSent = false;
+    std::optional<int> code;
+    const auto until = Clock::now() + 60s;
+    while (!code && Clock::now() < until) {
+        stall.PumpFor(10ms);
+        const auto messages = stall.Messages();
+        for (; handled < messages.size(); ++handled) {
+            const auto& [from, text] = messages[handled];
+            const std::optional<engine::Json> m = engine::ParseJson(text);
+            if (!m) continue;
+            const int id = engine::ReadInt(*m, "MessageId").value_or(0);
+            if (id == 10001) {
+                engine::Json r = *m;
+                r["ServerTime"] = (*m)["LocalTime"];
+                r["RaceCount"] = 1;
+                r["ReversalTrack"] = 0;
+                r["SceneName"] = "TrackOne";
+                r["ScenNum"] = 0;
+                reply(from, r);
+            } else if (id == 10003) {
+                reply("", engine::Json{{"MessageId", 10003}, {"myId", 0}, {"MyOnlineId", me}, {"CarType", 0},
+                                        {"PaintType", 0}, {"DecalType", 0}, {"WindowType", 0}});
+            } else if (id == 10005 && !sceneSent) {
+                reply("", engine::Json{{"MessageId", 10006}, {"MyOnlineId", me}});
+                sceneSent = true;
+            }
+            // 10007, the start-go: never answered.
+        }
+        if (!game.Running()) code = game.Wait(Clock::now());
+    }
+    ASSERT_TRUE(code.has_value()) << "the game waited on the grid for ever\n" << game.Log();
+    const std::string log = game.Log();
+    EXPECT_TRUE(sceneSent) << log;
+    EXPECT_EQ(*code, 1) << log;
+    EXPECT_NE(log.find("[notice] the race did not start in time: the match is off"), std::string::npos) << log;
 }
 
 }  // namespace

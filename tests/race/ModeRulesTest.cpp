@@ -16,19 +16,44 @@ TEST(ModeRulesTest, NormalFinishAndItsWaypointBonus) {
     EXPECT_GT(ModeRules::FinishBonusPoint(0, 6, 0), ModeRules::FinishBonusPoint(0, 6, 1));
 }
 
-TEST(ModeRulesTest, OnlineRaceEnds) {
+TEST(ModeRulesTest, OnlineRaceEndsWhenAtMostOneCarIsStillRacing) {
     struct Case {
-        int carId, myId, rank, players;
+        int finished, players;
         bool ends;
     } cases[] = {
-        {1, 0, 0, 4, false},  // first of four crosses: the others race on
-        {2, 0, 1, 4, false},
-        {3, 0, 2, 4, true},   // the third crosses: one car is left behind
-        {0, 0, 1, 4, true},   // the local car finishes
-        {1, 0, 0, 2, true},   // two cars: the first to cross ends it
+        {1, 4, false},  // the first of four crosses: the others race on
+        {2, 4, false},
+        {3, 4, true},   // the third crosses: one car is left behind
+        {1, 2, true},   // two cars: the first to cross ends it
+        {0, 2, false},
+        {1, 3, false},
+        {2, 3, true},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ModeRules::OnlineRaceEnds(c.carId, c.myId, c.rank, c.players), c.ends) << c.carId << " " << c.rank;
+        EXPECT_EQ(ModeRules::OnlineRaceEnds(c.finished, c.players), c.ends) << c.finished << " of " << c.players;
+}
+
+TEST(ModeRulesTest, AnotherCarsStandingAtTheLocalCrossingIsKnownOnlyFromItsOwnPeer) {
+    const double crossed = 100.0;
+    const int laps = 2;
+    struct Case {
+        const char* what;
+        bool finished, left, hasRecord;
+        double recordTime;
+        int recordLap;
+        bool known;
+    } cases[] = {
+        {"its finish is in", true, false, false, 0.0, 0, true},
+        {"its player left", false, true, false, 0.0, 0, true},
+        {"nothing heard from it", false, false, false, 0.0, 0, false},
+        {"a record from before the crossing", false, false, true, 99.99, 1, false},
+        {"a later record short of the line", false, false, true, 100.0, 1, true},
+        {"a later record over the line, its finish not yet in", false, false, true, 100.2, 2, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ModeRules::OnlineStandingKnown(c.finished, c.left, c.hasRecord, c.recordTime, c.recordLap, crossed, laps),
+                  c.known)
+            << c.what;
 }
 
 TEST(ModeRulesTest, TimeTrialKeepsTheShortestCompletedLap) {

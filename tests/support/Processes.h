@@ -91,6 +91,10 @@ public:
         if (Running() || !status_ || !WIFEXITED(*status_)) return std::nullopt;
         return WEXITSTATUS(*status_);
     }
+    // Sends it a signal; it ends in its own time, if at all.
+    void Signal(int signal) {
+        if (pid_ > 0) kill(pid_, signal);
+    }
     void Kill() {
         if (pid_ <= 0) return;
         kill(pid_, SIGKILL);

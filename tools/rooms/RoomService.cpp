@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <random>
 
 #include "engine/android/RoomProtocol.h"
@@ -14,6 +15,19 @@ namespace {
 
 void Log(const std::string& line) { std::fprintf(stderr, "[rooms] %s\n", line.c_str()); }
 
+// Slots past the limits, so that a connection over them is still answered and told why.
+constexpr std::size_t kSpareSlots = 64;
+constexpr std::size_t kSpareSlotsPerAddress = 4;
+
+// ENet is done with a relayed packet (delivered, or dropped with its peer): its bytes no longer wait.
+void Delivered(ENetPacket* packet) {
+    auto* counter = static_cast<std::shared_ptr<std::size_t>*>(packet->userData);
+    if (!counter) return;
+    **counter -= std::min(**counter, packet->dataLength);
+    delete counter;
+    packet->userData = nullptr;
+}
+
 std::string NewCode() {
     static std::mt19937 random{std::random_device{}()};
     static const char letters[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
@@ -22,7 +36,39 @@ std::string NewCode() {
     return code;
 }
 
+// The service's connections over ENet.
+class EnetWire final : public RoomService::Wire {
+public:
+    std::uint32_t Address(ENetPeer* peer) override { return peer->address.host; }
+    void Watch(ENetPeer* peer) override {
+        // A silent peer is dropped within three to six seconds rather than held for ENet's default
+        // half minute, so the others learn soon that it is gone.
+        enet_peer_timeout(peer, 0, 3000, 6000);
+    }
+    void Send(ENetPeer* peer, const std::vector<std::uint8_t>& bytes, bool reliable,
+              const std::shared_ptr<std::size_t>& pending) override {
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(),
+                                                reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
+        if (!packet) return;
+        if (pending) {
+            *pending += packet->dataLength;
+            packet->userData = new std::shared_ptr<std::size_t>(pending);
+            packet->freeCallback = &Delivered;
+        }
+        const std::uint8_t channel = reliable ? proto::kChannelReliable : proto::kChannelUnreliable;
+        if (enet_peer_send(peer, channel, packet) != 0) enet_packet_destroy(packet);
+    }
+    void Close(ENetPeer* peer, std::uint32_t farewell, bool now) override {
+        if (now) enet_peer_disconnect_now(peer, farewell);
+        else enet_peer_disconnect_later(peer, farewell);
+    }
+};
+
 }  // namespace
+
+RoomService::RoomService() : RoomService(Limits{}) {}
+
+RoomService::RoomService(Limits limits) : limits_(limits) {}
 
 RoomService::~RoomService() {
     if (host_) enet_host_destroy(host_);
@@ -43,13 +89,17 @@ bool RoomService::Open(const std::string& address, int port, std::string* error)
         return false;
     }
     at.port = static_cast<enet_uint16>(port);
-    host_ = enet_host_create(&at, kMaxPeers, proto::kChannels, 0, 0);
+    host_ = enet_host_create(&at, limits_.players + kSpareSlots, proto::kChannels, 0, 0);
     if (!host_) {
         if (error) *error = "cannot listen on " + address + ":" + std::to_string(port);
         return false;
     }
     host_->maximumPacketSize = proto::kMaxPacket;
     host_->maximumWaitingData = 256 * 1024;
+    // ENet itself turns away what comes past this from one address, without a word.
+    host_->duplicatePeers = limits_.perAddress + kSpareSlotsPerAddress;
+    enetWire_ = std::make_unique<EnetWire>();
+    wire_ = enetWire_.get();
     port_ = port;
     Log("listening on " + address + ":" + std::to_string(port));
     return true;
@@ -57,6 +107,32 @@ bool RoomService::Open(const std::string& address, int port, std::string* error)
 
 void RoomService::Run(const std::atomic<bool>& stop) {
     while (!stop.load()) Step(50);
+    Shutdown();
+}
+
+void RoomService::Shutdown() {
+    if (!host_ || players_.empty()) return;
+    for (auto& [peer, player] : players_) enet_peer_disconnect(peer, proto::STOPPING);
+    enet_host_flush(host_);
+    // Their answers, briefly; a peer that does not answer has been told all the same.
+    ENetEvent event;
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(500);
+    while (!players_.empty() && Clock::now() < until) {
+        if (enet_host_service(host_, &event, 10) <= 0) continue;
+        if (event.type == ENET_EVENT_TYPE_DISCONNECT) players_.erase(event.peer);
+        else if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+    }
+    Log(players_.empty() ? std::string("stopped; every peer was told")
+                         : "stopped; " + std::to_string(players_.size()) + " peers did not answer the goodbye");
+    players_.clear();
+    rooms_.clear();
+    queue_.clear();
+}
+
+std::size_t RoomService::queuedBytes() const {
+    std::size_t total = 0;
+    for (const auto& [peer, player] : players_) total += *player.pending;
+    return total;
 }
 
 void RoomService::Step(int timeoutMs) {
@@ -68,29 +144,64 @@ void RoomService::Step(int timeoutMs) {
          ++handled) {
         waited = 0;
         switch (event.type) {
-        case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer); break;
-        case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer); break;
+        case ENET_EVENT_TYPE_CONNECT: Connected(event.peer); break;
+        case ENET_EVENT_TYPE_DISCONNECT: Disconnected(event.peer); break;
         case ENET_EVENT_TYPE_RECEIVE:
-            if (players_.contains(event.peer))
-                OnPacket(event.peer, event.packet->data, event.packet->dataLength, event.channelID);
+            Packet(event.peer, event.packet->data, event.packet->dataLength);
             enet_packet_destroy(event.packet);
             break;
         case ENET_EVENT_TYPE_NONE: break;
         }
     }
-    Match();
+    Tick();
     enet_host_flush(host_);
 }
 
-void RoomService::OnConnect(ENetPeer* peer) {
+void RoomService::Connected(ENetPeer* peer) {
+    if (!wire_) return;
+    const std::uint32_t address = wire_->Address(peer);
+    std::size_t fromThere = 0;
+    for (const auto& [other, player] : players_) fromThere += player.address == address ? 1 : 0;
+    if (players_.size() >= limits_.players || fromThere >= limits_.perAddress) {
+        // Answered, so that the player hears that the service is full rather than not there.
+        if (refusals_++ % 256 == 0)
+            Log("full: turned away a connection (" + std::to_string(refusals_) + " so far; " +
+                std::to_string(players_.size()) + " players, " + std::to_string(fromThere) + " from its address)");
+        Drop(peer, proto::FULL);
+        return;
+    }
     Player& player = players_[peer];
     player.id = "p" + std::to_string(nextId_++);
-    // A silent peer is dropped within three to six seconds rather than held for ENet's default
-    // half minute, so the others learn soon that it is gone.
-    enet_peer_timeout(peer, 0, 3000, 6000);
+    player.address = address;
+    player.connectedAt = player.refilled = Clock::now();
+    player.packetTokens = 2 * limits_.packetsPerSecond;
+    player.byteTokens = 2 * limits_.bytesPerSecond;
+    wire_->Watch(peer);
 }
 
-void RoomService::OnDisconnect(ENetPeer* peer) {
+void RoomService::Tick() {
+    // A connection holds a slot only as long as it takes to sign in.
+    const Clock::time_point now = Clock::now();
+    for (auto it = players_.begin(); it != players_.end();) {
+        if (it->second.signedIn || now - it->second.connectedAt < limits_.signIn) {
+            ++it;
+            continue;
+        }
+        if (lateOnes_++ % 256 == 0)
+            Log(it->second.id + ": no sign-in in time, disconnected (" + std::to_string(lateOnes_) + " so far)");
+        ENetPeer* peer = it->first;
+        it = players_.erase(it);
+        Drop(peer, proto::LATE);
+    }
+    Match();
+}
+
+void RoomService::Drop(ENetPeer* peer, std::uint32_t farewell) {
+    // After what is queued for it (a refusal has nothing), then the peer's slot is free again.
+    if (wire_) wire_->Close(peer, farewell, false);
+}
+
+void RoomService::Disconnected(ENetPeer* peer) {
     const auto found = players_.find(peer);
     if (found == players_.end()) return;
     Leave(peer, found->second);
@@ -98,22 +209,25 @@ void RoomService::OnDisconnect(ENetPeer* peer) {
     queue_.erase(std::remove(queue_.begin(), queue_.end(), peer), queue_.end());
 }
 
-bool RoomService::Spend(Player& player) {
+bool RoomService::Spend(Player& player, std::size_t bytes) {
     const Clock::time_point now = Clock::now();
     const double elapsed = std::chrono::duration<double>(now - player.refilled).count();
     player.refilled = now;
-    player.tokens = std::min(2 * kPacketsPerSecond, player.tokens + elapsed * kPacketsPerSecond);
-    if (player.tokens < 1.0) return false;
-    player.tokens -= 1.0;
+    player.packetTokens = std::min(2 * limits_.packetsPerSecond, player.packetTokens + elapsed * limits_.packetsPerSecond);
+    player.byteTokens = std::min(2 * limits_.bytesPerSecond, player.byteTokens + elapsed * limits_.bytesPerSecond);
+    const double size = static_cast<double>(bytes);
+    if (player.packetTokens < 1.0 || player.byteTokens < size) return false;
+    player.packetTokens -= 1.0;
+    player.byteTokens -= size;
     return true;
 }
 
 void RoomService::Strike(ENetPeer* peer, Player& player, const char* why) {
     if (++player.strikes == 1) Log(player.id + ": " + why);
-    if (player.strikes >= kMaxStrikes) {
+    if (player.strikes >= limits_.maxStrikes) {
         Log(player.id + ": too many bad packets, disconnected");
         Leave(peer, player);
-        enet_peer_disconnect_now(peer, 0);
+        if (wire_) wire_->Close(peer, proto::UNRULY, true);
         queue_.erase(std::remove(queue_.begin(), queue_.end(), peer), queue_.end());
         players_.erase(peer);
     }
@@ -132,9 +246,11 @@ void RoomService::Leave(ENetPeer* peer, Player& player) {
     if (members.empty()) rooms_.erase(room);
 }
 
-void RoomService::OnPacket(ENetPeer* peer, const std::uint8_t* data, std::size_t size, std::uint8_t channel) {
-    Player& player = players_[peer];
-    if (!Spend(player)) return; // over its rate: dropped unread
+void RoomService::Packet(ENetPeer* peer, const std::uint8_t* data, std::size_t size) {
+    const auto found = players_.find(peer);
+    if (found == players_.end()) return; // turned away, or on its way out
+    Player& player = found->second;
+    if (!Spend(player, size)) return; // over its rate or its byte budget: dropped unread
     proto::Reader read(data, size);
     const auto type = read.Byte();
     if (!type) return Strike(peer, player, "empty packet");
@@ -207,9 +323,8 @@ void RoomService::OnPacket(ENetPeer* peer, const std::uint8_t* data, std::size_t
         for (ENetPeer* other : room->second.members) {
             if (other == peer) continue;
             if (!to->empty() && players_[other].id != *to) continue;
-            SendTo(other, bytes, *reliable == 1);
+            Relay(other, bytes, *reliable == 1);
         }
-        (void)channel;
         return;
     }
     default: return Strike(peer, player, "unknown packet type");
@@ -277,10 +392,20 @@ void RoomService::StartRoom(int number) {
     Log("room " + std::to_string(number) + " started:" + names);
 }
 
-void RoomService::SendTo(ENetPeer* peer, const std::vector<std::uint8_t>& bytes, bool reliable) {
-    ENetPacket* packet =
-        enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED);
-    if (!packet) return;
-    const std::uint8_t channel = reliable ? proto::kChannelReliable : proto::kChannelUnreliable;
-    if (enet_peer_send(peer, channel, packet) != 0) enet_packet_destroy(packet);
+void RoomService::Relay(ENetPeer* peer, const std::vector<std::uint8_t>& bytes, bool reliable) {
+    const auto found = players_.find(peer);
+    if (found == players_.end()) return;
+    Player& to = found->second;
+    // A peer that takes in too slowly loses what would pass its share; the service does not grow.
+    if (*to.pending + bytes.size() > limits_.queuedPerReceiver) {
+        if (!to.overQueue) Log(to.id + ": takes in too slowly; messages to it are dropped");
+        to.overQueue = true;
+        return;
+    }
+    to.overQueue = false;
+    SendTo(peer, bytes, reliable, &to);
+}
+
+void RoomService::SendTo(ENetPeer* peer, const std::vector<std::uint8_t>& bytes, bool reliable, Player* counted) {
+    if (wire_) wire_->Send(peer, bytes, reliable, counted ? counted->pending : nullptr);
 }
