@@ -8,7 +8,6 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
@@ -227,7 +226,7 @@ void CarGameLogic::Update() {
     const State state = GameScenceState::GetCurrentState();
     const bool online = GameMode::GetGameMode() == GameMode::Mode::ONLINE_MATCH;
     // Play lays the map every frame; outside it, the first drawn frame lays what was skipped.
-    if (miniMapStale_ && state != State::GAME_PLAY_STATE && PlayerCarObject && engine::RenderSystem::PreparesFrames())
+    if (miniMapStale_ && state != State::GAME_PLAY_STATE && PlayerCarObject && AnythingDraws())
         PlayerCarMiniPosition(PlayerCarObject->transform());
     switch (state) {
         case State::GAME_PAUSE_STATE:

@@ -14,6 +14,7 @@
 #include "engine/runtime/Routine.h"
 #include "race/CarLapInfo.h"
 #include "race/GameScenceState.h"
+#include "race/RaceControl.h"
 #include "race/Ranking.h"
 
 namespace engine {
@@ -32,9 +33,6 @@ class MyButton;
 class MySingleTouchPointButton;
 class ShowNum;
 class WayPoints;
-namespace MiniMap {
-struct TrackWindow;
-}
 
 // The race controller of every track scene, on the object tagged "CarGameLogic". It spawns and
 // dresses the cars, reacts to every race state, ranks the cars and applies the mode's finish
@@ -47,7 +45,7 @@ struct TrackWindow;
 //   CarGameLogicHud.cpp      HUD feedback and the mini-map
 //   CarGameLogicPause.cpp    pause, restart and leaving the race
 //   CarGameLogicOnline.cpp   the online race's finish: places by every car's own reported finish
-class CarGameLogic : public engine::Behaviour {
+class CarGameLogic : public RaceControl {
 public:
     // Starts before the race camera, whose start turns the grid points back.
     static constexpr int ExecutionOrder = -100;
@@ -62,7 +60,6 @@ public:
 
     // ===================== scene set-up and spawning =====================
     std::array<engine::Ref<engine::Transform>, MAX_CARS> spawnPoints;
-    std::vector<engine::Ref<engine::Transform>> reverseSpawnPoints;  // declared; not used
     std::array<CarLapInfo, MAX_CARS> carRaceData{};
     std::array<int, MAX_CARS> currentCarToRank{0, 1, 2, 3, 4, 5};
     engine::Ref<engine::Camera> lookCarCamera;
@@ -112,7 +109,6 @@ public:
     void StartTutorials();
     void StartRace();
     void Destory();
-    void GenerateProp() {}
     engine::Routine GetFpsCounter();
     engine::Routine WaitShowRank();
 
@@ -133,7 +129,6 @@ public:
     int wayPointCount = 0;
     std::vector<float> wayPointsDistance;
     float trackDistance = 0;
-    std::array<std::string, 2> strMedianWayPoint{"WayPoints_Median", "WayPoints_Median_1"};
     int nextCheckPoint = 0;
     float surivalSpeed = 50;     // distance units per second that turn time into distance
     float surivalAccSpeed = 15;  // growth of surivalSpeed per checkpoint
@@ -144,13 +139,10 @@ public:
     bool isWrongDirection = false;
     engine::Ref<engine::GameObject> CheckPointShow;  // scene: the survival gate
 
-    // Called by every racing car each frame (online opponents too).
-    void SetCarRaceProgress(int carId, int currentLap, int currentPoint, float distance);
-    // The older report without the waypoint; nothing calls it.
-    void SetCarRaceProgress(int carId, int currentLap, float distance);
-    int GetCarRank(int carId) const;
-    // The player reached the survival gate (also once when play begins).
-    void SurvivalMatch();
+    // What the cars call (RaceControl.h).
+    void SetCarRaceProgress(int carId, int currentLap, int currentPoint, float distance) override;
+    int GetCarRank(int carId) const override;
+    void SurvivalMatch() override;
     // Ends the race for the local player: fixes the graded value and enters the finish state.
     void FinshRace();
     void KonckoutPlayer();
@@ -165,17 +157,7 @@ public:
     void RetireCar(int carId);
 
     // ===================== results, rewards, career progression =====================
-    // Grading tables of this class (not the display tables of GameManager, which differ).
-    static const std::array<std::array<float, 3>, 48> LevelThirdGradeRewardGrading;
-    static const std::array<std::array<float, 3>, 48> LevelThirdGradeRequireGrading;
-    static const std::array<int, 3> quickReward;
-    static const std::array<float, 3> quickAddFactor;
-    static const std::array<float, 3> quickReduceFactor;
-    // [track][0 best lap, 1 survival distance][difficulty]; rows are not all the same length.
-    static const std::array<std::array<std::vector<float>, 2>, 5> quickRaceLevelRequire;
-    std::array<int, 4> onlineRewards{5000, 3000, 1000, 500};
-    std::array<int, 4> betLossPerCent{2, 0, 0, 0};
-
+    // The grading tables are Grading's, the bet's payback table RaceRewards'.
     float getRewards = 0;
     int currentAddRewards = 0;
     int betResult = 0;
@@ -258,10 +240,6 @@ public:
     engine::Vector3 planeSize{0.0f};
     engine::Vector2 s{0.0f}, e{0.0f};
     engine::Vector3 position{0.0f}, euler{0.0f};
-    std::array<float, 5> xx{0.25f, 0.13f, 0.17f, 0.14125f, 0.13125f};
-    std::array<float, 5> yy{0.1625f, 0.217f, 0.17f, 0.25f, 0.25f};
-    std::array<float, 5> rx{4, 7.69f, 5.88f, 7.1f, 7.6f};
-    std::array<float, 5> ry{6.1538f, 4.6f, 5.88f, 4, 4};
 
     void ShowPlayPara();
     void ActiveGameInUI();
@@ -280,14 +258,14 @@ public:
     void ShowLapTime(int previsionRecordLap, int currentLap);
     // The survival distance driven (on each report of the player's car).
     void ShowDistance();
-    void SetWrongDirectionTips(bool isTips);
+    void SetWrongDirectionTips(bool isTips) override;
     void WrongDirectionAnim();
     void Tips();
     engine::Routine ShowTipsAnim(float time, engine::Ref<engine::GameObject> TipsObject);
-    void CarCrash();
-    void CarCrashReset();
+    void CarCrash() override;
+    void CarCrashReset() override;
     void ResetAnimation();
-    void GetPropEffert(engine::GameObject& propObject, engine::Transform& carTransform);
+    void GetPropEffert(engine::GameObject& propObject, engine::Transform& carTransform) override;
     engine::Routine ClosePropEffect(float time);
     void InitMiniMapPosition();
     void PlayerCarMiniPosition(engine::Transform& carTransform);
@@ -370,8 +348,6 @@ private:
     static constexpr float HUD_GLYPH_WIDTH = 16.0f, HUD_GLYPH_HEIGHT = 24.0f;
     // A HUD number from a template, under the HUD root, seen by the interface camera.
     GameInUIShowNum* MakeHudNumber(const std::string& templateName, const engine::Vector3& at, const engine::Rect& rect);
-    // This track's mini-map window (the first track's for a stored track number out of range).
-    MiniMap::TrackWindow HudWindow() const;
 
 
     // ---- results and pause

@@ -14,7 +14,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEmitter.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Scene.h"
@@ -352,7 +351,7 @@ void CarGameLogic::InitMiniMapPosition() {
         uvs.assign(uvs1.size(), Vector2(0.0f));
         planeSize = mesh->bounds.size();
     }
-    const MiniMap::TrackWindow w = HudWindow();
+    const MiniMap::TrackWindow w = MiniMap::WindowOf(GameManager::trackNum);
     if (MiniMapMaterial) {
         MiniMapMaterial->SetFloat("_XRLen", w.rx);
         MiniMapMaterial->SetFloat("_YRLen", w.ry);
@@ -361,18 +360,12 @@ void CarGameLogic::InitMiniMapPosition() {
     }
 }
 
-MiniMap::TrackWindow CarGameLogic::HudWindow() const {
-    const int t = GameManager::trackNum;
-    if (t < 0 || t >= static_cast<int>(xx.size())) return MiniMap::WindowOf(t);  // logs, falls back
-    return {xx[t], yy[t], rx[t], ry[t]};
-}
-
 void CarGameLogic::PlayerCarMiniPosition(engine::Transform& carTransform) {
     // The map is only pixels, laid again every frame of play: nothing to do while no frame is drawn.
     if (!sceneCorner_TL || !sceneCorner_BR) return;
-    miniMapStale_ = !engine::RenderSystem::PreparesFrames();
+    miniMapStale_ = !AnythingDraws();
     if (miniMapStale_) return;
-    const MiniMap::TrackWindow w = HudWindow();
+    const MiniMap::TrackWindow w = MiniMap::WindowOf(GameManager::trackNum);
     const Vector2 p = MiniMap::Normalised(carTransform.position(), sceneCorner_TL->position(), sceneCorner_BR->position());
     MiniMap::Window(p, w.xx, w.yy, s, e);
     if (MiniMapMaterial) {
@@ -392,7 +385,7 @@ void CarGameLogic::PlayerCarMiniPosition(engine::Transform& carTransform) {
 
 void CarGameLogic::CaluAIMiniMapPosition(float x, float y, Vector2 s, Vector2 e) {
     if (!sceneCorner_TL || !sceneCorner_BR) return;
-    const MiniMap::TrackWindow w = HudWindow();
+    const MiniMap::TrackWindow w = MiniMap::WindowOf(GameManager::trackNum);
     for (int k = 0; k < MAX_CARS; ++k) {
         GameObject* flag = AIGameObjectFlag[k].get();
         if (!flag) continue;

@@ -83,36 +83,6 @@ void CarGameLogic::SetCarRaceProgress(int carId, int currentLap, int currentPoin
     }
 }
 
-void CarGameLogic::SetCarRaceProgress(int carId, int currentLap, float distance) {
-    if (carId < 0 || carId >= MAX_CARS) return;
-    CarLapInfo& r = carRaceData[currentCarToRank[carId]];
-    const int prev = Ranking::Report(carRaceData, currentCarToRank, carId, currentLap, r.currentPoint, distance);
-    const int racing = std::clamp(GameManager::numPlayers, 0, MAX_CARS);
-    Ranking::Sort(carRaceData, currentCarToRank, racing);
-    const int d = currentCarToRank[carId];
-    const bool done = ModeRules::HasFinished(currentLap, GameManager::raceLapCount);
-    switch (GameMode::GetGameMode()) {
-        case Mode::NORMAL_MATCH:
-            if (!done) break;
-            RetireCar(carId);
-            carRaceData[d].distance -= 100.0f * static_cast<float>(racing - d);
-            if (carId == GameManager::myID) FinshRace();
-            break;
-        case Mode::TIME_TRIAL:
-            ShowLapTime(prev, currentLap);
-            if (!done) break;
-            RetireCar(carId);
-            FinshRace();
-            break;
-        case Mode::SURVIVAL_MATCH:
-            if (carId == GameManager::myID) ShowDistance();
-            break;
-        case Mode::KONCKOUT_MATCH:
-        case Mode::ONLINE_MATCH:
-            break;
-    }
-}
-
 int CarGameLogic::GetCarRank(int carId) const {
     if (carId < 0 || carId >= MAX_CARS) return 0;
     return currentCarToRank[carId];
@@ -196,7 +166,7 @@ void CarGameLogic::SuevivaInit() {
     // The distance table also gives the race report each car's distance, so every mode reads it;
     // only survival warns about a missing line and uses the gate.
     const bool survival = GameMode::GetGameMode() == Mode::SURVIVAL_MATCH;
-    const std::string& root = strMedianWayPoint[GameManager::isReversalTrack != 0 ? 1 : 0];
+    const std::string& root = CarControl::strMedianWayPoint[GameManager::isReversalTrack != 0 ? 1 : 0];
     waypoints.clear();
     for (int i = 0;; ++i) {
         GameObject* point = GameObject::Find("/" + root + "/WayPoint_" + std::to_string(i));

@@ -31,25 +31,6 @@ using engine::Time;
 using Mode = GameMode::Mode;
 using Align = ShowNum::NumberAlignment;
 
-// The grading tables of the race, under names of their own: GameManager's tables of the same
-// shape are the copies the briefing and the pause menu show.
-const std::array<std::array<float, 3>, 48> CarGameLogic::LevelThirdGradeRewardGrading =
-    Grading::LevelThirdGradeRewardGrading;
-const std::array<std::array<float, 3>, 48> CarGameLogic::LevelThirdGradeRequireGrading =
-    Grading::LevelThirdGradeRequireGrading;
-const std::array<int, 3> CarGameLogic::quickReward = Grading::quickReward;
-const std::array<float, 3> CarGameLogic::quickAddFactor = Grading::quickAddFactor;
-const std::array<float, 3> CarGameLogic::quickReduceFactor = Grading::quickReduceFactor;
-const std::array<std::array<std::vector<float>, 2>, 5> CarGameLogic::quickRaceLevelRequire = [] {
-    std::array<std::array<std::vector<float>, 2>, 5> rows;
-    for (int t = 0; t < Grading::QUICK_TRACKS; ++t)
-        for (int kind = 0; kind < 2; ++kind) {
-            const auto& row = Grading::quickRaceLevelTable[t][kind];
-            rows[t][kind].assign(row.begin(), row.begin() + Grading::quickRaceLevelCount[t][kind]);
-        }
-    return rows;
-}();
-
 namespace {
 
 constexpr int RESULT_LINES = 5;
@@ -94,7 +75,7 @@ void CarGameLogic::RegisterResultsMessages() {
 }
 
 int CarGameLogic::GetFinishGradeLevel(float value) {
-    const Grading::Result result = Grading::Grade(Grading::CurrentRace(), value, onlineRewards);
+    const Grading::Result result = Grading::Grade(Grading::CurrentRace(), value);
     getRewards = result.reward;
     return result.grade;
 }
@@ -130,7 +111,7 @@ void CarGameLogic::ShowFinshResult() {
     const int grade = finishGetGradeLevel;
 
     const int stake = GameManager::playerBetNum;
-    betResult = RaceRewards::BetPayout(grade, stake, betLossPerCent);
+    betResult = RaceRewards::BetPayout(grade, stake);
     currentAddRewards = static_cast<int>(std::clamp(getRewards, 0.0f, 1e9f));
     SaveCoins(currentAddRewards, betResult);  // settles the bet: playerBetNum is 0 from here
     ShowRewardIcon(grade);

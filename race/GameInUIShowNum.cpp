@@ -6,7 +6,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
@@ -53,7 +52,7 @@ void GameInUIShowNum::Init() {
 }
 
 void GameInUIShowNum::LateUpdate() {
-    if (pending_ && engine::RenderSystem::PreparesFrames()) ShowNum(pendingText_, pendingAlign_);
+    if (pending_ && AnythingDraws()) ShowNum(pendingText_, pendingAlign_);
     if (!isInit || !LookCamera || screenGeneration_ == engine::Screen::generation()) return;
     const bool shown = drawn_;
     Relayout();
@@ -133,7 +132,7 @@ void GameInUIShowNum::ShowNum(int num, NumberAlignment alignment) {
 void GameInUIShowNum::ShowNum(const std::string& text, NumberAlignment alignment) {
     Init();
     // The glyphs are only pixels: while no frame is drawn, the last ask waits for the first one that is.
-    if (!engine::RenderSystem::PreparesFrames()) {
+    if (!AnythingDraws()) {
         pending_ = true;
         pendingText_ = text;
         pendingAlign_ = alignment;

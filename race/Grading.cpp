@@ -11,18 +11,6 @@ using GradeRow = Grading::GradeRow;
 
 constexpr GradeRow PLACES{0, 1, 2};
 
-std::array<GradeRow, Grading::LEVEL_COUNT> GradeRewards() {
-    const std::array<GradeRow, 4> perTopic{{
-        {2000, 1600, 1000},
-        {4000, 3200, 2000},
-        {8000, 4000, 2000},
-        {10000, 6000, 3000},
-    }};
-    std::array<GradeRow, Grading::LEVEL_COUNT> rows{};
-    for (int level = 0; level < Grading::LEVEL_COUNT; ++level) rows[level] = perTopic[level / 12];
-    return rows;
-}
-
 // Rank levels grade the 0-based place; time trials the best lap (s); survival the distance.
 const std::array<GradeRow, Grading::LEVEL_COUNT> GRADE_REQUIRE{{
     PLACES,               // 0
@@ -82,7 +70,6 @@ constexpr QuickRow DISTANCE_TRACK_1{5500, 5600, 5700, 5800, 5900, 6000, 6000, 60
 
 }  // namespace
 
-const std::array<GradeRow, Grading::LEVEL_COUNT> Grading::LevelThirdGradeRewardGrading = GradeRewards();
 const std::array<GradeRow, Grading::LEVEL_COUNT> Grading::LevelThirdGradeRequireGrading = GRADE_REQUIRE;
 
 // Tracks 2 and 3 have 18 best-lap entries; their 19th slot repeats the last one but is never read.
@@ -136,7 +123,7 @@ const Grading::GradeRow& Grading::LevelRequire(int level) { return LevelThirdGra
 
 const Grading::GradeRow& Grading::LevelReward(int level) { return LevelThirdGradeRewardGrading[ClampLevel(level)]; }
 
-Grading::Result Grading::Grade(const Race& race, float value, const std::array<int, 4>& online) {
+Grading::Result Grading::Grade(const Race& race, float value) {
     Result result;
     if (std::isnan(value)) {
         engine::Debug::LogWarning("[grading] the graded value is not a number; no grade");
@@ -168,7 +155,7 @@ Grading::Result Grading::Grade(const Race& race, float value, const std::array<i
         }
         const int place = static_cast<int>(value);
         result.grade = place;
-        result.reward = place <= 3 ? static_cast<float>(online[place]) : 0.0f;
+        result.reward = place <= 3 ? static_cast<float>(onlineRewards[place]) : 0.0f;
         return result;
     }
     if (race.level < 0 || race.level >= LEVEL_COUNT) {

@@ -18,11 +18,12 @@ public:
     static constexpr int QUICK_DISTANCE = 1;
     using GradeRow = std::array<float, GRADE_COUNT>;
 
-    // The race's own grading tables. GameManager's display tables of the same shape (shown by the
-    // briefing and the pause menu) hold the places 1..3 where these hold 0..2, and other times for
-    // level 5; the rewards are equal.
-    static const std::array<GradeRow, LEVEL_COUNT> LevelThirdGradeRewardGrading;
+    // The race's own requirements. GameManager's display table of the same shape (shown by the
+    // briefing and the pause menu) holds the places 1..3 where this holds 0..2, and other times for
+    // level 5. The rewards are the one table the briefing shows too.
     static const std::array<GradeRow, LEVEL_COUNT> LevelThirdGradeRequireGrading;
+    static constexpr const std::array<GradeRow, LEVEL_COUNT>& LevelThirdGradeRewardGrading =
+        GameManager::LevelThirdGradereward;
 
     static constexpr std::array<int, GRADE_COUNT> quickReward{5000, 3000, 1000};
     // Time-trial requirement of grade g = base time x quickAddFactor[g].
@@ -54,7 +55,7 @@ public:
     // Grades `value` (a place from 0, a best lap in seconds or a distance): an online race by its
     // place first, whatever the race kind, then a quick race, then a career race. A value or a
     // race outside the tables gives no grade.
-    static Result Grade(const Race& race, float value, const std::array<int, 4>& online = onlineRewards);
+    static Result Grade(const Race& race, float value);
 
     // The quick-race base value of a track, kind and difficulty; a difficulty past the end of its
     // row takes the row's last entry, an unknown track the first track (both logged).

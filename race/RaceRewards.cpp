@@ -23,9 +23,9 @@ int ClampedSum(long long sum) {
 
 }  // namespace
 
-int RaceRewards::BetPayout(int grade, int stake, const std::array<int, 4>& table) {
-    if (grade < 0 || grade >= static_cast<int>(table.size()) || stake <= 0) return 0;
-    return ClampedSum(static_cast<long long>(table[grade]) * stake);
+int RaceRewards::BetPayout(int grade, int stake) {
+    if (grade < 0 || grade >= static_cast<int>(betLossPerCent.size()) || stake <= 0) return 0;
+    return ClampedSum(static_cast<long long>(betLossPerCent[grade]) * stake);
 }
 
 int RaceRewards::BetLabel(int betResult, int stake) {

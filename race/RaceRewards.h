@@ -17,7 +17,7 @@ public:
 
     // Coins the bet pays back: betLossPerCent[grade] x stake. A grade without an entry (an online
     // place past the table) or a negative stake pays nothing.
-    static int BetPayout(int grade, int stake, const std::array<int, 4>& table = betLossPerCent);
+    static int BetPayout(int grade, int stake);
     // The bet line's label: won when it paid, no bet when none was placed, else lost.
     static int BetLabel(int betResult, int stake);
 

@@ -9,8 +9,8 @@
 #include "engine/object/Transform.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Time.h"
-#include "race/CarGameLogic.h"
 #include "race/GameScenceState.h"
+#include "race/RaceControl.h"
 #include "vehicle/CarControl.h"
 #include "vehicle/WayPoints.h"
 #include "vehicle/WayPointsSpeedFactor.h"
@@ -85,7 +85,7 @@ void CarControl::FindRacingLines() {
             UseLine(WayPointsScriptsSlow.get(), strSlowWayPoint[d].c_str());
         }
     }
-    if (GameObject* logic = GameObject::FindWithTag("CarGameLogic")) CarGameLogicScripts = logic->GetComponent<CarGameLogic>();
+    if (GameObject* logic = GameObject::FindWithTag("CarGameLogic")) CarGameLogicScripts = logic->GetComponent<RaceControl>();
 }
 
 bool CarControl::CarAI() {

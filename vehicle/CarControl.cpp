@@ -8,8 +8,8 @@
 #include "engine/object/Transform.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Time.h"
-#include "race/CarGameLogic.h"
 #include "race/GameScenceState.h"
+#include "race/RaceControl.h"
 #include "race/UserControlInput.h"
 #include "ui/AudioController.h"
 
@@ -53,7 +53,7 @@ void CarControl::GetScriptsInstance() {
         UserControlInputScripts = controls->GetComponent<UserControlInput>();
     if (!CarGameLogicScripts)
         if (engine::GameObject* logic = engine::GameObject::FindWithTag("CarGameLogic"))
-            CarGameLogicScripts = logic->GetComponent<CarGameLogic>();
+            CarGameLogicScripts = logic->GetComponent<RaceControl>();
 }
 
 void CarControl::GetCarSize() {

@@ -17,7 +17,7 @@ class Texture;
 class TrailRenderer;
 class Transform;
 }  // namespace engine
-class CarGameLogic;
+class RaceControl;
 struct DataCom;
 class ObjectPooling;
 class Skidmarks;
@@ -80,7 +80,7 @@ public:
     float passOffset = 0;     // metres right of the middle line the autopilot aims at; 0: its own line
     float keepPassUntil = 0;  // game time before which it keeps the line or side it took to pass
     engine::Ref<UserControlInput> UserControlInputScripts;
-    engine::Ref<CarGameLogic> CarGameLogicScripts;
+    engine::Ref<RaceControl> CarGameLogicScripts;  // the race, through the calls a car makes
     bool useObstacleAvoidance = true;
 
     // ---- racing line and computer driver ----
@@ -92,9 +92,10 @@ public:
     engine::Vector3 target{0.0f}, moveDirection{0.0f}, localTarget{0.0f};
     float currentMaxSteerAngle = 0;
     engine::Ref<WayPoints> WayPointsScriptsFast, WayPointsScriptsMedian, WayPointsScriptsSlow;
-    std::array<std::string, 2> strFastWayPoint{"WayPoints_Fast", "WayPoints_Fast_1"};
-    std::array<std::string, 2> strMedianWayPoint{"WayPoints_Median", "WayPoints_Median_1"};
-    std::array<std::string, 2> strSlowWayPoint{"WayPoints_Slow", "WayPoints_Slow_1"};
+    // The racing lines' root objects, forward and reversed; the race reads the middle one too.
+    static inline const std::array<std::string, 2> strFastWayPoint{"WayPoints_Fast", "WayPoints_Fast_1"};
+    static inline const std::array<std::string, 2> strMedianWayPoint{"WayPoints_Median", "WayPoints_Median_1"};
+    static inline const std::array<std::string, 2> strSlowWayPoint{"WayPoints_Slow", "WayPoints_Slow_1"};
     // [track][direction][waypoint]: fraction of the top speed allowed towards that waypoint.
     static const std::vector<std::vector<std::vector<float>>> wayPointsSpeedFactor;
 

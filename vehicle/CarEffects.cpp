@@ -6,7 +6,6 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/runtime/Time.h"
 #include "race/ObjectPooling.h"
@@ -140,7 +139,7 @@ void CarControl::UpdateTireGraphic() {
     const Vector3 v = carRigidbody ? t.InverseTransformDirection(carRigidbody->velocity()) : Vector3(0.0f);
     velo = v;
     // The wheels' turn is only pixels (the engine force reads velo): nothing to do while no frame is drawn.
-    if (!engine::RenderSystem::PreparesFrames()) return;
+    if (!AnythingDraws()) return;
     const float spin = velo.z * kWheelFactor * dt * kRadToDeg;
     for (std::size_t i = 0; i < 2; ++i) {
         if (engine::Transform* front = frontWheels[i].get()) {

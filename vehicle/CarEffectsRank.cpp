@@ -3,13 +3,12 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSystem.h"
-#include "race/CarGameLogic.h"
+#include "race/RaceControl.h"
 #include "vehicle/CarControl.h"
 
 void CarControl::ShowCarRank() {
     // The plate is only pixels, set again every frame: nothing to do while no frame is drawn.
-    if (IsLocalPlayer() || !engine::RenderSystem::PreparesFrames()) return;
+    if (IsLocalPlayer() || !AnythingDraws()) return;
     if (CarGameLogicScripts) ShowRank(CarGameLogicScripts->GetCarRank(carID));
 }
 

@@ -6,7 +6,7 @@
 #include "bridge/DataCom.h"
 #include "core/GameManager.h"
 #include "engine/object/Transform.h"
-#include "race/CarGameLogic.h"
+#include "race/RaceControl.h"
 #include "vehicle/CarControl.h"
 #include "vehicle/WayPoints.h"
 

@@ -5,7 +5,6 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Debug.h"
 
 using engine::Vec3;
@@ -71,7 +70,7 @@ void Skidmarks::InitMark() {
 
 void Skidmarks::LateUpdate() {
     // The mesh is only pixels: while no frame is drawn, the marks wait for the first one that is.
-    if (!updated || !engine::RenderSystem::PreparesFrames()) return;
+    if (!updated || !AnythingDraws()) return;
     updated = false;
     Rebuild();
 }

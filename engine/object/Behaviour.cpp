@@ -3,6 +3,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Time.h"
 #include "engine/runtime/World.h"
@@ -34,6 +35,8 @@ bool Behaviour::CallHandler(std::string_view name, const MessageArg& arg) {
 void Behaviour::DropMismatchedArgument(const std::string& name) const {
     Debug::LogWarning("[message] " + name + " on '" + gameObject().name() + "': argument of the wrong type, dropped");
 }
+
+bool Behaviour::AnythingDraws() { return RenderSystem::PreparesFrames(); }
 
 void Behaviour::SendMessage(std::string_view name, const MessageArg& arg) const {
     engine::SendMessage(&gameObject(), name, arg);

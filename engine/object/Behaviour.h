@@ -49,6 +49,9 @@ public:
     void StopCoroutine(std::string_view name);
     void StopAllCoroutines();
 
+    /// True while this run's frames are drawn or looked at (window, screenshot, draw query); else pixel work may wait.
+    static bool AnythingDraws();
+
 protected:
     Behaviour() = default;
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawnQuery.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/support/HeadlessWorld.h"
@@ -202,6 +204,62 @@ TEST_F(CameraFixture, OnlyARunThatDrawsGathersItsFrames) {
     world.Step(2);
     EXPECT_EQ(seen->frames, 2);
     EXPECT_EQ(seen->meshes, 1u);
+}
+
+namespace {
+// What a behaviour is told each frame about drawing.
+struct DrawProbe : Behaviour {
+    std::vector<bool> told;
+    void Update() override { told.push_back(AnythingDraws()); }
+};
+}  // namespace
+
+// A behaviour is told that something draws exactly when the render step gathers the frame: on a
+// drawing backend (the window's), for a picture or a draw query; not on the null backend (the
+// headless program) or with no backend at all.
+TEST_F(CameraFixture, BehavioursAreToldWhetherTheFrameIsDrawn) {
+    enum class Setup { NoBackend, NullBackend, Screenshot, DrawQuery, DrawingBackend };
+    struct Case {
+        Setup setup;
+        bool draws;
+    } cases[] = {{Setup::NoBackend, false}, {Setup::NullBackend, false}, {Setup::Screenshot, true},
+                 {Setup::DrawQuery, true},  {Setup::DrawingBackend, true}};
+    MakeCamera({0, 0, 0}, {0, 0, 0});
+    Primitives::CreateCube("Cube").transform().SetPosition({0, 0, 10});
+    auto& probe = GameObject::Create("Probe").AddComponent<DrawProbe>();
+    for (const Case& c : cases) {
+        RenderSystem::Reset();
+        CountingBackend* counting = nullptr;
+        switch (c.setup) {
+            case Setup::NoBackend: break;
+            case Setup::NullBackend: RenderSystem::Install(nullptr); break;
+            case Setup::Screenshot:
+                RenderSystem::Install(nullptr);
+                RenderSystem::RequestScreenshot("/nonexistent-dir/shot.png");
+                break;
+            case Setup::DrawQuery:
+                RenderSystem::Install(nullptr);
+                DrawnQuery::SetRecording(true);
+                break;
+            case Setup::DrawingBackend: {
+                auto backend = std::make_unique<CountingBackend>();
+                counting = backend.get();
+                RenderSystem::Install(std::move(backend));
+                break;
+            }
+        }
+        probe.told.clear();
+        world.Step(3);
+        const int setup = static_cast<int>(c.setup);
+        EXPECT_EQ(probe.told, std::vector<bool>(3, c.draws)) << "setup " << setup;
+        if (counting) {
+            EXPECT_EQ(counting->frames, 3) << "setup " << setup;
+        }
+        if (c.setup == Setup::DrawQuery) {
+            EXPECT_FALSE(DrawnQuery::Last().empty()) << "the query saw the frame it was told of";
+            DrawnQuery::SetRecording(false);
+        }
+    }
 }
 
 // A renderer first read after frames were skipped answers for the cameras as they stand, and from

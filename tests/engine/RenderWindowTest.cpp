@@ -11,6 +11,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
+#include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -63,6 +64,7 @@ TEST(RenderWindow, ScreenshotShowsTheLitCubeTheImageAndTheText) {
     std::string why;
     auto window = GameWindow::Open("torvane test", nullptr, &why);
     ASSERT_TRUE(window) << why;
+    EXPECT_TRUE(Behaviour::AnythingDraws()) << "the window draws every frame, with or without a picture asked for";
     RegisterRenderTestContent();
     ASSERT_TRUE(SceneManager::LoadSceneNow("RenderTest"));
     Picture pic;

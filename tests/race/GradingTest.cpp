@@ -138,7 +138,6 @@ TEST(GradingTest, QuickTableEdgesClampToTheirRows) {
 TEST(GradingTest, GradingTablesDifferFromTheDisplayTables) {
     int differing = 0;
     for (int level = 0; level < Grading::LEVEL_COUNT; ++level) {
-        EXPECT_EQ(Grading::LevelThirdGradeRewardGrading[level], GameManager::LevelThirdGradereward[level]) << level;
         const auto& shown = GameManager::LevelThirdGradeRequire[level];
         const auto& graded = Grading::LevelThirdGradeRequireGrading[level];
         if (shown == Grading::GradeRow{1, 2, 3}) {
