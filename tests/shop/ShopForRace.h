@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
+#include "core/SceneNames.h"
 #include "engine/runtime/Scene.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -12,8 +13,8 @@ namespace testsupport {
 inline void OpenShopForRace(HeadlessWorld& world) {
     GameManager::CareerGenerateRaceInfo(0);
     GameManager::inShopType = 1;
-    GameManager::nextLoadScence = "Shop";
-    engine::SceneManager::LoadScene("LoadScence");
+    GameManager::nextLoadScence = Scenes::kShop;
+    engine::SceneManager::LoadScene(Scenes::kLoader);
     world.Step(4);
     ASSERT_EQ(engine::SceneManager::activeSceneName(), "Shop");
 }
