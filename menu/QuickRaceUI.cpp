@@ -5,6 +5,7 @@
 #include "core/LoadScence.h"
 #include "core/Messenger.h"
 #include "core/SceneNames.h"
+#include "core/Slots.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
@@ -75,7 +76,7 @@ void QuickRaceUI::QuickRaceNormalButtonUIOnClick() {
     const int k = RaceableItem("the direct race");
     if (k < 0) return;
     GameMode::SetGameMode(Mode::NORMAL_MATCH);
-    GameManager::numPlayers = 6;
+    GameManager::numPlayers = Slots::kRacers;  // a full grid
     GameManager::trackNum = k / 2;
     GameManager::isReversalTrack = k % 2;
     LoadScence::GoTo(scenceName[k / 2]);

@@ -60,8 +60,7 @@ TEST_F(ShopScene, AnUpgradeBoughtWithTouchesRidesIntoTheRace) {
     world.Step(3);
     GameManager::CareerGenerateRaceInfo(0);
     GameManager::inShopType = 1;
-    GameManager::nextLoadScence = Scenes::kShop;
-    engine::SceneManager::LoadScene(Scenes::kLoader);
+    LoadScence::GoTo(Scenes::kShop);
     world.Step(64);
     shop = engine::GameObject::FindObjectOfType<ShopScreenManger>();
     ASSERT_NE(shop, nullptr);
@@ -104,8 +103,7 @@ TEST_F(ShopScene, TheVideoButtonOpensTheWaitingDialogWhenNoVideoIsReady) {
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kBoot));
     world.Step(3);
     GameManager::inShopType = 0;
-    GameManager::nextLoadScence = Scenes::kShop;
-    engine::SceneManager::LoadScene(Scenes::kLoader);
+    LoadScence::GoTo(Scenes::kShop);
     world.Step(64);
     shop = engine::GameObject::FindObjectOfType<ShopScreenManger>();
     ASSERT_NE(shop, nullptr);
