@@ -174,7 +174,6 @@ void SetLayerRecursively(GameObject& object, int layer) {
     for (engine::Transform* child : object.transform().children()) SetLayerRecursively(child->gameObject(), layer);
 }
 
-
 }  // namespace
 
 // The race objects of a track scene: the race controller with the state machine, the player's

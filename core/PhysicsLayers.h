@@ -7,7 +7,7 @@
 namespace Layers {
 
 constexpr int kDefault = 0;         // the layer the cameras' culling masks select (the low-end tips banner)
-constexpr int kGround = 8;          // drivable ground: the road and the kerbs; the cars' wheels probe it
+constexpr int kGround = 8;          // drivable ground (a track's road): what the cars' ground rays hit
 constexpr int kWalls = 9;           // side walls: centre the survival gate, throw sparks
 constexpr int kCars = 10;           // every car, race and showcase; a crash blinks it off the race camera
 constexpr int kNitro = 11;          // nitro canister triggers
