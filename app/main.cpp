@@ -22,7 +22,9 @@
 #include "engine/android/DesktopHost.h"
 #include "engine/android/RoomProtocol.h"
 #include "core/RaceCommand.h"
+#include "core/SceneNames.h"
 #include "race/CarGameLogic.h"
+#include "race/GameScenceState.h"
 #include "race/RaceReport.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -54,7 +56,7 @@ struct Options {
     std::string report;
     std::string screenshot;
     std::string race;
-    std::string scene = "Boot";
+    std::string scene = Scenes::kBoot;
     bool autopilot = false;
     std::string online;  // HOST:PORT of the room service
     std::string name;
@@ -119,7 +121,10 @@ engine::Json OnlineReport() {
 }
 
 // The race scene reached its results (its coins are paid then).
-bool OnlineResultShown() { return RaceReport::HasRace() && RaceReport::Report().value("state", 0) == 10; }
+bool OnlineResultShown() {
+    constexpr int kResultState = static_cast<int>(GameScenceState::GameState::GAME_SHOW_FINISH_RESULT_STATE);
+    return RaceReport::HasRace() && RaceReport::Report().value("state", 0) == kResultState;
+}
 
 // Headless runs with no frame limit stop here, so a run without a window always ends.
 constexpr int kDefaultHeadlessFrames = 600;
@@ -381,7 +386,7 @@ int main(int argc, char** argv) {
     while (!engine::Application::quitRequested() && (opt.frames < 0 || frames < opt.frames)) {
         if (!opt.screenshot.empty() && !opt.headless && frames + 1 == opt.frames)
             engine::RenderSystem::RequestScreenshot(opt.screenshot);
-        const bool inMenu = times.menuFrameSeconds == 0.0 && engine::SceneManager::activeSceneName() == "MainMenu";
+        const bool inMenu = times.menuFrameSeconds == 0.0 && engine::SceneManager::activeSceneName() == Scenes::kMainMenu;
         const auto frameStart = std::chrono::steady_clock::now();
         engine::Application::RunFrame();
         const auto frameEnd = std::chrono::steady_clock::now();
@@ -401,7 +406,7 @@ int main(int argc, char** argv) {
         }
         // An online race that lost its room is back in the menu: nothing more will come.
         if (onlineRace && RaceReport::HasRace()) raced = true;
-        if (opt.headless && onlineRace && raced && engine::SceneManager::activeSceneName() == "MainMenu") {
+        if (opt.headless && onlineRace && raced && engine::SceneManager::activeSceneName() == Scenes::kMainMenu) {
             // Without its result the race did not happen as far as the caller is concerned.
             if (!OnlineResultShown()) {
                 std::fprintf(stderr, "torvane: the online race ended without its result\n");
@@ -411,7 +416,7 @@ int main(int argc, char** argv) {
         }
         // One whose match was off before any race (no service, the host left, a time-out) neither.
         if (opt.headless && onlineRace && !raced && OnlineManager::roomLost &&
-            engine::SceneManager::activeSceneName() == "MainMenu") {
+            engine::SceneManager::activeSceneName() == Scenes::kMainMenu) {
             std::fprintf(stderr, "torvane: the online match ended before its race\n");
             lostMatch = true;
             break;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/PhysicsLayers.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Application.h"
@@ -16,7 +17,7 @@ namespace {
 // A 400 m square of ground as a grid of triangles, like a track's road mesh.
 void BuildGround() {
     GameObject& g = GameObject::Create("Track");
-    g.SetLayer(8);
+    g.SetLayer(Layers::kGround);
     std::vector<Vector3> v;
     std::vector<int> t;
     const int n = 40;
@@ -40,7 +41,7 @@ static void BM_PhysicsStepSixCars(benchmark::State& state) {
     std::vector<Rigidbody*> cars;
     for (int i = 0; i < 6; ++i) {
         GameObject& car = GameObject::Create("Car");
-        car.SetLayer(10);
+        car.SetLayer(Layers::kCars);
         car.transform().SetPosition({static_cast<float>(i) * 4.0f - 10.0f, 0.6f, 0.0f});
         car.AddComponent<BoxCollider>().SetSize({1.8f, 1.0f, 4.2f});
         auto& body = car.AddComponent<Rigidbody>();
@@ -55,7 +56,7 @@ static void BM_PhysicsStepSixCars(benchmark::State& state) {
             Transform& t = car->transform();
             for (const Vector3& p : probes) {
                 RaycastHit hit;
-                if (Physics::Raycast(t.TransformPoint(p), -t.up(), hit, 13.0f, 1 << 8)) ++hits;
+                if (Physics::Raycast(t.TransformPoint(p), -t.up(), hit, 13.0f, Layers::kGroundMask)) ++hits;
             }
             car->AddRelativeForce({0, 0, 6000.0f});
             if (std::abs(t.position().z) > 150.0f) t.SetPosition({t.position().x, 0.6f, 0.0f});  // stay on the ground

@@ -7,7 +7,10 @@
 
 #include "content/Content.h"
 #include "core/GameManager.h"
+#include "core/LoadScence.h"
 #include "core/RaceCommand.h"
+#include "core/SceneNames.h"
+#include "core/Slots.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
@@ -28,7 +31,7 @@ void BM_HeadlessRace(benchmark::State& state) {
         testsupport::HeadlessWorld world;
         CarGameLogic::autopilot = true;
         RegisterContent();
-        engine::SceneManager::LoadSceneNow("Boot");
+        engine::SceneManager::LoadSceneNow(Scenes::kBoot);
         world.Step(2);
         RaceSpec spec;
         spec.career = false;
@@ -39,11 +42,11 @@ void BM_HeadlessRace(benchmark::State& state) {
         for (int seed = 1; seed < 100; ++seed) {
             engine::Random::InitState(seed);
             PrepareRace(spec);
-            if (GameManager::numPlayers == CarGameLogic::MAX_CARS) break;
+            if (GameManager::numPlayers == Slots::kRacers) break;
         }
         GameManager::raceLapCount = 3;
         cars = GameManager::numPlayers;
-        engine::SceneManager::LoadScene("LoadScence");
+        LoadScence::GoTo(GameManager::nextLoadScence);
         RaceReport::Begin();
         const float start = engine::Time::time();
         const auto wallStart = std::chrono::steady_clock::now();

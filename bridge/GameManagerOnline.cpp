@@ -15,14 +15,13 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/GameMode.h"
+#include "core/LoadScence.h"
 #include "engine/json/Json.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Random.h"
-#include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
-#include "ui/AudioController.h"
 
 using engine::Json;
 using State = OnlineManager::OnlineState;
@@ -397,10 +396,7 @@ void GameManager::GoGameScene() {
     // offline race (the card page and a new run read it from there).
     playerBetNum = 0;
     GameMode::SetGameMode(GameMode::Mode::ONLINE_MATCH);
-    nextLoadScence = raceScence;
-    AudioController::stopAllSounds();
-    DisableFeatureView();
-    engine::SceneManager::LoadScene("LoadScence");
+    LoadScence::GoTo(raceScence);
 }
 
 void GameManager::ReciveGameSceneGo(const Json& data) {

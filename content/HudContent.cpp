@@ -6,6 +6,7 @@
 
 #include "content/ui/ScreenImages.h"
 #include "content/ui/UiCanvas.h"
+#include "core/Slots.h"
 #include "engine/animation/Animation.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -379,7 +380,7 @@ void BuildRaceHud(CarGameLogic& logic, GameObject& uiCamera, const std::vector<V
     };
     disc("MiniMapBackdrop", "MiniMapBackdrop", 1.06f, -0.5f);
     disc("MiniMapPlayer", "MiniMapPlayer", 0.11f, 0.6f);
-    for (int k = 0; k < CarGameLogic::MAX_CARS; ++k) {
+    for (int k = 0; k < Slots::kRacers; ++k) {
         GameObject& flag = GameObject::Create("CarFlag" + std::to_string(k + 1), &plane);
         flag.SetLayer(uiCamera.layer());
         flag.transform().SetLocalScale(Vector3(0.06f));

@@ -11,6 +11,7 @@
 #include "content/menu/MainMenuArt.h"
 #include "content/menu/MenuStage.h"
 #include "core/GameManager.h"
+#include "core/SceneNames.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
@@ -150,5 +151,5 @@ void RegisterMenuContent() {
     RegisterMenuTextures();
     RegisterCareerUiContent();
     RegisterCareerLevelContent();
-    engine::SceneManager::Register("MainMenu", BuildMenuScene);
+    engine::SceneManager::Register(Scenes::kMainMenu, BuildMenuScene);
 }

@@ -17,6 +17,7 @@
 #include "content/raceui/RaceUiContent.h"
 #include "content/track/TrackScene.h"
 #include "core/GameManager.h"
+#include "core/PhysicsLayers.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collider.h"
@@ -30,7 +31,6 @@
 #include "engine/runtime/Scene.h"
 #include "race/CarGameLogic.h"
 #include "race/FpsCounter.h"
-#include "race/TutorialSelect.h"
 #include "ui/MyButton.h"
 #include "race/GameScenceState.h"
 #include "race/RotationProp.h"
@@ -47,8 +47,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr int kCarLayer = 10;
-
 engine::PhysicMaterial Frictionless() {
     engine::PhysicMaterial m;
     m.dynamicFriction = 0.0f;
@@ -63,7 +61,7 @@ engine::PhysicMaterial Frictionless() {
 // performance row makes the difference, the look only the picture.
 GameObject& BuildRaceCar(int model) {
     GameObject& car = GameObject::Create("RaceCar" + carmodels::NumberName(model));
-    car.SetLayer(kCarLayer);
+    car.SetLayer(Layers::kCars);
     auto& body = car.AddComponent<engine::Rigidbody>();
     body.SetMass(1000.0f);
     auto& box = car.AddComponent<engine::BoxCollider>();
@@ -72,7 +70,7 @@ GameObject& BuildRaceCar(int model) {
     box.SetMaterial(Frictionless());
     auto& control = car.AddComponent<CarControl>();
 
-    const carmodels::CarShell shell = carmodels::BuildCarShell(car, model, kCarLayer);
+    const carmodels::CarShell shell = carmodels::BuildCarShell(car, model, Layers::kCars);
     control.render = shell.body;
     for (int i = 0; i < 4; ++i) {
         if (i < 2) control.frontWheels[i] = shell.wheels[i];
@@ -176,8 +174,6 @@ void SetLayerRecursively(GameObject& object, int layer) {
     for (engine::Transform* child : object.transform().children()) SetLayerRecursively(child->gameObject(), layer);
 }
 
-constexpr int kUiLayer = TutorialSelect::TIPS_LAYER;
-
 }  // namespace
 
 // The race objects of a track scene: the race controller with the state machine, the player's
@@ -187,7 +183,7 @@ void BuildRaceObjects(int track) {
     GameObject& camera = GameObject::Create("Main Camera");
     camera.SetTag("MainCamera");
     auto& mainCam = camera.AddComponent<engine::Camera>();
-    mainCam.cullingMask = ~(1 << kUiLayer);
+    mainCam.cullingMask = ~Layers::Mask(Layers::kInterface);
     mainCam.farClipPlane = 2000.0f;
     camera.AddComponent<CullDistance>();
     ApplyTrackSky(mainCam, ThemeOf(track));
@@ -197,14 +193,14 @@ void BuildRaceObjects(int track) {
     // their root; the HUD, the map and the pause button are its children, so switching it off
     // for the pause menu hides them all.
     GameObject& uiCameraObject = GameObject::Create("Camera_UI");
-    uiCameraObject.SetLayer(kUiLayer);
+    uiCameraObject.SetLayer(Layers::kInterface);
     auto& uiCam = uiCameraObject.AddComponent<engine::Camera>();
     uiCam.orthographic = true;
     uiCam.orthographicSize = 5.0f;
     uiCam.nearClipPlane = 0.1f;
     uiCam.farClipPlane = 100.0f;
     uiCam.depth = 1.0f;
-    uiCam.cullingMask = 1 << kUiLayer;
+    uiCam.cullingMask = Layers::Mask(Layers::kInterface);
     uiCam.clearFlags = engine::CameraClearFlags::Depth;
 
     GameObject& controls = GameObject::Create("UserControlInput");
@@ -223,7 +219,7 @@ void BuildRaceObjects(int track) {
     input.AcceleratorObj = &ControlWidget("AcceleratorObj", ui, 0.92f, 0.15f, input.accNormalTexture);
     input.NitroObj = &ControlWidget("NitroObj", ui, 0.08f, 0.4f, input.NitroNormalTexture);
     input.NitroObj1 = &ControlWidget("NitroObj1", ui, 0.92f, 0.4f, input.NitroNormalTexture);
-    input.SteerWheel = &SteerWheelObject(ui, uiCam, kUiLayer);
+    input.SteerWheel = &SteerWheelObject(ui, uiCam, Layers::kInterface);
 
     GameObject& root = GameObject::Create("CarGameLogic");
     root.SetTag("CarGameLogic");
@@ -240,11 +236,11 @@ void BuildRaceObjects(int track) {
     BuildRaceHud(logic, uiCameraObject, LinePoints(reversed ? "WayPoints_Median_1" : "WayPoints_Median"));
     if (logic.MapRoot) {
         logic.MapRoot->transform().SetParent(&uiCameraObject.transform());
-        SetLayerRecursively(*logic.MapRoot, kUiLayer);
+        SetLayerRecursively(*logic.MapRoot, Layers::kInterface);
     }
     if (logic.GameUIRoot) {
         logic.GameUIRoot->transform().SetParent(&uiCameraObject.transform());
-        SetLayerRecursively(*logic.GameUIRoot, kUiLayer);
+        SetLayerRecursively(*logic.GameUIRoot, Layers::kInterface);
         // The HUD shows from the start of play; the intro and the grid tour have none.
         logic.GameUIRoot->SetActiveRecursively(false);
     }

@@ -14,6 +14,8 @@
 #include "content/ui/ScreenImages.h"
 #include "content/ui/UiCanvas.h"
 #include "core/GameManager.h"
+#include "core/PhysicsLayers.h"
+#include "core/SceneNames.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationCurve.h"
@@ -46,7 +48,6 @@ namespace {
 
 constexpr std::string_view kFont = "DejaVuSans-Bold";
 constexpr int kScale = UiContent::kTexelsPerReferencePixel;
-constexpr int kCarLayer = 10;
 
 const char* const kUpgradeTabs[] = {"TopSpeedButtonUI", "AccButtonUI", "NitroButtonUI", "HandlingButtonUI",
                                     "TyreButtonUI"};
@@ -217,12 +218,12 @@ void AddSlide(GameObject& g, const std::string& name, const char* axis, float a,
 
 GameObject& BuildShowcaseCar(int model) {
     GameObject& car = GameObject::Create("Car" + carmodels::NumberName(model));
-    car.SetLayer(kCarLayer);
+    car.SetLayer(Layers::kCars);
     // The orbit's ray test looks for this collider.
     auto& box = car.AddComponent<engine::BoxCollider>();
     box.SetCenter(Vector3(0.0f, 0.1f, 0.0f));
     box.SetSize(Vector3(2.0f, 1.4f, 4.6f));
-    carmodels::BuildCarShell(car, model, kCarLayer);
+    carmodels::BuildCarShell(car, model, Layers::kCars);
     return car;
 }
 
@@ -441,5 +442,5 @@ void RegisterShopContent() {
     for (int m = 0; m < carmodels::kModelCount; ++m)
         engine::Templates::Register("Car" + carmodels::NumberName(m), [m]() -> GameObject& { return BuildShowcaseCar(m); });
     engine::Templates::Register("ShopTips", [] () -> GameObject& { return BuildShopTips(); });
-    engine::SceneManager::Register("Shop", BuildShopScene);
+    engine::SceneManager::Register(Scenes::kShop, BuildShopScene);
 }

@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "core/LoadIng.h"
 #include "core/LoadScence.h"
+#include "core/SceneNames.h"
 #include "core/dev/DevCoins.h"
 #include "core/dev/ShowControllerRaycasts.h"
 #include "core/dev/Test.h"
@@ -24,6 +25,7 @@ void BuildBoot() {
     engine::GameObject::Create("LoadIng").AddComponent<LoadIng>();
 }
 
+// The loader object is named after its behaviour, as the boot scene's are.
 void BuildLoader() { engine::GameObject::Create("LoadScence").AddComponent<LoadScence>(); }
 
 void BuildDevTest() {
@@ -46,10 +48,10 @@ void RegisterPlaceholder(const std::string& name) {
 }  // namespace
 
 void RegisterCoreScenes(bool withDeveloperScene) {
-    engine::SceneManager::Register(kBootSceneName, BuildBoot);
-    engine::SceneManager::Register("LoadScence", BuildLoader);
-    if (withDeveloperScene) engine::SceneManager::Register(kDevSceneName, BuildDevTest);
-    RegisterPlaceholder("MainMenu");
-    RegisterPlaceholder("Shop");
-    for (const auto& track : GameManager::trackName) RegisterPlaceholder(track);
+    engine::SceneManager::Register(Scenes::kBoot, BuildBoot);
+    engine::SceneManager::Register(Scenes::kLoader, BuildLoader);
+    if (withDeveloperScene) engine::SceneManager::Register(Scenes::kDevTest, BuildDevTest);
+    RegisterPlaceholder(Scenes::kMainMenu);
+    RegisterPlaceholder(Scenes::kShop);
+    for (const auto& track : Scenes::kTracks) RegisterPlaceholder(track);
 }

@@ -1,11 +1,7 @@
 #pragma once
-#include <string>
 
-// The boot scene's name; the program starts here.
-inline const std::string kBootSceneName = "Boot";
-// The developer scene (loaded with --scene DevTest); never reached from the game's own scenes.
-// It grants coins into the player's real progress, so only developer builds (and tests) have it.
-inline const std::string kDevSceneName = "DevTest";
+// The developer scene grants coins into the player's real progress, so only developer builds (and
+// tests) have it.
 #ifdef TORVANE_DEVELOPER
 inline constexpr bool kDeveloperBuild = true;
 #else

@@ -10,6 +10,9 @@
 
 #include "core/CarPlayer.h"
 #include "core/GameMode.h"
+#include "core/MenuReturn.h"
+#include "core/SceneNames.h"
+#include "core/Slots.h"
 #include "engine/android/Host.h"
 #include "engine/math/Math.h"
 #include "engine/object/Behaviour.h"
@@ -41,11 +44,11 @@ public:
     static constexpr int ROW_MINIMUM_TURN = 9;
     static constexpr int ROW_NITRO_SPEED = 10;
 
-    static constexpr int MAX_NUM_CARS = 6;    // racer slots
-    static constexpr int CAR_BOX_COUNT = 3;   // card boxes
+    static constexpr int MAX_NUM_CARS = Slots::kRacers;     // racer slots
+    static constexpr int CAR_BOX_COUNT = Slots::kCardBoxes; // card boxes
     static constexpr int CAR_MODEL_COUNT = 10; // rows of the car tables; the shop offers 0..7
     static constexpr int AI_ROW_COUNT = 29;
-    static constexpr int TRACK_COUNT = 5;
+    static constexpr int TRACK_COUNT = Scenes::kTrackCount;
     static constexpr int CARD_COUNT = 10;
     static constexpr int UPDATE_TYPE_COUNT = 6;
     static constexpr int UPDATE_LEVEL_COUNT = 6;
@@ -80,8 +83,8 @@ public:
     static inline engine::Vector2 ScreenScaleRec{0.0f, 0.0f};
     static inline int playerConis = 0;
     static inline int pickUpCoins = 0;
-    static inline int mainMenuState = 0;
-    static inline int mainInShopState = 0;
+    static inline int mainMenuState = MenuReturn::MAIN_MENU;   // a MenuReturn code
+    static inline int mainInShopState = MenuReturn::MAIN_MENU; // a MenuReturn code
     static inline float MAX_NITROL = 100;
     static inline float controlSensitive = 0; // 0..1
     static inline bool bIsOpen = true;
@@ -229,7 +232,7 @@ public:
     static inline std::shared_ptr<const DataCom> data1, data2, data3, data4;
     static inline int netid1 = -1, netid2 = -1, netid3 = -1, netid4 = -1;
     static constexpr float waitTime = 3.0f; // seconds from the start message to the start
-    static constexpr int MAX_ONLINE_PLAYERS = 4;
+    static constexpr int MAX_ONLINE_PLAYERS = Slots::kOnlineRacers;
     // The laps the host draws; a client takes nothing else from it.
     static constexpr int MIN_ONLINE_LAPS = 1, MAX_ONLINE_LAPS = 2;
     // Each online racer slot's finish on the host's clock as its own peer reported it (10010);

@@ -1,8 +1,8 @@
 // The game's built-in data: car, computer-car and upgrade rows and the 48 career levels.
 #include "core/GameManager.h"
+#include "core/SceneNames.h"
 
-const std::array<std::string, GameManager::TRACK_COUNT> GameManager::trackName{
-    "TrackOne", "TrackTwo", "TrackThird", "TrackFour", "TrackFive"};
+const std::array<std::string, GameManager::TRACK_COUNT> GameManager::trackName = Scenes::kTracks;
 
 // Race-car template per car model; models 8 and 9 reuse the first car.
 const std::array<std::string, GameManager::CAR_MODEL_COUNT> GameManager::strName{

@@ -1,5 +1,6 @@
 #include "core/LoadIng.h"
 
+#include "core/SceneNames.h"
 #include "engine/runtime/Scene.h"
 
-void LoadIng::Awake() { engine::SceneManager::LoadScene("MainMenu"); }
+void LoadIng::Awake() { engine::SceneManager::LoadScene(Scenes::kMainMenu); }

@@ -7,7 +7,11 @@
 // GameManager::nextLoadScence.
 class LoadScence : public engine::Behaviour {
 public:
-    static inline const std::string kFallbackScene = "MainMenu";
+    // The one way from a scene to the next: names `scene` as the loader's target, stops all
+    // sounds, calls the ad hook GameManager::DisableFeatureView and loads the loader scene (at the
+    // end of the frame). Taken by value: callers may pass GameManager::nextLoadScence itself.
+    static void GoTo(std::string scene);
+
     // The scene the loader goes to for a target: the target itself, or the main menu when the
     // target is empty or unknown (logged), so a bad record never strands the player here.
     static std::string ResolveTarget(const std::string& target);

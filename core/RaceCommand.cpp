@@ -5,9 +5,8 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "core/LoadScence.h"
 #include "engine/runtime/Quote.h"
-#include "engine/runtime/Scene.h"
-#include "ui/AudioController.h"
 
 namespace {
 
@@ -93,10 +92,8 @@ void PrepareRace(const RaceSpec& spec) {
 }
 
 void StartRace(const RaceSpec& spec) {
-    PrepareRace(spec);
-    AudioController::stopAllSounds();
-    GameManager::DisableFeatureView();
-    engine::SceneManager::LoadScene("LoadScence");
+    PrepareRace(spec);  // GoRaceIng names the race's track as the loader's target
+    LoadScence::GoTo(GameManager::nextLoadScence);
 }
 
 engine::Json RaceSetupReport() {

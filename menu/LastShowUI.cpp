@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "core/GameManager.h"
+#include "core/LoadScence.h"
 #include "core/Messenger.h"
+#include "core/SceneNames.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Debug.h"
-#include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
 #include "race/PauseInfo.h"
 #include "race/TimeText.h"
-#include "ui/AudioController.h"
 #include "ui/ShowNum.h"
 
 using Align = ShowNum::NumberAlignment;
@@ -155,12 +155,10 @@ void LastShowUI::Update() {
 }
 
 void LastShowUI::SelectCarButtonUIOnClick() {
-    GameManager::nextLoadScence = "Shop";
     GameManager::inShopType = 1;
     GameManager::ModeType = GameManager::MODETYPE::CAREER;
     engine::Destroy(&gameObject());
-    AudioController::stopAllSounds();
-    engine::SceneManager::LoadScene("LoadScence");
+    LoadScence::GoTo(Scenes::kShop);
 }
 
 void LastShowUI::CareerLastShowBackButtonUIOnClick() { Messenger::EnterState(STATE::CAREER_LEVEL_PASS_STATE); }

@@ -3,7 +3,10 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/GameMode.h"
+#include "core/LoadScence.h"
+#include "core/MenuReturn.h"
 #include "core/Messenger.h"
+#include "core/SceneNames.h"
 #include "engine/animation/Animation.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
@@ -87,12 +90,12 @@ void MainScreenManger::Awake() {
 
 bool MainScreenManger::FirstState(int code, STATE& state) {
     switch (code) {
-        case 0: state = STATE::MAIN_MENU_STATE; return true;
-        case 1: state = STATE::CAREER_LAST_SHOW_STATE; return true;
-        case 2: state = STATE::QUICK_RACE_STATE; return true;
-        case 3: state = STATE::CAREER_TOPIC_PASS_STATE; return true;
-        case 4: state = STATE::CAREER_LEVEL_PASS_STATE; return true;
-        case 10: state = STATE::ONLINE_MENU_STATE; return true;
+        case MenuReturn::MAIN_MENU: state = STATE::MAIN_MENU_STATE; return true;
+        case MenuReturn::CAREER_BRIEFING: state = STATE::CAREER_LAST_SHOW_STATE; return true;
+        case MenuReturn::QUICK_RACE: state = STATE::QUICK_RACE_STATE; return true;
+        case MenuReturn::CAREER_TOPICS: state = STATE::CAREER_TOPIC_PASS_STATE; return true;
+        case MenuReturn::CAREER_LEVELS: state = STATE::CAREER_LEVEL_PASS_STATE; return true;
+        case MenuReturn::ONLINE_MENU: state = STATE::ONLINE_MENU_STATE; return true;
         default: return false;
     }
 }
@@ -148,7 +151,7 @@ void MainScreenManger::EnterState(STATE state) {
             HideGroup(OnlineUI);
             ShowGroup(MainUI);
             PlayMainButtonAnim();
-            GameManager::mainInShopState = 0;
+            GameManager::mainInShopState = MenuReturn::MAIN_MENU;
             SetBackground(MainMenuBackGround);
             break;
         case STATE::OPTIONS_STATE:
@@ -159,12 +162,12 @@ void MainScreenManger::EnterState(STATE state) {
             if (Live(OptionsUI)) ShowGroup(OptionsUI);
             else CreateAtOrigin(OptionsUI, "OptionsUI");
             GameManager::showFeatureView();
-            GameManager::mainInShopState = 0;
+            GameManager::mainInShopState = MenuReturn::MAIN_MENU;
             break;
         case STATE::QUICK_RACE_STATE:
             HideGroup(MainUI);
             if (!Live(QuickRaceUI)) CreateAtOrigin(QuickRaceUI, "QuickRaceUI");
-            GameManager::mainInShopState = 2;
+            GameManager::mainInShopState = MenuReturn::QUICK_RACE;
             SetBackground(OtherBackGround);
             break;
         case STATE::CAREER_TOPIC_PASS_STATE:
@@ -172,12 +175,12 @@ void MainScreenManger::EnterState(STATE state) {
             HideGroup(MainUI);
             ShowOrCreate(CareerUI, "CareerUI");
             AudioController::playSound(AUDIO_NAME::Slide_In);
-            GameManager::mainInShopState = 3;
+            GameManager::mainInShopState = MenuReturn::CAREER_TOPICS;
             SetBackground(OtherBackGround);
             break;
         case STATE::CAREER_LEVEL_PASS_STATE:
             ShowOrCreate(CareerLevel, "CareerLevel");
-            GameManager::mainInShopState = 4;
+            GameManager::mainInShopState = MenuReturn::CAREER_LEVELS;
             SetBackground(OtherBackGround);
             break;
         case STATE::CAREER_LAST_SHOW_STATE:
@@ -186,13 +189,13 @@ void MainScreenManger::EnterState(STATE state) {
                 PlayClip(BkLoading);
             }
             ShowOrCreate(LastShowUI, "LastShowUI");
-            GameManager::mainInShopState = 1;
+            GameManager::mainInShopState = MenuReturn::CAREER_BRIEFING;
             SetBackground(OtherBackGround);
             break;
         case STATE::ONLINE_MENU_STATE:
             HideGroup(MainUI);
             ShowGroup(OnlineUI);
-            GameManager::mainInShopState = 10;
+            GameManager::mainInShopState = MenuReturn::ONLINE_MENU;
             SetBackground(MainMenuBackGround);
             break;
         case STATE::NULL_STATE:
@@ -262,11 +265,8 @@ void MainScreenManger::MultiPlayerButtonUIOnClick() { Messenger::EnterState(STAT
 void MainScreenManger::OnlineRaceBackButtonUIOnClick() { Messenger::EnterState(STATE::MAIN_MENU_STATE); }
 
 void MainScreenManger::ShopButtonUIOnClick() {
-    GameManager::nextLoadScence = "Shop";
     GameManager::inShopType = 0;
-    AudioController::stopAllSounds();
-    GameManager::DisableFeatureView();
-    engine::SceneManager::LoadScene("LoadScence");
+    LoadScence::GoTo(Scenes::kShop);
 }
 
 void MainScreenManger::MoreGameButtonUIOnClick() { GameManager::DirectToMoreGame(); }
@@ -288,10 +288,8 @@ void MainScreenManger::InviteFriendsButtonUIOnClick() {
 
 void MainScreenManger::OnlineGoShop() {
     GameMode::SetGameMode(GameMode::Mode::ONLINE_MATCH);
-    GameManager::nextLoadScence = "Shop";
     GameManager::inShopType = 1;
-    AudioController::stopAllSounds();
-    engine::SceneManager::LoadScene("LoadScence");
+    LoadScence::GoTo(Scenes::kShop);
 }
 
 std::string MainScreenManger::StyleTime(float time) { return TimeText::StyleTime(time); }

@@ -2,14 +2,15 @@
 
 #include "core/GameManager.h"
 #include "core/GameMode.h"
+#include "core/LoadScence.h"
 #include "core/Messenger.h"
+#include "core/SceneNames.h"
+#include "core/Slots.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Random.h"
-#include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
 #include "menu/ExQuickRaceScrollView.h"
 #include "menu/QuickRaceModeSelect.h"
-#include "ui/AudioController.h"
 #include "ui/MySingleTouchPointButton.h"
 
 using Mode = GameMode::Mode;
@@ -55,10 +56,8 @@ void QuickRaceUI::QuickRaceGoButtonUIOnClick() {
     GameManager::trackNum = k / 2;
     GameManager::raceScence = scenceName[k / 2];
     GameManager::ModeType = GameManager::MODETYPE::QUICKRACE;
-    GameManager::nextLoadScence = "Shop";
     GameManager::inShopType = 1;
-    AudioController::stopAllSounds();
-    engine::SceneManager::LoadScene("LoadScence");
+    LoadScence::GoTo(Scenes::kShop);
 }
 
 void QuickRaceUI::QuickRaceBackButtonUIOnClick() { Messenger::EnterState(STATE::MAIN_MENU_STATE); }
@@ -77,10 +76,8 @@ void QuickRaceUI::QuickRaceNormalButtonUIOnClick() {
     const int k = RaceableItem("the direct race");
     if (k < 0) return;
     GameMode::SetGameMode(Mode::NORMAL_MATCH);
-    GameManager::numPlayers = 6;
+    GameManager::numPlayers = Slots::kRacers;  // a full grid
     GameManager::trackNum = k / 2;
     GameManager::isReversalTrack = k % 2;
-    GameManager::nextLoadScence = scenceName[k / 2];
-    AudioController::stopAllSounds();
-    engine::SceneManager::LoadScene("LoadScence");
+    LoadScence::GoTo(scenceName[k / 2]);
 }

@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "core/SceneNames.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Object.h"
 
@@ -19,7 +20,7 @@ public:
     engine::Ref<ExQuickRaceScrollView> ExQuickRaceScript;
     engine::Ref<QuickRaceModeSelect> QuickRaceModeSelectScript;
     // The track scenes by track index, the same list as GameManager::trackName.
-    std::array<std::string, 5> scenceName{"TrackOne", "TrackTwo", "TrackThird", "TrackFour", "TrackFive"};
+    std::array<std::string, Scenes::kTrackCount> scenceName = Scenes::kTracks;
 
     QuickRaceUI();
 

@@ -169,7 +169,7 @@ void CarGameLogic::EnterPlayState() {
 
 engine::Routine CarGameLogic::WaitShowRank() {
     co_await engine::WaitForSeconds{0.5f};
-    for (int j = 0; j < GameManager::numPlayers && j < MAX_CARS; ++j) {
+    for (int j = 0; j < GameManager::numPlayers && j < Slots::kRacers; ++j) {
         if (j == GameManager::myID) continue;
         if (CarControl* car = GameManager::AllPlayer[j].carControlScripts.get()) car->EnableCarRank(true);
     }
@@ -214,7 +214,7 @@ void CarGameLogic::EnterShowFinishResultState() {
     if (FinshUI) FinshUI->SetActive(false);
     if (FinshShowResultUI) FinshShowResultUI->SetActive(true);
     ShowFinshResult();
-    for (int j = 0; j < MAX_CARS; ++j) {
+    for (int j = 0; j < Slots::kRacers; ++j) {
         // Every car still there goes, also those the knockout took out of the ranked range.
         if (GameObject* car = GameManager::AllPlayer[j].carObject.get()) engine::Destroy(car);
     }
@@ -297,6 +297,6 @@ void CarGameLogic::Destory() {
 
 CarControl* CarGameLogic::PlayerCar() const {
     const int id = GameManager::myID;
-    if (id < 0 || id >= MAX_CARS) return nullptr;
+    if (id < 0 || id >= Slots::kRacers) return nullptr;
     return GameManager::AllPlayer[id].carControlScripts.get();
 }

@@ -6,6 +6,8 @@
 
 #include "core/CarLooks.h"
 #include "core/CarPlayer.h"
+#include "core/PhysicsLayers.h"
+#include "core/Slots.h"
 #include "engine/math/Color.h"
 #include "engine/math/Math.h"
 #include "engine/math/Rect.h"
@@ -49,7 +51,6 @@ class CarGameLogic : public RaceControl {
 public:
     // Starts before the race camera, whose start turns the grid points back.
     static constexpr int ExecutionOrder = -100;
-    static constexpr int MAX_CARS = 6;
     static constexpr int CAR_MODELS = 10;
 
     // The computer driver drives the local player's car (headless runs and benchmarks); the
@@ -59,9 +60,9 @@ public:
     CarGameLogic();
 
     // ===================== scene set-up and spawning =====================
-    std::array<engine::Ref<engine::Transform>, MAX_CARS> spawnPoints;
-    std::array<CarLapInfo, MAX_CARS> carRaceData{};
-    std::array<int, MAX_CARS> currentCarToRank{0, 1, 2, 3, 4, 5};
+    std::array<engine::Ref<engine::Transform>, Slots::kRacers> spawnPoints;
+    std::array<CarLapInfo, Slots::kRacers> carRaceData{};
+    std::array<int, Slots::kRacers> currentCarToRank{0, 1, 2, 3, 4, 5};
     engine::Ref<engine::Camera> lookCarCamera;
     engine::Ref<engine::GameObject> PlayerCarObject;
     float topSpeed = 0;  // km/h, the local car's; scales the speed gauge
@@ -224,14 +225,14 @@ public:
     engine::Ref<GameInUIShowNum> DistanceShowNum;
     engine::Ref<engine::GameObject> CrashBkGround;
     int flashNum = 0;
-    int carLayer = 10;
+    int carLayer = Layers::kCars;
     engine::Ref<engine::GameObject> propEffertObject;
     std::array<int, CAR_MODELS> PropMinSize{2, 3, 3, 3, 4, 4, 5, 5, 5, 5};
     std::array<int, CAR_MODELS> PropMaxSize{3, 4, 4, 4, 5, 5, 6, 6, 6, 6};
     std::string cacheString, tempString;
 
     engine::Ref<engine::GameObject> MiniMapGameObject;
-    std::array<engine::Ref<engine::GameObject>, MAX_CARS> AIGameObjectFlag;
+    std::array<engine::Ref<engine::GameObject>, Slots::kRacers> AIGameObjectFlag;
     engine::Ref<engine::Transform> sceneCorner_TL, sceneCorner_BR;
     std::shared_ptr<engine::Mesh> mesh;
     std::shared_ptr<engine::Material> MiniMapMaterial;

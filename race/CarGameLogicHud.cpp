@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/GameMode.h"
+#include "core/PhysicsLayers.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Physics.h"
@@ -34,8 +35,6 @@ using Mode = GameMode::Mode;
 using Align = GameInUIShowNum::NumberAlignment;
 
 namespace {
-constexpr int kGroundMask = 1 << 8;
-
 void SetShown(const engine::Ref<GameObject>& object, bool shown) {
     if (object) object->SetActive(shown);
 }
@@ -79,7 +78,7 @@ void CarGameLogic::ShowPlayPara() {
         if (LapShow) LapShow->ShowNum(cacheString, Align::Left);
     }
 
-    const int id = std::clamp(GameManager::myID, 0, MAX_CARS - 1);
+    const int id = std::clamp(GameManager::myID, 0, Slots::kRacers - 1);
     tempString = std::to_string(currentCarToRank[id] + 1) + "/" + std::to_string(GameManager::numPlayers);
     if (PositionShow) PositionShow->ShowNum(tempString, Align::Left);
 
@@ -164,7 +163,7 @@ void CarGameLogic::SetSpeedRange(int speed) {
 
 void CarGameLogic::ShowNitrolChange() {
     if (!NitroRangeMaterial) return;
-    const int id = std::clamp(GameManager::myID, 0, MAX_CARS - 1);
+    const int id = std::clamp(GameManager::myID, 0, Slots::kRacers - 1);
     const float max = GameManager::MAX_NITROL > 0.0f ? GameManager::MAX_NITROL : 1.0f;
     const float target = Mathf::Clamp(GameManager::AllPlayer[id].nitro / max, 0.0f, 1.0f);
     float current = 1.0f - NitroRangeMaterial->GetFloat("_Progress");
@@ -173,7 +172,7 @@ void CarGameLogic::ShowNitrolChange() {
 }
 
 void CarGameLogic::InitNitrol() {
-    const int id = std::clamp(GameManager::myID, 0, MAX_CARS - 1);
+    const int id = std::clamp(GameManager::myID, 0, Slots::kRacers - 1);
     const float max = GameManager::MAX_NITROL > 0.0f ? GameManager::MAX_NITROL : 1.0f;
     float& nitro = GameManager::AllPlayer[id].nitro;
     nitro = std::min(nitro, GameManager::MAX_NITROL);
@@ -288,7 +287,7 @@ void CarGameLogic::CarCrash() {
     CancelInvoke("ResetAnimation");
     SetShown(CrashBkGround, true);
     // A crash during the blink must not leave the cars hidden.
-    if (lookCarCamera) lookCarCamera->cullingMask |= 1 << carLayer;
+    if (lookCarCamera) lookCarCamera->cullingMask |= Layers::Mask(carLayer);
 }
 
 void CarGameLogic::CarCrashReset() {
@@ -301,8 +300,8 @@ void CarGameLogic::ResetAnimation() {
     flashNum += 1;
     if (flashNum <= 8) {
         if (lookCarCamera) {
-            if (flashNum % 2 == 1) lookCarCamera->cullingMask &= ~(1 << carLayer);
-            else lookCarCamera->cullingMask |= 1 << carLayer;
+            if (flashNum % 2 == 1) lookCarCamera->cullingMask &= ~Layers::Mask(carLayer);
+            else lookCarCamera->cullingMask |= Layers::Mask(carLayer);
         }
         return;
     }
@@ -317,7 +316,7 @@ void CarGameLogic::GetPropEffert(GameObject& propObject, engine::Transform&) {
     engine::Transform& prop = propObject.transform();
     const Vector3 origin = prop.position() + prop.TransformDirection(Vector3(0.0f, 0.0f, -20.0f)) + Vector3(0.0f, 5.0f, 0.0f);
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(origin, Vector3(0.0f, -1.0f, 0.0f), hit, 35.0f, kGroundMask)) return;
+    if (!engine::Physics::Raycast(origin, Vector3(0.0f, -1.0f, 0.0f), hit, 35.0f, Layers::kGroundMask)) return;
     engine::Transform& burst = propEffertObject->transform();
     burst.SetPosition(hit.point + Vector3(0.0f, 1.0f, 0.0f));
     const Vector3 own = burst.eulerAngles();
@@ -386,7 +385,7 @@ void CarGameLogic::PlayerCarMiniPosition(engine::Transform& carTransform) {
 void CarGameLogic::CaluAIMiniMapPosition(float x, float y, Vector2 s, Vector2 e) {
     if (!sceneCorner_TL || !sceneCorner_BR) return;
     const MiniMap::TrackWindow w = MiniMap::WindowOf(GameManager::trackNum);
-    for (int k = 0; k < MAX_CARS; ++k) {
+    for (int k = 0; k < Slots::kRacers; ++k) {
         GameObject* flag = AIGameObjectFlag[k].get();
         if (!flag) continue;
         GameObject* car = GameManager::AllPlayer[k].carObject.get();

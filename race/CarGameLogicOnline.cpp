@@ -56,7 +56,7 @@ void Retire(int slot) {
 }  // namespace
 
 void CarGameLogic::OnlineRank() {
-    Ranking::Sort(carRaceData, currentCarToRank, std::clamp(GameManager::numPlayers, 0, MAX_CARS), onlineFinish);
+    Ranking::Sort(carRaceData, currentCarToRank, std::clamp(GameManager::numPlayers, 0, Slots::kRacers), onlineFinish);
 }
 
 void CarGameLogic::OnlineLocalFinish() {

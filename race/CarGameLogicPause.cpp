@@ -5,11 +5,13 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/GameMode.h"
+#include "core/LoadScence.h"
+#include "core/MenuReturn.h"
+#include "core/SceneNames.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/runtime/Application.h"
-#include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
 #include "race/CarGameLogic.h"
 #include "race/CountDown.h"
@@ -34,12 +36,10 @@ const engine::Vector3 OFF_SCREEN{-1.0f, 0.0f, 0.0f};
 
 bool Online() { return GameMode::GetGameMode() == GameMode::Mode::ONLINE_MATCH; }
 
-// Every exit of the race: the loader scene loads the menu (or the same track again).
-void LeaveThroughLoader(CarGameLogic& logic) {
-    AudioController::stopAllSounds();
-    GameManager::DisableFeatureView();
+// Every exit of the race: the cars go, and the loader scene loads the menu (or the same track again).
+void LeaveThroughLoader(CarGameLogic& logic, const std::string& scene) {
     logic.Destory();
-    engine::SceneManager::LoadScene("LoadScence");
+    LoadScence::GoTo(scene);
 }
 
 }  // namespace
@@ -206,28 +206,26 @@ void CarGameLogic::RestartButtonUIOnClick() {
     // nextLoadScence still names this track: the same race loads again. An unsettled bet stays
     // in the record for the new race; a settled one is already 0.
     GameManager::GameReStart();
-    LeaveThroughLoader(*this);
+    LeaveThroughLoader(*this, GameManager::nextLoadScence);
 }
 
 void CarGameLogic::PauseMenuButtonUIOnClick() {
     Time::SetTimeScale(1.0f);
     if (Online()) {
         GameManager::LeaveRoom();
-        GameManager::mainMenuState = 0;
+        GameManager::mainMenuState = MenuReturn::MAIN_MENU;
     } else if (GameManager::ModeType == GameManager::MODETYPE::QUICKRACE) {
-        GameManager::mainMenuState = 2;
+        GameManager::mainMenuState = MenuReturn::QUICK_RACE;
     } else {
-        GameManager::mainMenuState = 4;
+        GameManager::mainMenuState = MenuReturn::CAREER_LEVELS;
     }
-    GameManager::nextLoadScence = "MainMenu";
-    LeaveThroughLoader(*this);
+    LeaveThroughLoader(*this, Scenes::kMainMenu);
 }
 
 void CarGameLogic::onDisconnectedFromRoom() {
     // Only a race still in progress is called off; a finished one keeps its result and reward.
     if (KeepsFinishedOnlineRace()) return;
     Time::SetTimeScale(1.0f);
-    GameManager::mainMenuState = 0;
-    GameManager::nextLoadScence = "MainMenu";
-    LeaveThroughLoader(*this);
+    GameManager::mainMenuState = MenuReturn::MAIN_MENU;
+    LeaveThroughLoader(*this, Scenes::kMainMenu);
 }

@@ -3,6 +3,7 @@
 
 #include "core/GameManager.h"
 #include "core/GameMode.h"
+#include "core/PhysicsLayers.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -25,8 +26,6 @@ using Mode = GameMode::Mode;
 
 namespace {
 
-constexpr int kWallMask = 1 << 9;
-
 CarControl* SlotCar(int carId) {
     if (carId < 0 || carId >= GameManager::MAX_NUM_CARS) return nullptr;
     return GameManager::AllPlayer[carId].carControlScripts.get();
@@ -43,13 +42,13 @@ void CarGameLogic::RetireCar(int carId) {
 }
 
 void CarGameLogic::SetCarRaceProgress(int carId, int currentLap, int currentPoint, float distance) {
-    if (carId < 0 || carId >= MAX_CARS) {
+    if (carId < 0 || carId >= Slots::kRacers) {
         engine::Debug::LogWarning("[race] progress report from car " + std::to_string(carId) + " ignored");
         return;
     }
     const int prev = Ranking::Report(carRaceData, currentCarToRank, carId, currentLap, currentPoint, distance);
     RaceReport::NoteLap(carId, currentLap, Time::time());
-    const int racing = std::clamp(GameManager::numPlayers, 0, MAX_CARS);
+    const int racing = std::clamp(GameManager::numPlayers, 0, Slots::kRacers);
     if (GameMode::GetGameMode() == Mode::ONLINE_MATCH) OnlineRank();
     else Ranking::Sort(carRaceData, currentCarToRank, racing);
     const int d = currentCarToRank[carId];
@@ -84,7 +83,7 @@ void CarGameLogic::SetCarRaceProgress(int carId, int currentLap, int currentPoin
 }
 
 int CarGameLogic::GetCarRank(int carId) const {
-    if (carId < 0 || carId >= MAX_CARS) return 0;
+    if (carId < 0 || carId >= Slots::kRacers) return 0;
     return currentCarToRank[carId];
 }
 
@@ -96,7 +95,7 @@ void CarGameLogic::FinshRace() {
     // A second report in the same frame must not finish (and grade) the race twice.
     if (finishTime >= 0) return;
     finishTime = Time::time();
-    const int me = std::clamp(GameManager::myID, 0, MAX_CARS - 1);
+    const int me = std::clamp(GameManager::myID, 0, Slots::kRacers - 1);
     switch (GameMode::GetGameMode()) {
         case Mode::TIME_TRIAL:
             finishGradeValue = playerBestTime;
@@ -113,13 +112,13 @@ void CarGameLogic::FinshRace() {
 }
 
 void CarGameLogic::KonckoutPlayer() {
-    const int racing = std::clamp(GameManager::numPlayers, 1, MAX_CARS);
+    const int racing = std::clamp(GameManager::numPlayers, 1, Slots::kRacers);
     const int last = carRaceData[racing - 1].carId;
     const float now = Time::time();
     if (ModeRules::DecideKnockout(last, racing) == ModeRules::KnockoutOutcome::EliminateLast) {
         GameManager::numPlayers = racing - 1;
         RaceReport::NoteEliminated(last, now);
-        if (last >= 0 && last < MAX_CARS)
+        if (last >= 0 && last < Slots::kRacers)
             if (GameObject* car = GameManager::AllPlayer[last].carObject.get()) engine::Destroy(car);
         if (GameManager::numPlayers == 1) {
             RetireCar(GameManager::myID);
@@ -133,7 +132,7 @@ void CarGameLogic::KonckoutPlayer() {
     // The player is last (or alone): the race ends here and the player's rank grades it.
     RetireCar(last);
     RaceReport::NoteEliminated(last, now);
-    const int lastRank = last >= 0 && last < MAX_CARS ? currentCarToRank[last] : 0;
+    const int lastRank = last >= 0 && last < Slots::kRacers ? currentCarToRank[last] : 0;
     for (int k = 0; k < lastRank; ++k) RetireCar(carRaceData[k].carId);
     FinshRace();
 }
@@ -228,8 +227,8 @@ void CarGameLogic::AdjustCheckPointPosition(GameObject& gate) {
     const Vector3 origin = t.position();
     const Vector3 right = t.right();
     engine::RaycastHit a, b;
-    if (!engine::Physics::Raycast(origin, right, a, 100.0f, kWallMask)) return;
-    if (!engine::Physics::Raycast(origin, -right, b, 100.0f, kWallMask)) return;
+    if (!engine::Physics::Raycast(origin, right, a, 100.0f, Layers::kWallMask)) return;
+    if (!engine::Physics::Raycast(origin, -right, b, 100.0f, Layers::kWallMask)) return;
     t.SetPosition((a.point + b.point) * 0.5f + Vector3(0.0f, 3.0f, 0.0f));
 }
 

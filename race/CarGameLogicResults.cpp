@@ -8,6 +8,9 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/GameMode.h"
+#include "core/LoadScence.h"
+#include "core/MenuReturn.h"
+#include "core/SceneNames.h"
 #include "engine/animation/Animation.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
@@ -15,7 +18,6 @@
 #include "engine/render/Texture.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Random.h"
-#include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
 #include "race/CareerProgress.h"
 #include "race/CarGameLogic.h"
@@ -96,7 +98,7 @@ void CarGameLogic::ShowFinsh() {
         break;
     default: {
         Show(FinshShowSummaryOtherResult, false);
-        const int place = finishGradeValue >= 0 && finishGradeValue < MAX_CARS ? static_cast<int>(finishGradeValue) : -1;
+        const int place = finishGradeValue >= 0 && finishGradeValue < Slots::kRacers ? static_cast<int>(finishGradeValue) : -1;
         SetTexture(FinshShowSummaryRankResult, NumTexture, place < 0 ? -1 : place + 1);
         break;
     }
@@ -104,9 +106,9 @@ void CarGameLogic::ShowFinsh() {
 }
 
 void CarGameLogic::ShowFinshResult() {
-    const int myId = std::clamp(GameManager::myID, 0, MAX_CARS - 1);
+    const int myId = std::clamp(GameManager::myID, 0, Slots::kRacers - 1);
     const int place = currentCarToRank[myId];
-    const CarLapInfo& mine = carRaceData[std::clamp(place, 0, MAX_CARS - 1)];
+    const CarLapInfo& mine = carRaceData[std::clamp(place, 0, Slots::kRacers - 1)];
     const int laps = std::max(0, mine.alreadyRecordTimeLap);
     const int grade = finishGetGradeLevel;
 
@@ -240,12 +242,9 @@ void CarGameLogic::ResultsFrame() {
     } else {
         if (back) {
             if (Online()) GameManager::LeaveRoom();
-            GameManager::mainMenuState = 0;
-            GameManager::nextLoadScence = "MainMenu";
-            AudioController::stopAllSounds();
-            GameManager::DisableFeatureView();
+            GameManager::mainMenuState = MenuReturn::MAIN_MENU;
             Destory();
-            engine::SceneManager::LoadScene("LoadScence");
+            LoadScence::GoTo(Scenes::kMainMenu);
         } else if (goOn && CanGoContinueBtn && CanGoContinueBtn->getEnable() &&
                    CanGoContinueBtn->gameObject().activeInHierarchy()) {
             FinishResumeButtonUIOnClick();
@@ -277,25 +276,23 @@ void CarGameLogic::FinishResumeButtonUIOnClick() {
     // Quick race first: an online race that followed a quick race still has the quick-race kind
     // in the record and returns to the quick-race screen, in the room.
     if (GameManager::ModeType == GameManager::MODETYPE::QUICKRACE) {
-        GameManager::mainMenuState = 2;
+        GameManager::mainMenuState = MenuReturn::QUICK_RACE;
     } else if (Online()) {
-        GameManager::mainMenuState = 10;
+        GameManager::mainMenuState = MenuReturn::ONLINE_MENU;
         GameManager::LeaveRoom();
     } else {
         const int level = GameManager::currentSelectLevel;
-        GameManager::mainMenuState = 1;
+        GameManager::mainMenuState = MenuReturn::CAREER_BRIEFING;
         if (level % CareerProgress::LEVELS_PER_TOPIC == CareerProgress::LEVELS_PER_TOPIC - 1 || level < 0 ||
             level + 1 >= CareerProgress::LEVEL_COUNT) {
-            GameManager::mainMenuState = 3;
+            GameManager::mainMenuState = MenuReturn::CAREER_TOPICS;
         } else {
             GameManager::selectLevel += 1;
             GameManager::CareerGenerateRaceInfo(level + 1);
         }
     }
-    GameManager::nextLoadScence = "MainMenu";
-    AudioController::stopAllSounds();
     Destory();
-    engine::SceneManager::LoadScene("LoadScence");
+    LoadScence::GoTo(Scenes::kMainMenu);
 }
 
 void CarGameLogic::RateButtonUIOnClick() { GameManager::DirectToMarket(); }

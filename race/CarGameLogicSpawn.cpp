@@ -61,7 +61,7 @@ void SetWheelMaterial(const engine::Ref<engine::Transform>& wheel, const std::sh
 }  // namespace
 
 void CarGameLogic::InitSpawnPoints() {
-    for (int i = 0; i < MAX_CARS; ++i) {
+    for (int i = 0; i < Slots::kRacers; ++i) {
         const std::string name = "RaceSpawn" + std::to_string(i + 1);
         GameObject* point = GameObject::Find(name);
         spawnPoints[i] = point ? &point->transform() : nullptr;
@@ -79,7 +79,7 @@ void CarGameLogic::InitCarLapInfo() { carRaceData = Ranking::Table{}; }
 void CarGameLogic::InitCarRank() { Ranking::Reset(carRaceData, currentCarToRank); }
 
 void CarGameLogic::InitPlayerPosition() {
-    for (int i = 0; i < MAX_CARS; ++i) GameManager::playerStartPosition[i] = i;
+    for (int i = 0; i < Slots::kRacers; ++i) GameManager::playerStartPosition[i] = i;
 }
 
 void CarGameLogic::InitShader() {
@@ -147,9 +147,9 @@ void CarGameLogic::SpawnCars() {
     carsSpawned_ = true;
     const bool online = GameMode::GetGameMode() == GameMode::Mode::ONLINE_MATCH;
     // The record may come from an online room; a race has one to six cars.
-    if (GameManager::numPlayers < 1 || GameManager::numPlayers > MAX_CARS) {
+    if (GameManager::numPlayers < 1 || GameManager::numPlayers > Slots::kRacers) {
         Debug::LogWarning("[race] " + std::to_string(GameManager::numPlayers) + " racers asked for; kept to 1..6");
-        GameManager::numPlayers = std::clamp(GameManager::numPlayers, 1, MAX_CARS);
+        GameManager::numPlayers = std::clamp(GameManager::numPlayers, 1, Slots::kRacers);
     }
     if (GameManager::myID < 0 || GameManager::myID >= GameManager::numPlayers) {
         Debug::LogWarning("[race] the local slot " + std::to_string(GameManager::myID) + " is not a racer; using 0");

@@ -46,7 +46,7 @@ void CarSmoothFollow::Start() {
 }
 
 void CarSmoothFollow::InitSpawnPoints() {
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < Slots::kRacers; ++i) {
         const std::string name = "RaceSpawn" + std::to_string(i + 1);
         engine::GameObject* point = engine::GameObject::Find(name);
         spawnPoints[i] = point ? &point->transform() : nullptr;

@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 
+#include "core/Slots.h"
 #include "engine/math/Math.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Object.h"
@@ -50,7 +51,7 @@ public:
     std::array<float, 3> cameraDistance{5.5f, 3.0f, 1.0f};
     std::array<float, 3> cameraHeight{1.3f, 1.3f, 1.3f};
     engine::Vector3 lookCarVector{0.0f};
-    std::array<engine::Ref<engine::Transform>, 6> spawnPoints{};
+    std::array<engine::Ref<engine::Transform>, Slots::kRacers> spawnPoints{};
     bool isEnable = true;
     std::shared_ptr<engine::Material> cookShadersCover;
     engine::Ref<engine::GameObject> cookShadersObject;

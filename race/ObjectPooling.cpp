@@ -1,16 +1,12 @@
 #include "race/ObjectPooling.h"
 
+#include "core/PhysicsLayers.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Collision.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Scene.h"
 #include "race/DestoryMyself.h"
-
-namespace {
-constexpr int kWallLayer = 9;
-constexpr int kCarLayer = 10;
-}  // namespace
 
 void ObjectPooling::Init() {
     if (!objectPooling.empty()) return;  // made once; the instances live as long as the car
@@ -48,7 +44,7 @@ DestoryMyself* ObjectPooling::GetNextAvailiableInstance() {
 void ObjectPooling::CollisionSpark(const engine::Collision& collision, float carSpeed) {
     if (!collision.gameObject) return;
     const int layer = collision.gameObject->layer();
-    if (layer != kWallLayer && layer != kCarLayer) return;
+    if (layer != Layers::kWalls && layer != Layers::kCars) return;
     const float s = carSpeed * 0.08f;
     if (s < 5.0f) return;
     for (const engine::ContactPoint& contact : collision.contacts) {

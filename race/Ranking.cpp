@@ -6,7 +6,7 @@
 namespace Ranking {
 
 void Reset(Table& table, CarToRank& carToRank) {
-    for (int k = 0; k < kSlots; ++k) {
+    for (int k = 0; k < Slots::kRacers; ++k) {
         table[k] = CarLapInfo{};
         table[k].carId = k;
         table[k].index = k;
@@ -31,7 +31,7 @@ namespace {
 // allocates, for the six rows sorted several times a frame.
 template <class Ahead>
 void SortBy(Table& table, CarToRank& carToRank, int racing, Ahead ahead) {
-    racing = std::clamp(racing, 0, kSlots);
+    racing = std::clamp(racing, 0, Slots::kRacers);
     for (int i = 1; i < racing; ++i) {
         const CarLapInfo row = table[static_cast<std::size_t>(i)];
         int j = i;
@@ -39,9 +39,9 @@ void SortBy(Table& table, CarToRank& carToRank, int racing, Ahead ahead) {
             table[static_cast<std::size_t>(j)] = table[static_cast<std::size_t>(j - 1)];
         table[static_cast<std::size_t>(j)] = row;
     }
-    for (int k = 0; k < kSlots; ++k) {
+    for (int k = 0; k < Slots::kRacers; ++k) {
         const int id = table[k].carId;
-        if (id >= 0 && id < kSlots) carToRank[id] = k;
+        if (id >= 0 && id < Slots::kRacers) carToRank[id] = k;
         table[k].index = k;
     }
 }
@@ -53,7 +53,9 @@ void Sort(Table& table, CarToRank& carToRank, int racing) {
 }
 
 void Sort(Table& table, CarToRank& carToRank, int racing, const FinishTimes& finishTimes) {
-    const auto finish = [&](const CarLapInfo& r) { return r.carId >= 0 && r.carId < kSlots ? finishTimes[r.carId] : -1.0; };
+    const auto finish = [&](const CarLapInfo& r) {
+        return r.carId >= 0 && r.carId < Slots::kRacers ? finishTimes[r.carId] : -1.0;
+    };
     SortBy(table, carToRank, racing, [&](const CarLapInfo& a, const CarLapInfo& b) {
         const double ta = finish(a), tb = finish(b);
         if (ta >= 0 && tb >= 0) return ta < tb || (ta == tb && a.carId < b.carId);

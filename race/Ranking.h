@@ -1,15 +1,15 @@
 #pragma once
 #include <array>
 
+#include "core/Slots.h"
 #include "race/CarLapInfo.h"
 
 namespace Ranking {
 
-constexpr int kSlots = 6;
-using Table = std::array<CarLapInfo, kSlots>;
-using CarToRank = std::array<int, kSlots>;
+using Table = std::array<CarLapInfo, Slots::kRacers>;
+using CarToRank = std::array<int, Slots::kRacers>;
 // Each car's finish on one clock shared by every peer; negative while it has not finished.
-using FinishTimes = std::array<double, kSlots>;
+using FinishTimes = std::array<double, Slots::kRacers>;
 
 // Six fresh records: record k belongs to car k and sits in slot k; the map is the identity.
 void Reset(Table& table, CarToRank& carToRank);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/PhysicsLayers.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenText.h"
 #include "engine/runtime/Debug.h"
@@ -22,7 +23,7 @@ void TutorialSelect::Start() {
         }
         t.SetPosition(TextPosition);
         t.SetLocalScale(TextScale);
-        gameObject().SetLayer(0);
+        gameObject().SetLayer(Layers::kDefault);
         return;
     }
     if (UI3D* item = ui3d.get()) {
@@ -33,5 +34,5 @@ void TutorialSelect::Start() {
     // it 0.67 nearer along the view axis.
     t.SetPosition(engine::Vector3(0.0f, 0.0f, -0.67f));
     t.SetLocalScale(engine::Vector3(1.0f));
-    gameObject().SetLayer(TIPS_LAYER);
+    gameObject().SetLayer(Layers::kInterface);
 }

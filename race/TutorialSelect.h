@@ -15,7 +15,6 @@ class UI3D;
 class TutorialSelect : public engine::Behaviour {
 public:
     static constexpr int TIPS_COUNT = 7;
-    static constexpr int TIPS_LAYER = 12;  // the layer the interface camera draws the 3D tips on
 
     engine::Vector3 TextPosition{0.0f};  // low-end: screen point of the text (fractions of the screen)
     engine::Vector3 TextScale{1.0f};

@@ -7,6 +7,8 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/GameMode.h"
+#include "core/LoadScence.h"
+#include "core/SceneNames.h"
 #include "core/ShopMessenger.h"
 #include "engine/animation/Animation.h"
 #include "engine/input/Input.h"
@@ -352,11 +354,8 @@ void ShopScreenManger::WheelZoom(bool fullScreen) {
 void ShopScreenManger::LeaveShop() {
     if (GameMode::GetGameMode() == GameMode::Mode::ONLINE_MATCH) GameManager::LeaveRoom(); // no match behind the menu
     GameManager::mainMenuState = GameManager::mainInShopState;
-    GameManager::nextLoadScence = "MainMenu";
     GameData::Save();
-    AudioController::stopAllSounds();
-    GameManager::DisableFeatureView();
-    engine::SceneManager::LoadScene("LoadScence");
+    LoadScence::GoTo(Scenes::kMainMenu);
 }
 
 // ---- handlers ----
@@ -402,12 +401,10 @@ void ShopScreenManger::ShopContinueButtonUIOnClick() {
         else GameManager::StartQuickName();
         return;
     }
-    GameManager::GoRaceIng();
+    GameManager::GoRaceIng();  // names the race's track as the loader's target
     GameData::Save();
     DropShownCar();
-    AudioController::stopAllSounds();
-    GameManager::DisableFeatureView();
-    engine::SceneManager::LoadScene("LoadScence");
+    LoadScence::GoTo(GameManager::nextLoadScence);
 }
 
 void ShopScreenManger::ShopBackButtonUIOnClick() {

@@ -31,6 +31,9 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/GameMode.h"
+#include "core/LoadScence.h"
+#include "core/MenuReturn.h"
+#include "core/SceneNames.h"
 #include "engine/json/Json.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/RenderSystem.h"
@@ -47,7 +50,6 @@
 #include "shop/CardItemSrollView.h"  // CardTable
 #include "shop/CardUI.h"
 #include "shop/ShopScreenManger.h"
-#include "ui/AudioController.h"
 
 namespace {
 
@@ -302,14 +304,11 @@ void LeaveRace(bool passed) {
     if (passed && logic) {
         engine::SendMessage(o, "FinishResumeButtonUIOnClick");
     } else {
-        GM::mainMenuState = 0;
-        GM::nextLoadScence = "MainMenu";
-        AudioController::stopAllSounds();
-        GM::DisableFeatureView();
+        GM::mainMenuState = MenuReturn::MAIN_MENU;
         if (logic) logic->Destory();
-        engine::SceneManager::LoadScene("LoadScence");
+        LoadScence::GoTo(Scenes::kMainMenu);
     }
-    WaitForScene("MainMenu");
+    WaitForScene(Scenes::kMainMenu);
 }
 
 std::string ValueText(GameMode::Mode mode, const Result& r) {
@@ -344,12 +343,10 @@ std::optional<Play> PlayLevel(int level, int attempt, int bet, const Options& o)
     GM::currentPass = topic;
     GM::selectLevel = index;
     GM::CareerGenerateRaceInfo(level);
-    GM::nextLoadScence = "Shop";
     GM::inShopType = 1;
     GM::ModeType = GM::MODETYPE::CAREER;
-    AudioController::stopAllSounds();
-    engine::SceneManager::LoadScene("LoadScence");
-    Shop* shop = WaitForScene("Shop") ? FindShop() : nullptr;
+    LoadScence::GoTo(Scenes::kShop);
+    Shop* shop = WaitForScene(Scenes::kShop) ? FindShop() : nullptr;
     if (!shop) {
         std::fprintf(stderr, "torvane_career_walk: the shop did not load\n");
         return std::nullopt;
@@ -456,7 +453,7 @@ int main(int argc, char** argv) {
     CarGameLogic::autopilot = true;
     RegisterContent();
     engine::Application::Start(std::make_unique<engine::ManualClock>());
-    if (!engine::SceneManager::LoadSceneNow("Boot") || !WaitForScene("MainMenu")) {
+    if (!engine::SceneManager::LoadSceneNow(Scenes::kBoot) || !WaitForScene(Scenes::kMainMenu)) {
         std::fprintf(stderr, "torvane_career_walk: the menu did not load\n");
         return 2;
     }

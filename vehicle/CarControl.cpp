@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameManager.h"
+#include "core/PhysicsLayers.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/runtime/Debug.h"
@@ -20,8 +21,7 @@ using engine::Vector3;
 using State = GameScenceState::GameState;
 
 namespace {
-// Only the drivable ground answers the ground probe.
-constexpr int kGroundMask = 1 << 8;
+// Only the drivable ground answers the ground probe, this far down.
 constexpr float kProbeLength = 13.0f;
 
 // Angles read back in [0, 360): a car tipped past 70 degrees either way counts as flipped.
@@ -191,7 +191,7 @@ void CarControl::LateUpdate() {
 void CarControl::DetectGround() {
     const engine::Transform& t = transform();
     origin = t.position();
-    const bool hit = engine::Physics::Raycast(origin, -t.up(), rayCastHitGround, kProbeLength, kGroundMask);
+    const bool hit = engine::Physics::Raycast(origin, -t.up(), rayCastHitGround, kProbeLength, Layers::kGroundMask);
     const float now = Time::time();
     if (hit && rayCastHitGround.distance < carSizeY + 0.1f) {
         // Wheels on the road: this is where the player's car leaves its skid marks.

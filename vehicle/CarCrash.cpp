@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "core/PhysicsLayers.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Time.h"
@@ -22,7 +23,6 @@ using engine::Vector3;
 using State = GameScenceState::GameState;
 
 namespace {
-constexpr int kGroundMask = 1 << 8;
 constexpr float kRayLength = 100.0f;
 
 bool Flipped(float angle) { return angle > 70.0f && angle < 320.0f; }
@@ -30,7 +30,7 @@ bool Flipped(float angle) { return angle > 70.0f && angle < 320.0f; }
 // The road height under `from` (straight down), placed carSizeY above it; false on a miss.
 bool DropOnRoad(const Vector3& from, const Vector3& down, float carSizeY, Vector3& out) {
     RaycastHit hit;
-    if (!Physics::Raycast(from, down, hit, kRayLength, kGroundMask)) return false;
+    if (!Physics::Raycast(from, down, hit, kRayLength, Layers::kGroundMask)) return false;
     out = from;
     out.y = from.y - hit.distance + carSizeY;
     return true;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "core/PhysicsLayers.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -22,12 +23,6 @@ using engine::Vec3;
 using State = GameScenceState::GameState;
 
 namespace {
-constexpr int kGroundLayer = 8;
-constexpr int kNitroLayer = 11;
-constexpr int kSwitchToFastLayer = 14;
-constexpr int kSwitchToMedianLayer = 15;
-constexpr int kCheckPointLayer = 18;
-constexpr int kCoinLayer = 22;
 // Two props of one kind count once unless the car's progress value moved this much between them.
 constexpr float kPickupGuard = 15.0f;
 constexpr float kPropHiddenSeconds = 2.0f;
@@ -60,14 +55,14 @@ void CarControl::OnTriggerEnter(engine::Collider& other) {
 
     if (!IsLocalPlayer()) {
         // Computer cars and online opponents take props away from everyone, and earn only nitro.
-        if (layer == kCheckPointLayer || !Playing()) return;
+        if (layer == Layers::kCheckPoint || !Playing()) return;
         PropReset(prop);
-        if (layer == kNitroLayer && nitro) *nitro += kNitroValue;
+        if (layer == Layers::kNitro && nitro) *nitro += kNitroValue;
         return;
     }
 
     switch (layer) {
-    case kCoinLayer:
+    case Layers::kCoins:
         if (!Playing() || std::fabs(carSqrDistance - eatCoinsDistance) < kPickupGuard) return;
         AudioController::playSound(AUDIO_NAME::Coins);
         PropReset(prop);
@@ -75,7 +70,7 @@ void CarControl::OnTriggerEnter(engine::Collider& other) {
         GameManager::pickUpCoins += kCoinValue * GameManager::isDoubleMoney;
         eatCoinsDistance = carSqrDistance;
         break;
-    case kNitroLayer:
+    case Layers::kNitro:
         if (!Playing() || std::fabs(carSqrDistance - eatNitrolDistance) < kPickupGuard) return;
         AudioController::playSound(AUDIO_NAME::Nitrol);
         PropReset(prop);
@@ -84,13 +79,13 @@ void CarControl::OnTriggerEnter(engine::Collider& other) {
         if (nitro) *nitro += kNitroValue * GameManager::isDoubleNitro;
         eatNitrolDistance = carSqrDistance;
         break;
-    case kSwitchToFastLayer:
+    case Layers::kSwitchToFast:
         if (UseLine(WayPointsScriptsFast.get(), strFastWayPoint[GameManager::isReversalTrack == 1].c_str())) CaluDistance(true);
         break;
-    case kSwitchToMedianLayer:
+    case Layers::kSwitchToMedian:
         if (UseLine(WayPointsScriptsMedian.get(), strMedianWayPoint[GameManager::isReversalTrack == 1].c_str())) CaluDistance(false);
         break;
-    case kCheckPointLayer:
+    case Layers::kCheckPoint:
         AudioController::playSound(AUDIO_NAME::Coins);
         if (CarGameLogicScripts) {
             if (!GameManager::isGalaxyY()) CarGameLogicScripts->GetPropEffert(prop, transform());
@@ -103,7 +98,7 @@ void CarControl::OnTriggerEnter(engine::Collider& other) {
 }
 
 void CarControl::OnCollisionEnter(const engine::Collision& collision) {
-    if (!IsLocalPlayer() || !collision.gameObject || collision.gameObject->layer() == kGroundLayer) return;
+    if (!IsLocalPlayer() || !collision.gameObject || collision.gameObject->layer() == Layers::kGround) return;
     AudioController::playSoundVolume(AUDIO_NAME::Car_ColideCar, Mathf::Clamp01(Vec3::Magnitude(collision.relativeVelocity) / 100.0f));
 }
 

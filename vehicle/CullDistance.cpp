@@ -1,5 +1,6 @@
 #include "vehicle/CullDistance.h"
 
+#include "core/PhysicsLayers.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Debug.h"
@@ -11,9 +12,9 @@ void CullDistance::Start() {
         return;
     }
     camera->layerCullDistances.fill(0.0f);
-    camera->layerCullDistances[8] = 1000.0f;
-    camera->layerCullDistances[9] = 1000.0f;
-    camera->layerCullDistances[10] = 1000.0f;
-    camera->layerCullDistances[21] = 600.0f;
+    camera->layerCullDistances[Layers::kGround] = 1000.0f;
+    camera->layerCullDistances[Layers::kWalls] = 1000.0f;
+    camera->layerCullDistances[Layers::kCars] = 1000.0f;
+    camera->layerCullDistances[Layers::kFarScenery] = 600.0f;
     camera->layerCullSpherical = true;
 }

@@ -9,6 +9,7 @@
 #include "content/track/TrackScenery.h"
 #include "content/track/TrackVisuals.h"
 #include "core/GameManager.h"
+#include "core/PhysicsLayers.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Debug.h"
 #include "vehicle/QualitySet.h"
@@ -104,14 +105,14 @@ struct Builder {
         const float groundY = lo.y - 0.3f;
         GameObject& trackRoot = GameObject::Create("Track");
         GameObject& roadObject = GameObject::Create("Road", &trackRoot);
-        roadObject.SetLayer(TrackLayers::Ground);
+        roadObject.SetLayer(Layers::kGround);
         roadObject.AddComponent<engine::MeshCollider>().SetMesh(road.vertices, CoarseRoadTriangles(road));
         AddTrackVisual(roadObject, road, {"TrackRoad"});
         out.road = &roadObject;
 
         const TrackMeshData walls = BuildWallMesh(geometry, data.wallHeight, groundY);
         GameObject& wallObject = GameObject::Create("Walls", &trackRoot);
-        wallObject.SetLayer(TrackLayers::Walls);
+        wallObject.SetLayer(Layers::kWalls);
         const TrackMeshData wallFaces = WallColliderMesh(geometry, data.wallHeight);
         wallObject.AddComponent<engine::MeshCollider>().SetMesh(wallFaces.vertices, wallFaces.AllTriangles());
         AddTrackVisual(wallObject, walls, {"TrackWall"});
@@ -222,7 +223,7 @@ struct Builder {
             for (int e = 0; e < 2; ++e) {
                 const auto f = geometry.At(lines.stations[ends[e]]);
                 GameObject& zone = Create(e == 0 ? "SwitchToFast" : "SwitchToMedian", &root,
-                                          e == 0 ? TrackLayers::SwitchToFast : TrackLayers::SwitchToMedian,
+                                          e == 0 ? Layers::kSwitchToFast : Layers::kSwitchToMedian,
                                           f.position, f.tangent * sign);
                 AddTrigger(zone, Vector3(f.width + 2.0f * kWallThickness, 5.0f, 3.0f), Vector3(0.0f, 2.0f, 0.0f));
             }
@@ -268,7 +269,7 @@ struct Builder {
         for (int k = 0; k < geometry.sampleCount(); ++k) widest = std::max(widest, geometry.SampleFrame(k).width);
         const float width = widest + 2.0f * kWallThickness + 2.0f;
         const auto f = geometry.At(GridSegmentEnd(data) + 20.0f);
-        GameObject& gate = Create("CheckPoint", nullptr, TrackLayers::CheckPoint, f.position + Vec3::up * 3.0f, f.tangent);
+        GameObject& gate = Create("CheckPoint", nullptr, Layers::kCheckPoint, f.position + Vec3::up * 3.0f, f.tangent);
         AddTrigger(gate, Vector3(width, 6.0f, 4.0f));
         for (int side = -1; side <= 1; side += 2) {
             GameObject& post = GameObject::Create(side < 0 ? "GatePostLeft" : "GatePostRight", &gate);
@@ -293,9 +294,9 @@ TrackSceneObjects BuildTrackScene(int track, const TrackData& data) {
     b.Surfaces(out);
     for (int d = 0; d < 2; ++d) b.Lines(d);
     b.Grid();
-    b.Props(data.coins, "Coins", "Coin", TrackLayers::Coins, Vector3(2.0f, 2.0f, 2.0f), Vector3(1.0f, 1.0f, 0.2f),
+    b.Props(data.coins, "Coins", "Coin", Layers::kCoins, Vector3(2.0f, 2.0f, 2.0f), Vector3(1.0f, 1.0f, 0.2f),
             "TrackCoin");
-    b.Props(data.nitro, "NitroCanisters", "Nitro", TrackLayers::Nitro, Vector3(2.0f, 2.5f, 2.0f),
+    b.Props(data.nitro, "NitroCanisters", "Nitro", Layers::kNitro, Vector3(2.0f, 2.5f, 2.0f),
             Vector3(0.7f, 1.3f, 0.7f), "TrackNitro");
     b.Gate(out);
     for (const auto& p : b.problems) engine::Debug::LogWarning("[track] " + data.name + ": " + p);

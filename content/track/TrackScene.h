@@ -5,21 +5,10 @@
 #include "engine/object/GameObject.h"
 #include "engine/object/Object.h"
 
-// Physics layers of the track's objects.
-namespace TrackLayers {
-constexpr int Ground = 8;
-constexpr int Walls = 9;
-constexpr int Nitro = 11;
-constexpr int SwitchToFast = 14;
-constexpr int SwitchToMedian = 15;
-constexpr int CheckPoint = 18;
-constexpr int Coins = 22;
-}  // namespace TrackLayers
-
 // What a track scene's builder made, for the race scene to wire up.
 struct TrackSceneObjects {
-    engine::Ref<engine::GameObject> road;       // "Road": the only object on layer 8
-    engine::Ref<engine::GameObject> walls;      // "Walls", layer 9
+    engine::Ref<engine::GameObject> road;       // "Road": the only object on Layers::kGround
+    engine::Ref<engine::GameObject> walls;      // "Walls", on Layers::kWalls
     engine::Ref<engine::GameObject> checkPoint; // "CheckPoint": the survival gate, built switched off
     float gateWidth = 0.0f;                     // width of the gate's trigger, metres
 };

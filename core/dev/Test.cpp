@@ -2,6 +2,7 @@
 
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/LoadScence.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchHold.h"
 #include "engine/math/Math.h"
@@ -20,9 +21,7 @@ void Test::Update() {
     if (engine::Input::touchCount() == 0) return;
     // A lift races; a cancelled touch does nothing.
     if (engine::HoldEnded(engine::Input::GetTouch(0)) != engine::HoldEnd::Lifted) return;
-    GameManager::GoRaceIng();
+    GameManager::GoRaceIng();  // names the race's track as the loader's target
     GameData::Save();
-    AudioController::stopAllSounds();
-    GameManager::DisableFeatureView();
-    engine::SceneManager::LoadScene("LoadScence");
+    LoadScence::GoTo(GameManager::nextLoadScence);
 }

@@ -15,6 +15,7 @@
 #include "core/CoreScenes.h"
 #include "core/GameManager.h"
 #include "core/GameMode.h"
+#include "core/SceneNames.h"
 #include "engine/android/Bridge.h"
 #include "engine/android/ScriptedHost.h"
 #include "engine/json/Json.h"
@@ -100,7 +101,7 @@ protected:
 
     // Builds the boot scene and runs its first frame (the menu is loaded at its end).
     void Boot() {
-        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(kBootSceneName));
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kBoot));
         world->Step();
         if (host) host->Clear();
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/GameData.h"
+#include "core/SceneNames.h"
 #include "engine/store/Prefs.h"
 #include "tests/bridge/BridgeFixture.h"
 
@@ -57,7 +58,7 @@ const std::vector<CallCase>& CallCases() {
 
 TEST_F(GameManagerBridgeTest, StartUpFindsTheActivityAndSetsUpBillingOnce) {
     ScriptedHost& android = InstallHost();
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(kBootSceneName));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kBoot));
     world->Step(3);
     EXPECT_TRUE(GM::currentActivity);
     EXPECT_TRUE(GM::jc);

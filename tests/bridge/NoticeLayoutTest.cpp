@@ -11,6 +11,7 @@
 #include "core/GameManager.h"
 #include "core/Messenger.h"
 #include "core/RaceCommand.h"
+#include "core/SceneNames.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -86,7 +87,7 @@ TEST(NoticeLayoutTest, ANoticeOverTheMenusCoversNoButton) {
             {
                 testsupport::HeadlessWorld world;
                 RegisterContent();
-                ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+                ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kBoot));
                 world.Step(5);
                 ASSERT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
                 Messenger::EnterState(state);
@@ -117,7 +118,7 @@ TEST(NoticeLayoutTest, ANoticeOverTheRaceAndItsResultsCoversNoButton) {
             testsupport::HeadlessWorld world;
             RegisterContent();
             CarGameLogic::autopilot = true;
-            ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+            ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kBoot));
             world.Step(5);
             StartRace(RaceSpec{});
             for (int i = 0; i < 60 * 60 && GameScenceState::GetCurrentState() != Race::GAME_PLAY_STATE; ++i)

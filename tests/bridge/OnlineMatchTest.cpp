@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SceneNames.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Time.h"
 #include "engine/store/Prefs.h"
@@ -254,7 +255,7 @@ TEST_F(OnlineMatchTest, TheClientHandshakeFromStartGameToTheCommonStart) {
     // The host's clock runs 2.5 s ahead of this one; the reply comes back 0.1 s later.
     const double asked = *engine::ReadDouble(requests[0].message, "LocalTime");
     world->clock().Advance(0.1);
-    Deliver(Reply(1, "p2", asked, asked + 0.05 + 2.5, 1, 0, "TrackFive", 4));
+    Deliver(Reply(1, "p2", asked, asked + 0.05 + 2.5, 1, 0, Scenes::kTracks[4], 4));
     EXPECT_NEAR(GM::timeDiff, -2.5f, 1e-4);
     EXPECT_EQ(Online().currentState, State::SYNDATA);
     EXPECT_EQ(GM::raceScence, "TrackFive");

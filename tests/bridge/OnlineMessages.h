@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/CONSTS.h"
+#include "core/SceneNames.h"
 #include "engine/json/Json.h"
 
 namespace bridgetest {
@@ -20,7 +21,7 @@ inline engine::Json Request(int slot, const std::string& id, double localTime) {
     return m;
 }
 inline engine::Json Reply(int slot, const std::string& id, double localTime, double serverTime, int laps = 2,
-                          int reversed = 1, const std::string& scene = "TrackThird", int track = 2) {
+                          int reversed = 1, const std::string& scene = Scenes::kTracks[2], int track = 2) {
     engine::Json m = Request(slot, id, localTime);
     m[CONSTS::ServerTime] = serverTime;
     m[CONSTS::RaceCount] = laps;

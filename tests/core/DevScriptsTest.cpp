@@ -3,6 +3,7 @@
 
 #include "core/CoreScenes.h"
 #include "core/GameManager.h"
+#include "core/SceneNames.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
@@ -24,9 +25,9 @@ TEST(DevScripts, TapInTheDeveloperSceneStartsTheRecordedRace) {
     engine::Input::SetBackend(std::move(script));
 
     GM::CareerGenerateRaceInfo(4); // track 2
-    ASSERT_TRUE(SceneManager::LoadSceneNow(kDevSceneName));
+    ASSERT_TRUE(SceneManager::LoadSceneNow(Scenes::kDevTest));
     world.Step(4);
-    EXPECT_EQ(SceneManager::activeSceneName(), kDevSceneName); // nothing before the finger lifts
+    EXPECT_EQ(SceneManager::activeSceneName(), Scenes::kDevTest); // nothing before the finger lifts
     world.Step(4);
     EXPECT_EQ(SceneManager::activeSceneName(), "TrackThird");
     EXPECT_EQ(GM::numPlayers, 5);
@@ -39,7 +40,7 @@ TEST(DevScripts, ThirdDTestPinsItsObjectToTheInterfaceCamerasViewport) {
     testsupport::HeadlessWorld world;
     SceneManager::ClearRegistry();
     RegisterCoreScenes(true);  // with the developer scene, as developer builds have it
-    ASSERT_TRUE(SceneManager::LoadSceneNow(kDevSceneName));
+    ASSERT_TRUE(SceneManager::LoadSceneNow(Scenes::kDevTest));
     engine::GameObject* pinned = engine::GameObject::Find("ThirdDTest");
     engine::GameObject* ui = engine::GameObject::Find("Camera_UI");
     ASSERT_TRUE(pinned && ui);

@@ -14,11 +14,13 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/LoadScence.h"
+#include "core/SceneNames.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Scene.h"
 #include "engine/store/FilePrefsBackend.h"
 #include "tests/support/HeadlessWorld.h"
+#include "ui/AudioController.h"
 
 using engine::GameObject;
 using engine::Prefs;
@@ -42,7 +44,7 @@ protected:
     void TearDown() override { world.reset(); }
     static int saves() { return static_cast<engine::MemoryPrefsBackend*>(Prefs::backend())->saves; }
     void Boot() {
-        ASSERT_TRUE(SceneManager::LoadSceneNow(kBootSceneName));
+        ASSERT_TRUE(SceneManager::LoadSceneNow(Scenes::kBoot));
         world->Step();
     }
     std::unique_ptr<testsupport::HeadlessWorld> world;
@@ -87,9 +89,9 @@ TEST_F(GameManagerTest, DeveloperSceneGivesCoinsAndKeepsTheFirstManager) {
     RegisterCoreScenes(true);  // a developer build's scenes
     Boot();
     GameManager* first = GM::GameManagerScript.get();
-    SceneManager::LoadScene(kDevSceneName);
+    SceneManager::LoadScene(Scenes::kDevTest);
     world->Step(2);
-    EXPECT_EQ(SceneManager::activeSceneName(), kDevSceneName);
+    EXPECT_EQ(SceneManager::activeSceneName(), Scenes::kDevTest);
     EXPECT_EQ(GameObject::FindObjectsOfType<GameManager>().size(), 1u);
     EXPECT_EQ(GM::GameManagerScript.get(), first);
     EXPECT_EQ(GM::playerConis, 10000000);
@@ -98,8 +100,8 @@ TEST_F(GameManagerTest, DeveloperSceneGivesCoinsAndKeepsTheFirstManager) {
 TEST_F(GameManagerTest, ManagerSurvivesSceneLoads) {
     Boot();
     GameManager* first = GM::GameManagerScript.get();
-    GM::nextLoadScence = "Shop";
-    SceneManager::LoadScene("LoadScence");
+    GM::nextLoadScence = Scenes::kShop;
+    SceneManager::LoadScene(Scenes::kLoader);
     world->Step(3);
     EXPECT_EQ(SceneManager::activeSceneName(), "Shop");
     EXPECT_EQ(GM::GameManagerScript.get(), first);
@@ -117,10 +119,10 @@ TEST_F(GameManagerTest, LoaderLoadsItsTargetOrFallsBackToTheMenu) {
     RegisterCoreScenes(true);
     Boot();
     for (const auto& c : cases) {
-        SceneManager::LoadScene("Shop");
+        SceneManager::LoadScene(Scenes::kShop);
         world->Step();
         GM::nextLoadScence = c.target;
-        SceneManager::LoadScene("LoadScence");
+        SceneManager::LoadScene(Scenes::kLoader);
         world->Step();
         EXPECT_EQ(SceneManager::activeSceneName(), "LoadScence");
         world->Step(2);
@@ -128,11 +130,48 @@ TEST_F(GameManagerTest, LoaderLoadsItsTargetOrFallsBackToTheMenu) {
     }
 }
 
+namespace {
+// The scene's sound player, counting the stops.
+class StopCount : public Audios {
+public:
+    void stopAllSounds() override { ++stops; }
+    int stops = 0;
+};
+}  // namespace
+
+// The one way between scenes: the target is recorded, the scene's sounds stop, and the loader
+// scene comes first, then the target (also when the target is the record's own, as a restart passes it).
+TEST_F(GameManagerTest, GoToStopsTheSoundsAndGoesThroughTheLoader) {
+    struct Case { std::string before, target, expected; };
+    const Case cases[] = {
+        {"", Scenes::kShop, "Shop"},
+        {"MainMenu", Scenes::kTracks[2], "TrackThird"},
+        {"TrackFour", "", "TrackFour"},  // "": pass GameManager::nextLoadScence itself
+    };
+    Boot();
+    for (const auto& c : cases) {
+        SceneManager::LoadScene(Scenes::kMainMenu);
+        world->Step();
+        auto& sounds = GameObject::Create("AudioController").AddComponent<StopCount>();
+        AudioController::init(&sounds);
+        GM::nextLoadScence = c.before;
+        if (c.target.empty()) LoadScence::GoTo(GM::nextLoadScence);
+        else LoadScence::GoTo(c.target);
+        EXPECT_EQ(GM::nextLoadScence, c.expected);
+        EXPECT_EQ(sounds.stops, 1);
+        EXPECT_EQ(SceneManager::pendingScene(), "LoadScence");
+        world->Step();
+        EXPECT_EQ(SceneManager::activeSceneName(), "LoadScence");
+        world->Step(2);
+        EXPECT_EQ(SceneManager::activeSceneName(), c.expected);
+    }
+}
+
 TEST_F(GameManagerTest, EverySceneNameLoads) {
     for (const char* name : {"Boot", "MainMenu", "Shop", "LoadScence", "TrackOne", "TrackTwo", "TrackThird",
                              "TrackFour", "TrackFive"})
         EXPECT_TRUE(SceneManager::IsRegistered(name)) << name;
-    EXPECT_EQ(SceneManager::IsRegistered(kDevSceneName), kDeveloperBuild);
+    EXPECT_EQ(SceneManager::IsRegistered(Scenes::kDevTest), kDeveloperBuild);
 }
 
 // The developer scene grants coins into the player's real progress: only a developer build has it.
@@ -140,8 +179,8 @@ TEST_F(GameManagerTest, OnlyADeveloperBuildHasTheDeveloperScene) {
     for (bool developer : {false, true}) {
         SceneManager::ClearRegistry();
         RegisterCoreScenes(developer);
-        EXPECT_EQ(SceneManager::IsRegistered(kDevSceneName), developer);
-        EXPECT_EQ(SceneManager::LoadSceneNow(kDevSceneName), developer);
+        EXPECT_EQ(SceneManager::IsRegistered(Scenes::kDevTest), developer);
+        EXPECT_EQ(SceneManager::LoadSceneNow(Scenes::kDevTest), developer);
     }
 }
 
@@ -163,9 +202,9 @@ TEST(GameProgram, AReleaseBuildRefusesTheDeveloperScene) {
 TEST_F(GameManagerTest, PlaceholdersNeverReplaceARealScene) {
     SceneManager::ClearRegistry();
     bool built = false;
-    SceneManager::Register("Shop", [&] { built = true; });
+    SceneManager::Register(Scenes::kShop, [&] { built = true; });
     RegisterCoreScenes();
-    SceneManager::LoadSceneNow("Shop");
+    SceneManager::LoadSceneNow(Scenes::kShop);
     EXPECT_TRUE(built);
 }
 
@@ -257,7 +296,7 @@ TEST(GameManagerRuns, SettingsAndCoinsCarryToTheNextRun) {
         GM::GameManagerScript.reset();
         SceneManager::ClearRegistry();
         RegisterCoreScenes();
-        ASSERT_TRUE(SceneManager::LoadSceneNow(kBootSceneName));
+        ASSERT_TRUE(SceneManager::LoadSceneNow(Scenes::kBoot));
         world.Step();
         if (run == 0) {
             GameData::SaveMusic(100, 1);

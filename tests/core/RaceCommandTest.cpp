@@ -5,6 +5,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/RaceCommand.h"
+#include "core/SceneNames.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Scene.h"
 #include "tests/support/HeadlessWorld.h"
@@ -64,7 +65,7 @@ protected:
     }
     // As the program does it: boot, then the race through the loader.
     void Run(const char* text, int frames) {
-        ASSERT_TRUE(SceneManager::LoadSceneNow(kBootSceneName));
+        ASSERT_TRUE(SceneManager::LoadSceneNow(Scenes::kBoot));
         auto spec = ParseRaceSpec(text);
         ASSERT_TRUE(spec);
         StartRace(*spec);

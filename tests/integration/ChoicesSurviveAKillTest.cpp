@@ -13,6 +13,7 @@
 #include "content/Content.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/SceneNames.h"
 #include "engine/android/Bridge.h"
 #include "engine/android/ScriptedHost.h"
 #include "engine/json/Json.h"
@@ -106,7 +107,7 @@ protected:
 // Options: WHEEL picked, then the sound knob dragged down and let go.
 TEST_F(ChoicesSurviveAKill, TheControlSchemeAndTheSoundLevelAreOnDiskWhenChosen) {
     // Where the player's taps land, from the menu and the options screen as the game lays them out.
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kBoot));
     world.Step(5);
     const engine::Vector2 optionsButton = Centre(GameObject::Find("OptionsButtonUI"));
     GameObject* screen = engine::Instantiate("OptionsUI");
@@ -142,11 +143,11 @@ TEST_F(ChoicesSurviveAKill, TheControlSchemeAndTheSoundLevelAreOnDiskWhenChosen)
 
 // The shop from the menu: the car page, the customisation page, a paint, a decal and a tint.
 TEST_F(ChoicesSurviveAKill, APaintADecalAndATintAreOnDiskWhenChosen) {
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kBoot));
     world.Step(5);
     const engine::Vector2 shopButton = Centre(GameObject::Find("ShopButtonUI"));
     GameManager::inShopType = 0;
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Shop"));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kShop));
     world.Step(60);
     auto* shop = GameObject::FindObjectOfType<ShopScreenManger>();
     ASSERT_NE(shop, nullptr);

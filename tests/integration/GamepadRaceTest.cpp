@@ -6,6 +6,7 @@
 #include "content/Content.h"
 #include "core/GameManager.h"
 #include "core/RaceCommand.h"
+#include "core/SceneNames.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Application.h"
@@ -38,7 +39,7 @@ TEST(GamepadRace, TheTriggersStickAndButtonsPlayTheRace) {
     CarGameLogic::autopilot = false;
     engine::Random::InitState(5);
     RegisterContent();
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kBoot));
     world.Step(2);
     StartRace(RaceSpec{});
     ASSERT_TRUE(StepUntil(world, State::GAME_START_ANIMATION_STATE, 600));

@@ -14,6 +14,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/RaceCommand.h"
+#include "core/SceneNames.h"
 #include "core/ShopMessenger.h"
 #include "engine/android/Bridge.h"
 #include "engine/android/DesktopHost.h"
@@ -81,7 +82,7 @@ protected:
     }
     void Boot(const HostKind& kind) {
         Install(kind);
-        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kBoot));
         world.Step(5);
         ASSERT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
         EXPECT_EQ(GameManager::offers.store, kind.offers);
@@ -120,7 +121,7 @@ TEST_P(HostOffers, TheShopOffersCoinPacksAndTheFreeVideoOnlyWhereTheHostHasThem)
         const HostKind& kind = GetParam();
         Boot(kind);
         GameManager::inShopType = 0;
-        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Shop"));
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kShop));
         world.Step(60);
         auto* shop = GameObject::FindObjectOfType<ShopScreenManger>();
         ASSERT_NE(shop, nullptr);
@@ -173,7 +174,7 @@ TEST_P(HostOffers, TheRatingPromptAndRateButtonComeOnlyWhereTheHostHasAStorePage
         GameData::SaveOwnCar(0xFF);
         GameData::SaveSelectCar(7);  // the fastest car, for a grade
         PrepareRace(*ParseRaceSpec("career:0"));
-        engine::SceneManager::LoadScene("LoadScence");
+        engine::SceneManager::LoadScene(Scenes::kLoader);
         RaceReport::Begin();
         for (int i = 0; i < 60 * 60 * 10 && GameScenceState::GetCurrentState() != State::GAME_SHOW_FINISH_RESULT_STATE;
              ++i)

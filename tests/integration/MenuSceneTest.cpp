@@ -2,6 +2,7 @@
 
 #include "content/Content.h"
 #include "core/GameData.h"
+#include "core/SceneNames.h"
 #include "engine/runtime/Scene.h"
 #include "tests/support/HeadlessWorld.h"
 #include "ui/AudioController.h"
@@ -14,7 +15,7 @@
 TEST(MenuScene, BootLeadsToTheMenuWithItsMusic) {
     testsupport::HeadlessWorld w;
     RegisterContent();
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kBoot));
     w.Step(10);
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
     auto* player = dynamic_cast<MainAudios*>(AudioController::audios.get());

@@ -9,6 +9,7 @@
 #include "bridge/NoticeToast.h"
 #include "content/Content.h"
 #include "core/GameData.h"
+#include "core/SceneNames.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "race/CarGameLogic.h"
@@ -46,7 +47,7 @@ protected:
     // Clock agreed, car info in, the race loaded, let go and running.
     void RaceUnderWay() {
         const double now = engine::Time::realtimeSinceStartup();
-        Deliver(Reply(kMe, "p2", now - 0.05, now + 1.0, 1, 0, "TrackOne", 0));
+        Deliver(Reply(kMe, "p2", now - 0.05, now + 1.0, 1, 0, Scenes::kTracks[0], 0));
         Deliver(CarInfo(kOther, "p1", 2));
         ASSERT_EQ(Online().currentState, State::READY);
         Deliver(FromId(CONSTS::GAME_SENCE_GO, "p1"));
@@ -59,7 +60,7 @@ protected:
     }
     bool InState(RaceState state) {
         for (int i = 0; i < 600; ++i) {
-            if (engine::SceneManager::activeSceneName() == "TrackOne" && GameScenceState::GetCurrentState() == state)
+            if (engine::SceneManager::activeSceneName() == Scenes::kTracks[0] && GameScenceState::GetCurrentState() == state)
                 return true;
             world->Step();
         }
@@ -217,7 +218,7 @@ TEST_P(OnlineFinishRoomLossTest, AFinishedRaceKeepsItsResultAndRewardWhenTheRoom
     world->Step(5);
     if (GetParam() == Moment::InTheRace) {
         // Only a race still in progress is called off.
-        for (int i = 0; i < 300 && engine::SceneManager::activeSceneName() != "MainMenu"; ++i) world->Step();
+        for (int i = 0; i < 300 && engine::SceneManager::activeSceneName() != Scenes::kMainMenu; ++i) world->Step();
         EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
         return;
     }
@@ -241,7 +242,7 @@ TEST_F(OnlineFinishTest, TheGridWaitsForTheLetGoNoLongerThanTheOtherStagesAndThe
     for (const bool back : {true, false}) {
         SCOPED_TRACE(back ? "the back key" : "the deadline");
         const double now = engine::Time::realtimeSinceStartup();
-        Deliver(Reply(kMe, "p2", now - 0.05, now + 1.0, 1, 0, "TrackOne", 0));
+        Deliver(Reply(kMe, "p2", now - 0.05, now + 1.0, 1, 0, Scenes::kTracks[0], 0));
         Deliver(CarInfo(kOther, "p1", 2));
         Deliver(FromId(CONSTS::GAME_SENCE_GO, "p1"));
         ASSERT_TRUE(InState(RaceState::GAME_READGO_ANIMATION_STATE));
@@ -259,7 +260,7 @@ TEST_F(OnlineFinishTest, TheGridWaitsForTheLetGoNoLongerThanTheOtherStagesAndThe
         }
         EXPECT_EQ(host->CallsTo("leaveRoom").size(), 1u);
         EXPECT_EQ(Online().currentState, State::NULL_);
-        for (int i = 0; i < 300 && engine::SceneManager::activeSceneName() != "MainMenu"; ++i) world->Step();
+        for (int i = 0; i < 300 && engine::SceneManager::activeSceneName() != Scenes::kMainMenu; ++i) world->Step();
         ASSERT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
         EXPECT_EQ(GM::mainMenuState, 0);
         world->StepSeconds(OnlineManager::TIME_OUT + 5.0);

@@ -8,6 +8,7 @@
 
 #include "bridge/NoticeToast.h"
 #include "content/Content.h"
+#include "core/SceneNames.h"
 #include "engine/physics/Collider.h"
 #include "race/GameScenceState.h"
 #include "tests/bridge/BridgeFixture.h"
@@ -40,7 +41,7 @@ protected:
     // Clock agreed with the host (1 s ahead of this device) and every car info in: ready sent.
     void Synchronise() {
         const double now = engine::Time::realtimeSinceStartup();
-        Deliver(Reply(1, "p2", now - 0.05, now + 1.0, 1, 0, "TrackOne", 0));
+        Deliver(Reply(1, "p2", now - 0.05, now + 1.0, 1, 0, Scenes::kTracks[0], 0));
         Deliver(CarInfo(0, "p1", 2));
         Deliver(CarInfo(2, "p3", 4));
         ASSERT_EQ(Online().currentState, State::READY);
@@ -49,7 +50,7 @@ protected:
     bool LoadRace(RaceState state = RaceState::GAME_READGO_ANIMATION_STATE) {
         Deliver(FromId(CONSTS::GAME_SENCE_GO, "p1"));
         for (int i = 0; i < 600; ++i) {
-            if (engine::SceneManager::activeSceneName() == "TrackOne" && GameScenceState::GetCurrentState() == state)
+            if (engine::SceneManager::activeSceneName() == Scenes::kTracks[0] && GameScenceState::GetCurrentState() == state)
                 return true;
             world->Step();
         }
@@ -57,8 +58,8 @@ protected:
     }
     // Steps until the menu is back, at most ten seconds.
     bool BackInMenu() {
-        for (int i = 0; i < 600 && engine::SceneManager::activeSceneName() != "MainMenu"; ++i) world->Step();
-        return engine::SceneManager::activeSceneName() == "MainMenu";
+        for (int i = 0; i < 600 && engine::SceneManager::activeSceneName() != Scenes::kMainMenu; ++i) world->Step();
+        return engine::SceneManager::activeSceneName() == Scenes::kMainMenu;
     }
     // The host's let-go for a start `after` seconds from now on this clock.
     void LetGoIn(double after) {

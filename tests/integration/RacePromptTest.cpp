@@ -8,6 +8,7 @@
 #include "content/Content.h"
 #include "core/GameData.h"
 #include "core/RaceCommand.h"
+#include "core/SceneNames.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Scene.h"
@@ -44,14 +45,14 @@ void StartCareerRace(testsupport::HeadlessWorld& world, bool autopilot, Prepare 
     CarGameLogic::autopilot = autopilot;
     engine::Random::InitState(7);
     RegisterContent();
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kBoot));
     world.Step(2);
     prepare();
     RaceSpec spec;
     spec.career = true;
     spec.level = 0;
     PrepareRace(spec);
-    engine::SceneManager::LoadScene("LoadScence");
+    engine::SceneManager::LoadScene(Scenes::kLoader);
     RaceReport::Begin();
 }
 
@@ -145,6 +146,6 @@ TEST(RacePrompts, TheBackKeyOnTheRatingPromptAnswersLater) {
     EXPECT_NE(engine::SceneManager::activeSceneName(), "MainMenu");
 
     PressBack();
-    for (int i = 0; i < 30 && engine::SceneManager::activeSceneName() != "MainMenu"; ++i) world.Step(1);
+    for (int i = 0; i < 30 && engine::SceneManager::activeSceneName() != Scenes::kMainMenu; ++i) world.Step(1);
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
 }

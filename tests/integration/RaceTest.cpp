@@ -17,6 +17,7 @@
 #include "core/GameManager.h"
 #include "core/GameMode.h"
 #include "core/RaceCommand.h"
+#include "core/SceneNames.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/object/GameObject.h"
@@ -57,7 +58,7 @@ RaceRun DriveRace(testsupport::HeadlessWorld& world, const RaceSpec& spec, int l
     world.Step(2);
     PrepareRace(spec);
     if (laps > 0) GameManager::raceLapCount = laps;
-    engine::SceneManager::LoadScene("LoadScence");
+    engine::SceneManager::LoadScene(Scenes::kLoader);
     // A race run before this one left its finished report behind.
     RaceReport::Begin();
     RaceRun run;
@@ -230,7 +231,7 @@ TEST(Autopilot, DrivesThePlayersOwnUpgradedRowWithTheComputerDriver) {
     GameData::SaveCarUpdateLevel(0, 4, 1);
     CarGameLogic::autopilot = true;
     RegisterContent();
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kBoot));
     world.Step(2);
     RaceSpec spec;
     spec.level = 4;
@@ -238,7 +239,7 @@ TEST(Autopilot, DrivesThePlayersOwnUpgradedRowWithTheComputerDriver) {
     // The race state is static: a race an earlier test left must not count as this one's.
     using State = GameScenceState::GameState;
     GameScenceState::currentState = GameScenceState::prevousState = State::GAME_START_ANIMATION_STATE;
-    engine::SceneManager::LoadScene("LoadScence");
+    engine::SceneManager::LoadScene(Scenes::kLoader);
     for (int f = 0; f < 60 * 60 && engine::SceneManager::activeSceneName() != GameManager::raceScence; ++f) world.Step(1);
     for (int f = 0; f < 60 * 60 && GameScenceState::GetCurrentState() != State::GAME_PLAY_STATE; ++f) world.Step(1);
     ASSERT_EQ(GameScenceState::GetCurrentState(), State::GAME_PLAY_STATE);
@@ -322,7 +323,7 @@ bool BootWithAutopilot(testsupport::HeadlessWorld& world) {
     CarGameLogic::autopilot = true;
     engine::Random::InitState(3);
     RegisterContent();
-    if (!engine::SceneManager::LoadSceneNow("Boot")) return false;
+    if (!engine::SceneManager::LoadSceneNow(Scenes::kBoot)) return false;
     world.Step(2);
     return true;
 }
@@ -369,7 +370,7 @@ TEST(RaceKeys, EscapePausesResumesAndLeavesFromTheResults) {
     world.StepSeconds(1.0);
     EXPECT_TRUE(logic->FinshShowResultUI->activeSelf());
     PlayKeys("1 key Escape down\n3 key Escape up\n");
-    for (int i = 0; i < 30 && engine::SceneManager::activeSceneName() != "MainMenu"; ++i) world.Step(1);
+    for (int i = 0; i < 30 && engine::SceneManager::activeSceneName() != Scenes::kMainMenu; ++i) world.Step(1);
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
     EXPECT_EQ(GameManager::mainMenuState, 0);
 }
@@ -419,13 +420,13 @@ TEST(SlowFrames, TheFirstRaceOffersTheLowerQualityOnce) {
     CarGameLogic::autopilot = true;
     engine::Random::InitState(7);
     RegisterContent();
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kBoot));
     world.Step(2);
     RaceSpec spec;
     spec.career = true;
     spec.level = 0;
     PrepareRace(spec);
-    engine::SceneManager::LoadScene("LoadScence");
+    engine::SceneManager::LoadScene(Scenes::kLoader);
     using State = GameScenceState::GameState;
     int offers = 0;
     bool wasOffering = false;

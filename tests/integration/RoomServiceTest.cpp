@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SceneNames.h"
 #include "engine/android/RoomProtocol.h"
 #include "engine/json/Json.h"
 #include "tests/support/Processes.h"
@@ -310,7 +311,7 @@ TEST_F(RoomServiceTest, AHostThatNeverLetsTheRaceGoHoldsTheGridNoLongerThanTheDe
                 r["ServerTime"] = (*m)["LocalTime"];
                 r["RaceCount"] = 1;
                 r["ReversalTrack"] = 0;
-                r["SceneName"] = "TrackOne";
+                r["SceneName"] = Scenes::kTracks[0];
                 r["ScenNum"] = 0;
                 reply(from, r);
             } else if (id == 10003) {

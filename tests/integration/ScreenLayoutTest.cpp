@@ -12,6 +12,7 @@
 #include "core/GameManager.h"
 #include "core/Messenger.h"
 #include "core/RaceCommand.h"
+#include "core/SceneNames.h"
 #include "core/ShopMessenger.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -69,7 +70,7 @@ std::map<std::string, Rect> DrawnImages() {
 }
 
 void Boot(testsupport::HeadlessWorld& world) {
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kBoot));
     for (int i = 0; i < 120 && Messenger::GetCurrentState() != STATE::MAIN_MENU_STATE; ++i) world.Step();
     world.StepSeconds(1.0);
 }

@@ -10,6 +10,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/RaceCommand.h"
+#include "core/SceneNames.h"
 #include "core/WarnOnce.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
@@ -65,7 +66,7 @@ TEST(SelectedCar, EveryReaderFallsBackToTheFirstOwnedCar) {
         GM::myID = 0;
 
         GM::mainMenuState = 0;
-        ASSERT_TRUE(SceneManager::LoadSceneNow("MainMenu"));
+        ASSERT_TRUE(SceneManager::LoadSceneNow(Scenes::kMainMenu));
         world.Step(2);
         engine::GameObject* backdrop = engine::GameObject::Find("MenuCar");
         ASSERT_NE(backdrop, nullptr);
@@ -76,7 +77,7 @@ TEST(SelectedCar, EveryReaderFallsBackToTheFirstOwnedCar) {
         EXPECT_TRUE(drawnAsTheCar) << "menu backdrop";
 
         GM::inShopType = 1;
-        ASSERT_TRUE(SceneManager::LoadSceneNow("Shop"));
+        ASSERT_TRUE(SceneManager::LoadSceneNow(Scenes::kShop));
         world.Step(2);
         auto* shop = engine::GameObject::FindObjectOfType<ShopScreenManger>();
         ASSERT_NE(shop, nullptr);
@@ -99,7 +100,7 @@ TEST(EquippedCards, CountInARaceStartedWithoutTheCardPage) {
     testsupport::HeadlessWorld world;
     RegisterContent();
     Prefs::SetInt(GameData::CAR_BOX + "1", 5);  // the extra-lap card
-    ASSERT_TRUE(SceneManager::LoadSceneNow("Boot"));
+    ASSERT_TRUE(SceneManager::LoadSceneNow(Scenes::kBoot));
     world.Step(5);
     ASSERT_EQ(SceneManager::activeSceneName(), "MainMenu");
     GM::CareerGenerateRaceInfo(0);

@@ -9,6 +9,7 @@
 #include "core/GameManager.h"
 #include "core/GameMode.h"
 #include "core/Messenger.h"
+#include "core/SceneNames.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/ScreenImage.h"
@@ -297,7 +298,7 @@ TEST_F(BriefingTest, TheCarButtonOpensTheShopAndTheRaceFollowsOnTheLevelsTrack) 
 
     // The shop's continue.
     GameManager::GoRaceIng();
-    engine::SceneManager::LoadScene("LoadScence");
+    engine::SceneManager::LoadScene(Scenes::kLoader);
     world.Step(3);
     const std::string track = GameManager::trackName[GameManager::LevelTrackIndex[level]];
     EXPECT_EQ(engine::SceneManager::activeSceneName(), track);

@@ -7,6 +7,7 @@
 #include "content/Content.h"
 #include "core/GameManager.h"
 #include "core/Messenger.h"
+#include "core/SceneNames.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/object/GameObject.h"
@@ -28,7 +29,7 @@ protected:
 
     // Boots into "MainMenu" and lets its first state settle.
     void Boot(int frames = 5) {
-        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kBoot));
         world.Step(frames);
         ASSERT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
     }

@@ -7,6 +7,7 @@
 #include "bridge/OnlineStateControl.h"
 #include "core/GameData.h"
 #include "core/GameMode.h"
+#include "core/SceneNames.h"
 #include "engine/android/Bridge.h"
 #include "engine/android/ScriptedHost.h"
 #include "engine/animation/Animation.h"
@@ -234,7 +235,7 @@ TEST_F(MainMenuTest, OnlyTheFirstOpenWaitsAndHidesTheWaitViewOnce) {
     auto owned = std::make_unique<engine::android::ScriptedHost>();
     engine::android::ScriptedHost* host = owned.get();
     engine::android::Bridge::SetHost(std::move(owned));
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kBoot));
     world.Step(1);  // the boot scene loads the menu at the end of its first frame
     ASSERT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
     world.Step(1);  // the menu starts: its wait begins
@@ -244,7 +245,7 @@ TEST_F(MainMenuTest, OnlyTheFirstOpenWaitsAndHidesTheWaitViewOnce) {
     EXPECT_EQ(State(), STATE::MAIN_MENU_STATE);
     EXPECT_EQ(host->CallsTo("internalHideFakeLoading").size(), 1u);
 
-    engine::SceneManager::LoadScene("MainMenu");
+    engine::SceneManager::LoadScene(Scenes::kMainMenu);
     world.Step(2);
     EXPECT_EQ(State(), STATE::MAIN_MENU_STATE);
     EXPECT_EQ(host->CallsTo("internalHideFakeLoading").size(), 1u);

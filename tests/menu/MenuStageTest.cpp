@@ -8,6 +8,7 @@
 #include "content/CarModels.h"
 #include "core/CarLooks.h"
 #include "core/GameData.h"
+#include "core/SceneNames.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawnQuery.h"
 #include "engine/render/Material.h"
@@ -161,7 +162,7 @@ TEST_F(MenuStageTest, TheCarWearsThePaintDecalAndWindowTintTheShopShowsOnIt) {
         EXPECT_TRUE(menu->decal);
         EXPECT_NE(menu->windows, engine::Color(1, 1, 1, 1));
 
-        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Shop"));
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kShop));
         world.Step(3);
         auto* shop = GameObject::FindObjectOfType<ShopScreenManger>();
         ASSERT_NE(shop, nullptr);

@@ -15,6 +15,7 @@
 #include "core/GameManager.h"
 #include "core/GameMode.h"
 #include "core/Messenger.h"
+#include "core/SceneNames.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawnQuery.h"
@@ -469,7 +470,7 @@ TEST_F(QuickRaceTest, FromTheScreenToTheLoadedTrack) {
     ASSERT_EQ(engine::SceneManager::activeSceneName(), "Shop");
 
     GameManager::GoRaceIng();
-    engine::SceneManager::LoadScene("LoadScence");
+    engine::SceneManager::LoadScene(Scenes::kLoader);
     world.Step(3);
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "TrackTwo");
     EXPECT_EQ(GameManager::nextLoadScence, "TrackTwo");
@@ -496,7 +497,7 @@ TEST_F(QuickRaceTest, AKnockoutWithAnUpgradedCarGetsItsDifficultyAndField) {
     world.Step(3);
     ASSERT_EQ(engine::SceneManager::activeSceneName(), "Shop");
     GameManager::GoRaceIng();
-    engine::SceneManager::LoadScene("LoadScence");
+    engine::SceneManager::LoadScene(Scenes::kLoader);
     world.Step(3);
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "TrackOne");
     EXPECT_EQ(GameManager::isReversalTrack, 1);

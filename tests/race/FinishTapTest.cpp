@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/SceneNames.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Scene.h"
 #include "ui/MySingleTouchPointButton.h"
@@ -168,7 +169,7 @@ TEST(FinishTapTest, AKeyboardOrPadPlayerGoesOnFromTheIntroAndTheResultsToTheMenu
         bool menu = false;
         for (int i = 0; i < 240 && !menu; ++i) {
             race.world().Step(1);
-            menu = engine::SceneManager::activeSceneName() == "MainMenu";
+            menu = engine::SceneManager::activeSceneName() == Scenes::kMainMenu;
         }
         EXPECT_TRUE(menu) << "the results did not go on to the menu";
         EXPECT_EQ(GameManager::mainMenuState, 2) << "continue leads a quick race back to the quick-race screen";

@@ -6,6 +6,7 @@
 
 #include "core/GameManager.h"
 #include "core/GameMode.h"
+#include "core/PhysicsLayers.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Rigidbody.h"
@@ -215,7 +216,7 @@ TEST(HudTest, CrashBlinkEndsWithTheCarsVisibleAfterFourBlinks) {
     bool wasHidden = false;
     for (int frame = 0; frame < 120; ++frame) {
         s.world.Step(1);
-        const bool h = (s.logic->lookCarCamera->cullingMask & (1 << 10)) == 0;
+        const bool h = (s.logic->lookCarCamera->cullingMask & Layers::kCarMask) == 0;
         if (h && !wasHidden) ++hidden;
         wasHidden = h;
     }

@@ -9,6 +9,7 @@
 
 #include "content/UiContent.h"
 #include "content/raceui/RaceUiContent.h"
+#include "core/SceneNames.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
@@ -228,7 +229,7 @@ TEST(PanelShapeTest, TheResultsAnswerWhereTheyAreDrawn) {
         bool reloaded = false;
         for (int i = 0; i < 60 && !reloaded; ++i) {
             race.world().Step(1);
-            reloaded = engine::SceneManager::activeSceneName() == "LoadScence";
+            reloaded = engine::SceneManager::activeSceneName() == Scenes::kLoader;
         }
         EXPECT_TRUE(reloaded) << "the restart button missed its tap";
         engine::Input::Reset();

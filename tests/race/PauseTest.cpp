@@ -1,3 +1,4 @@
+#include "core/SceneNames.h"
 #include "tests/race/RaceFixture.h"
 
 #include <string>
@@ -161,7 +162,7 @@ TEST_F(PauseTest, FrameRateDialogNoReturnsToPlay) {
 TEST_F(PauseTest, RestartLoadsTheSameTrackAndKeepsAnUnsettledBet) {
     GameManager::playerBetNum = 300;
     GameManager::numPlayers = 2;  // two cars knocked out
-    GameManager::nextLoadScence = "TrackThird";
+    GameManager::nextLoadScence = Scenes::kTracks[2];
     for (int k = 0; k < 2; ++k) {
         GameObject& car = GameObject::Create("car" + std::to_string(k + 1));
         GameManager::AllPlayer[k].carObject = car;

@@ -10,6 +10,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/RaceCommand.h"
+#include "core/SceneNames.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Application.h"
@@ -44,12 +45,12 @@ public:
         CarGameLogic::autopilot = autopilot;
         engine::Random::InitState(7);
         RegisterContent();
-        loaded_ = engine::SceneManager::LoadSceneNow("Boot");
+        loaded_ = engine::SceneManager::LoadSceneNow(Scenes::kBoot);
         world_.Step(2);
         GameData::SaveControlType(controlType);
         PrepareRace(spec);
         GameManager::raceLapCount = 3;
-        engine::SceneManager::LoadScene("LoadScence");
+        engine::SceneManager::LoadScene(Scenes::kLoader);
     }
     ~PlayedRace() {
         CarGameLogic::autopilot = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
+#include "core/Slots.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -59,7 +60,7 @@ TEST(RaceEffectsDrawnTest, SkidMarksParticlesWheelsAndTheMapShowInARaceThatIsDra
     EXPECT_NE(car->frontWheels[0]->localRotation(), wheelAtStart) << "the wheels roll";
     // Each other car's plate wears its place in the race.
     int plates = 0;
-    for (int id = 0; id < CarGameLogic::MAX_CARS; ++id) {
+    for (int id = 0; id < Slots::kRacers; ++id) {
         CarControl* other = GameManager::AllPlayer[static_cast<std::size_t>(id)].carControlScripts.get();
         if (!other || id == GameManager::myID || !other->RankPlane) continue;
         auto* plate = other->RankPlane->GetComponent<engine::MeshRenderer>();

@@ -13,6 +13,8 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/GameMode.h"
+#include "core/SceneNames.h"
+#include "core/Slots.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/render/Texture.h"
@@ -68,7 +70,7 @@ protected:
         GameManager::pickUpCoins = 0;
         GameManager::playerBetNum = 0;
         GameManager::mainMenuState = -1;
-        GameManager::nextLoadScence = "TrackOne";
+        GameManager::nextLoadScence = Scenes::kTracks[0];
         GameManager::isgalaxyY = false;
 
         {
@@ -154,7 +156,7 @@ protected:
 
     // The player's record: place `place` (0 = first) with `laps` laps recorded.
     void PlayerRecord(int place, int laps, int currentLap) {
-        for (int k = 0; k < CarGameLogic::MAX_CARS; ++k) {
+        for (int k = 0; k < Slots::kRacers; ++k) {
             logic->currentCarToRank[k] = k;
             logic->carRaceData[k].carId = logic->carRaceData[k].index = k;
         }

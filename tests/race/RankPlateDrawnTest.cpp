@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "core/Slots.h"
 #include "engine/object/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -45,7 +46,7 @@ TEST(RankPlateDrawnTest, EachPlateFacesTheChaseCameraUprightWithItsCarsPlace) {
         for (int frame = 0; frame < 60 * 20; ++frame) {
             race.world().Step();
             if (frame % 10 != 0) continue;
-            for (int id = 0; id < CarGameLogic::MAX_CARS; ++id) {
+            for (int id = 0; id < Slots::kRacers; ++id) {
                 CarControl* car = GameManager::AllPlayer[static_cast<std::size_t>(id)].carControlScripts.get();
                 if (!car || id == GameManager::myID || !car->RankPlane) continue;
                 const engine::DrawnItem* plate = nullptr;

@@ -1,3 +1,4 @@
+#include "core/SceneNames.h"
 #include "tests/race/RaceFixture.h"
 
 #include <string>
@@ -204,7 +205,7 @@ TEST_F(ResultsTest, ContinueOpensTheRightMenuScreen) {
         GameMode::SetGameMode(c.mode);
         GameManager::currentSelectLevel = c.level;
         GameManager::selectLevel = c.level % 12;
-        GameManager::nextLoadScence = "TrackOne";
+        GameManager::nextLoadScence = Scenes::kTracks[0];
         GameObject& car = GameObject::Create("car1");
         GameManager::AllPlayer[0].carObject = car;
         logic->FinishResumeButtonUIOnClick();

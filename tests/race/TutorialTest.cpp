@@ -6,6 +6,7 @@
 
 #include "content/UiContent.h"
 #include "core/GameManager.h"
+#include "core/PhysicsLayers.h"
 #include "engine/animation/Animation.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputBackend.h"
@@ -266,7 +267,7 @@ TEST_F(TutorialTest, BannersAreThreeDItemsOnTheTipLayer) {
     EXPECT_TRUE(item->enabled());
     ASSERT_TRUE(item->mesh);
     EXPECT_EQ(item->mesh->vertices().size(), 4u);
-    EXPECT_EQ(banner.layer(), TutorialSelect::TIPS_LAYER);
+    EXPECT_EQ(banner.layer(), Layers::kInterface);
     EXPECT_NEAR(banner.transform().position().z, -0.67f, 1e-5f);
     EXPECT_FALSE(banner.GetComponent<engine::ScreenText>()->enabled);
     // The tilt tip's row of the atlas: the first of seven.
@@ -299,12 +300,12 @@ TEST(TutorialSelectTest, LowEndBannersShowTheirTextAtTheirPositionAndIgnoreUnkno
         select.ui3d = &item;
         select.index = c.index;
         select.TextPosition = engine::Vector3(0.5f, 0.7f, 3.0f);
-        g.SetLayer(12);
+        g.SetLayer(Layers::kInterface);
         world.Step();
         EXPECT_EQ(text.enabled, !c.text.empty());
         EXPECT_EQ(text.text, c.text);
         EXPECT_FALSE(item.enabled());
-        EXPECT_EQ(g.layer(), 0);
+        EXPECT_EQ(g.layer(), Layers::kDefault);
         EXPECT_FLOAT_EQ(g.transform().position().y, 0.7f);
         GameManager::isgalaxyY = false;
     }

@@ -7,6 +7,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/GameMode.h"
+#include "core/SceneNames.h"
 #include "core/ShopMessenger.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -42,7 +43,7 @@ protected:
 
     void Open(int inShopType) {
         GameManager::inShopType = inShopType;
-        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Shop"));
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kShop));
         world.Step(2);
         shop = engine::GameObject::FindObjectOfType<ShopScreenManger>();
         ASSERT_NE(shop, nullptr);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
+#include "core/LoadScence.h"
+#include "core/SceneNames.h"
 #include "engine/runtime/Scene.h"
 #include "tests/support/HeadlessWorld.h"
 
@@ -12,8 +14,7 @@ namespace testsupport {
 inline void OpenShopForRace(HeadlessWorld& world) {
     GameManager::CareerGenerateRaceInfo(0);
     GameManager::inShopType = 1;
-    GameManager::nextLoadScence = "Shop";
-    engine::SceneManager::LoadScene("LoadScence");
+    LoadScence::GoTo(Scenes::kShop);
     world.Step(4);
     ASSERT_EQ(engine::SceneManager::activeSceneName(), "Shop");
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/LoadScence.h"
+#include "core/SceneNames.h"
 #include "engine/audio/AudioSource.h"
 #include "ui/AudioController.h"
 #include "ui/ShopAudios.h"
@@ -17,7 +18,7 @@ class ShopScene : public ShopFixture {};
 
 TEST_F(ShopScene, BuyTheSecondCarWithTouchesAndFindItInTheStore) {
     Coins(60000);
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kBoot));
     world.Step(3);
     ASSERT_EQ(engine::SceneManager::activeSceneName(), "MainMenu");
     ASSERT_NO_FATAL_FAILURE(testsupport::OpenShopForRace(world));
@@ -55,12 +56,11 @@ TEST_F(ShopScene, BuyTheSecondCarWithTouchesAndFindItInTheStore) {
 // An upgrade bought in the shop is in the car the race builds.
 TEST_F(ShopScene, AnUpgradeBoughtWithTouchesRidesIntoTheRace) {
     Coins(1000);
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kBoot));
     world.Step(3);
     GameManager::CareerGenerateRaceInfo(0);
     GameManager::inShopType = 1;
-    GameManager::nextLoadScence = "Shop";
-    engine::SceneManager::LoadScene("LoadScence");
+    LoadScence::GoTo(Scenes::kShop);
     world.Step(64);
     shop = engine::GameObject::FindObjectOfType<ShopScreenManger>();
     ASSERT_NE(shop, nullptr);
@@ -100,11 +100,10 @@ namespace {
 // The shop's video button is live: with no video ready (no phone here) a tap opens the waiting
 // dialog, which holds the shop's input until it closes.
 TEST_F(ShopScene, TheVideoButtonOpensTheWaitingDialogWhenNoVideoIsReady) {
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kBoot));
     world.Step(3);
     GameManager::inShopType = 0;
-    GameManager::nextLoadScence = "Shop";
-    engine::SceneManager::LoadScene("LoadScence");
+    LoadScence::GoTo(Scenes::kShop);
     world.Step(64);
     shop = engine::GameObject::FindObjectOfType<ShopScreenManger>();
     ASSERT_NE(shop, nullptr);

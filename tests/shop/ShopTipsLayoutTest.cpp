@@ -8,6 +8,7 @@
 #include "content/Content.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
+#include "core/SceneNames.h"
 #include "core/ShopMessenger.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -60,7 +61,7 @@ TEST(ShopTipsLayout, TheCardPagesTipsCoverNothingOfThePage) {
         {
             testsupport::HeadlessWorld world;
             RegisterContent();
-            ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+            ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kBoot));
             world.StepSeconds(1.0);
             GameData::SaveShowTutorials(0);  // a first visit
             ASSERT_NO_FATAL_FAILURE(testsupport::OpenShopForRace(world));

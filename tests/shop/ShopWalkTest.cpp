@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include "core/SceneNames.h"
 #include "engine/store/FilePrefsBackend.h"
 #include "shop/CardItemSrollView.h"
 #include "shop/CardUI.h"
@@ -175,7 +176,7 @@ protected:
     // The walk itself, as a player does it on the way into a race.
     void Walk() {
         GM::inShopType = 1;
-        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Shop"));
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kShop));
         shop = GameObject::FindObjectOfType<ShopScreenManger>();
         ASSERT_NE(shop, nullptr);
         Run(60);
@@ -289,7 +290,7 @@ TEST_F(ShopWalk, AKillAtAnyFrameNeitherMakesNorLosesCoins) {
         // The restarted shop shows the purse on disk, and taking every card out and the bet back
         // refunds each once: the disk then holds only coins, cars and upgrades, still adding up.
         GM::inShopType = 1;
-        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Shop"));
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kShop));
         shop = GameObject::FindObjectOfType<ShopScreenManger>();
         Run(60);
         EXPECT_EQ(Shown(shop->MoneyShowNum), "$" + std::to_string(disk.value(GameData::PLAYER_CONIS, 0)));
@@ -327,7 +328,7 @@ TEST_F(ShopWalk, ACardTakenOutIsRefundedOnceAcrossARestart) {
         for (int visit = 0; visit < 2; ++visit) {
             Restart();
             GM::inShopType = 1;
-            ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Shop"));
+            ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kShop));
             shop = GameObject::FindObjectOfType<ShopScreenManger>();
             Run(60);
             TapName("ShopContinueButtonUI");

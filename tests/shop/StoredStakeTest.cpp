@@ -8,6 +8,7 @@
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/RaceCommand.h"
+#include "core/SceneNames.h"
 #include "core/WarnOnce.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Scene.h"
@@ -38,12 +39,12 @@ TEST(StoredStake, ABetLeftInTheStoreIsRacedAndPaidByTheNextRun) {
     } autopilotOff;  // also when an assertion ends the test early
     engine::Random::InitState(7);
     RegisterContent();
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Boot"));
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(Scenes::kBoot));
     world.Step(2);
     EXPECT_EQ(GameManager::playerBetNum, 300) << "the new run holds the stored bet";
     PrepareRace(*ParseRaceSpec("career:0"));
     EXPECT_EQ(Prefs::GetInt(GameData::BET_COINS, -1), 0) << "the race took the bet off the store";
-    engine::SceneManager::LoadScene("LoadScence");
+    engine::SceneManager::LoadScene(Scenes::kLoader);
     RaceReport::Begin();
     bool ended = false;
     for (int frame = 0; frame < 60 * 60 * 10 && !ended; ++frame) {

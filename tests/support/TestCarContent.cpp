@@ -2,6 +2,7 @@
 // use them, never by the game.
 #include <string>
 
+#include "core/PhysicsLayers.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Physics.h"
@@ -13,11 +14,6 @@ using engine::GameObject;
 using engine::Vector3;
 
 namespace {
-
-// Physics layers of the track.
-constexpr int kGroundLayer = 8;
-constexpr int kWallLayer = 9;
-constexpr int kCarLayer = 10;
 
 // The body slides on the road without friction: drive and grip are the car's own forces.
 engine::PhysicMaterial CarBodyMaterial() {
@@ -41,7 +37,7 @@ GameObject& Box(const std::string& name, const Vector3& position, const Vector3&
 // A plain test car: a 1.8 x 1.2 x 4.2 m body of 1000 kg around its origin and four wheel points.
 GameObject& BuildTestCar() {
     GameObject& car = GameObject::Create("TestCar");
-    car.SetLayer(kCarLayer);
+    car.SetLayer(Layers::kCars);
     auto& body = car.AddComponent<engine::Rigidbody>();
     body.SetMass(1000.0f);
     auto& box = car.AddComponent<BoxCollider>();
@@ -53,7 +49,7 @@ GameObject& BuildTestCar() {
     const Vector3 places[4] = {{-0.8f, -0.3f, 1.4f}, {0.8f, -0.3f, 1.4f}, {-0.8f, -0.3f, -1.4f}, {0.8f, -0.3f, -1.4f}};
     for (int i = 0; i < 4; ++i) {
         GameObject& wheel = GameObject::Create(names[i], &car);
-        wheel.SetLayer(kCarLayer);
+        wheel.SetLayer(Layers::kCars);
         wheel.transform().SetLocalPosition(places[i]);
         if (i < 2) control.frontWheels[i] = &wheel.transform();
         else control.rearWheels[i - 2] = &wheel.transform();
@@ -68,13 +64,13 @@ void BuildTestGround() {
     // under it, on a layer the probe ignores, keeps fast cars from sinking through.
     Box("GroundSlab", Vector3(0.0f, -5.0f, 0.0f), Vector3(2 * half, 10.0f, 2 * half), 0);
     GameObject& ground = GameObject::Create("Ground");
-    ground.SetLayer(kGroundLayer);
+    ground.SetLayer(Layers::kGround);
     ground.AddComponent<engine::MeshCollider>().SetMesh(
         {{-half, 0.0f, -half}, {-half, 0.0f, half}, {half, 0.0f, half}, {half, 0.0f, -half}}, {0, 1, 2, 0, 2, 3});
-    Box("WallNorth", Vector3(0.0f, 1.5f, half + 0.5f), Vector3(2 * half + 2, 3.0f, 1.0f), kWallLayer);
-    Box("WallSouth", Vector3(0.0f, 1.5f, -half - 0.5f), Vector3(2 * half + 2, 3.0f, 1.0f), kWallLayer);
-    Box("WallEast", Vector3(half + 0.5f, 1.5f, 0.0f), Vector3(1.0f, 3.0f, 2 * half), kWallLayer);
-    Box("WallWest", Vector3(-half - 0.5f, 1.5f, 0.0f), Vector3(1.0f, 3.0f, 2 * half), kWallLayer);
+    Box("WallNorth", Vector3(0.0f, 1.5f, half + 0.5f), Vector3(2 * half + 2, 3.0f, 1.0f), Layers::kWalls);
+    Box("WallSouth", Vector3(0.0f, 1.5f, -half - 0.5f), Vector3(2 * half + 2, 3.0f, 1.0f), Layers::kWalls);
+    Box("WallEast", Vector3(half + 0.5f, 1.5f, 0.0f), Vector3(1.0f, 3.0f, 2 * half), Layers::kWalls);
+    Box("WallWest", Vector3(-half - 0.5f, 1.5f, 0.0f), Vector3(1.0f, 3.0f, 2 * half), Layers::kWalls);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/PhysicsLayers.h"
 #include "tests/vehicle/CarTestWorld.h"
 
 namespace {
@@ -189,7 +190,7 @@ TEST(CarControlTest, FlippedCarIsOffTheGroundWhileItsRayHits) {
     CarWorld w(0, Quat::Euler(0, 0, 90), Vector3(0, 0.9f, 0));
     for (float x : {-0.95f, 0.95f}) {
         GameObject& kerb = GameObject::Create("Kerb");
-        kerb.SetLayer(8);
+        kerb.SetLayer(Layers::kGround);
         kerb.transform().SetPosition(Vector3(x + (x > 0 ? 0.5f : -0.5f), 1.0f, 0));
         kerb.AddComponent<BoxCollider>().SetSize(Vector3(1, 2, 6));
     }

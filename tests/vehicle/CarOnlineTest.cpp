@@ -10,6 +10,8 @@
 #include "content/Content.h"
 #include "core/GameManager.h"
 #include "core/GameMode.h"
+#include "core/PhysicsLayers.h"
+#include "core/SceneNames.h"
 #include "engine/android/Bridge.h"
 #include "engine/android/ScriptedHost.h"
 #include "engine/json/Json.h"
@@ -445,7 +447,7 @@ TEST_F(OnlineWorld, CopyPushesThroughWhatIsInItsWayAndStaysKinematic) {
     CarControl* car = RemoteCar(1, spawn, Heading(90));
     // A loose car-sized box on the road in the copy's path.
     GameObject& box = GameObject::Create("Obstacle");
-    box.SetLayer(10);
+    box.SetLayer(Layers::kCars);
     const Vector3 boxAt = spawn + Vector3(5.0f, 0.0f, 0.0f);
     box.transform().SetPosition(boxAt);
     box.AddComponent<Rigidbody>().SetMass(1000.0f);
@@ -615,7 +617,7 @@ TEST(CarOnlineRace, HostRacesAnOpponentMovedByItsRecords) {
     engine::android::Bridge::SetHost(std::move(owned));
     CarGameLogic::autopilot = true;  // the computer driver holds the local wheel
     RegisterContent();
-    ASSERT_TRUE(SceneManager::LoadSceneNow("Boot"));
+    ASSERT_TRUE(SceneManager::LoadSceneNow(Scenes::kBoot));
     world.Step(2);
     ASSERT_TRUE(GameManager::currentActivity);
 
@@ -634,12 +636,12 @@ TEST(CarOnlineRace, HostRacesAnOpponentMovedByItsRecords) {
     GameManager::raceLapCount = 1;
     GameManager::trackNum = 0;
     GameManager::isReversalTrack = 0;
-    GameManager::raceScence = GameManager::nextLoadScence = "TrackOne";
+    GameManager::raceScence = GameManager::nextLoadScence = Scenes::kTracks[0];
     GameManager::timeDiff = 0;
     GameManager::gameStartTime = std::numeric_limits<float>::lowest();
     GameManager::data1 = GameManager::data2 = GameManager::data3 = GameManager::data4 = nullptr;
     GameManager::netid1 = GameManager::netid2 = GameManager::netid3 = GameManager::netid4 = -1;
-    SceneManager::LoadScene("LoadScence");
+    SceneManager::LoadScene(Scenes::kLoader);
     for (int i = 0; i < 600 && GameScenceState::GetCurrentState() != State::GAME_READGO_ANIMATION_STATE; ++i) world.Step();
     ASSERT_EQ(SceneManager::activeSceneName(), "TrackOne");
     ASSERT_EQ(GameScenceState::GetCurrentState(), State::GAME_READGO_ANIMATION_STATE);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/PhysicsLayers.h"
 #include "tests/vehicle/RaceTestWorld.h"
 
 namespace {
@@ -196,7 +197,7 @@ TEST_F(PickupWorld, ComputerCarsSwitchNoLine) {
 
 TEST_F(PickupWorld, PlayerHittingAWallPlaysTheCrashSoundByImpactSpeed) {
     GameObject& wall = GameObject::Create("Wall");
-    wall.SetLayer(9);
+    wall.SetLayer(Layers::kWalls);
     wall.transform().SetPosition(Vector3(0, 1.5f, 220));
     wall.AddComponent<BoxCollider>().SetSize(Vector3(40, 3, 1));
     CarControl* player = RestingCar(0, {0, 0.6f, 210}, false);

@@ -10,6 +10,7 @@
 #include "content/Content.h"
 #include "content/track/TrackScene.h"
 #include "core/GameManager.h"
+#include "core/PhysicsLayers.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -116,15 +117,15 @@ struct TrackSpec {
     float groundHalf = 600.0f;                              // flat road square; 0: no road
 };
 
-// The flat road of the test ground (layer 8) over a thick slab, also drivable ground.
+// The flat road of the test ground (Layers::kGround) over a thick slab, also drivable ground.
 inline void BuildRoad(float half) {
     if (half <= 0.0f) return;
     GameObject& slab = GameObject::Create("RoadSlab");
-    slab.SetLayer(8);
+    slab.SetLayer(Layers::kGround);
     slab.transform().SetPosition(Vector3(0.0f, -5.0f, 0.0f));
     slab.AddComponent<BoxCollider>().SetSize(Vector3(2 * half, 10.0f, 2 * half));
     GameObject& road = GameObject::Create("Road");
-    road.SetLayer(8);
+    road.SetLayer(Layers::kGround);
     road.AddComponent<MeshCollider>().SetMesh(
         {{-half, 0.0f, -half}, {-half, 0.0f, half}, {half, 0.0f, half}, {half, 0.0f, -half}}, {0, 1, 2, 0, 2, 3});
 }

@@ -11,6 +11,8 @@
 #include "content/track/TrackLapEstimate.h"
 #include "content/track/TrackScene.h"
 #include "core/GameManager.h"
+#include "core/PhysicsLayers.h"
+#include "core/SceneNames.h"
 #include "engine/json/Json.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Physics.h"
@@ -91,7 +93,7 @@ TEST_P(TrackScene, LinesMatchTheSpeedFactorTableAndEachOther) {
 
 TEST_P(TrackScene, EveryWaypointLiesOnTheRoad) {
     const int direction = GetParam().direction;
-    const int roadMask = 1 << TrackLayers::Ground;
+    const int roadMask = Layers::kGroundMask;
     for (int l = 0; l < 3; ++l) {
         const auto& points = GameObject::Find(LineName(l, direction))->GetComponent<WayPoints>()->GetWayPoints();
         for (size_t i = 0; i < points.size(); ++i) {
@@ -104,7 +106,7 @@ TEST_P(TrackScene, EveryWaypointLiesOnTheRoad) {
     }
     // Nothing else sits on the road's layer.
     int onGround = 0;
-    for (GameObject* g : GameObject::AllObjects()) onGround += g->layer() == TrackLayers::Ground;
+    for (GameObject* g : GameObject::AllObjects()) onGround += g->layer() == Layers::kGround;
     EXPECT_EQ(onGround, 1);
 }
 
@@ -120,7 +122,7 @@ TEST_P(TrackScene, GridPointsLieInsideSegmentZeroOfEveryLineInBothDirections) {
                 EXPECT_TRUE(InsideSegment(p, w[0], w[1])) << "RaceSpawn" << i << " on " << LineName(l, d);
             }
         engine::RaycastHit hit;
-        EXPECT_TRUE(engine::Physics::Raycast(p + Vector3(0, 2, 0), Vec3::down, hit, 10.0f, 1 << TrackLayers::Ground));
+        EXPECT_TRUE(engine::Physics::Raycast(p + Vector3(0, 2, 0), Vec3::down, hit, 10.0f, Layers::kGroundMask));
     }
     // Pairs side by side, the first pair in front, all facing the forward lines' way.
     const auto& median = GameObject::Find("WayPoints_Median")->GetComponent<WayPoints>()->GetWayPoints();
@@ -137,7 +139,7 @@ TEST_P(TrackScene, PropsZonesGateAndCornersAreOnTheirLayers) {
     struct Group {
         const char* root;
         int layer;
-    } groups[] = {{"Coins", TrackLayers::Coins}, {"NitroCanisters", TrackLayers::Nitro}};
+    } groups[] = {{"Coins", Layers::kCoins}, {"NitroCanisters", Layers::kNitro}};
     for (const auto& g : groups) {
         const auto props = ChildrenOf(g.root);
         EXPECT_GE(props.size(), 3u) << g.root;
@@ -154,8 +156,8 @@ TEST_P(TrackScene, PropsZonesGateAndCornersAreOnTheirLayers) {
     EXPECT_EQ(GameObject::Find(direction ? "SwitchZones" : "SwitchZones_1"), nullptr);
     int toFast = 0, toMedian = 0;
     for (GameObject* z : ChildrenOf(direction ? "SwitchZones_1" : "SwitchZones")) {
-        toFast += z->layer() == TrackLayers::SwitchToFast;
-        toMedian += z->layer() == TrackLayers::SwitchToMedian;
+        toFast += z->layer() == Layers::kSwitchToFast;
+        toMedian += z->layer() == Layers::kSwitchToMedian;
         ASSERT_NE(z->GetComponent<engine::Collider>(), nullptr);
         EXPECT_TRUE(z->GetComponent<engine::Collider>()->isTrigger());
     }
@@ -165,7 +167,7 @@ TEST_P(TrackScene, PropsZonesGateAndCornersAreOnTheirLayers) {
     EXPECT_EQ(GameObject::Find("CheckPoint"), nullptr); // built switched off for the race to show
     int gates = 0;
     for (GameObject* g : GameObject::AllObjects())
-        if (g->name() == "CheckPoint" && g->layer() == TrackLayers::CheckPoint && g->GetComponent<engine::Collider>())
+        if (g->name() == "CheckPoint" && g->layer() == Layers::kCheckPoint && g->GetComponent<engine::Collider>())
             ++gates;
     EXPECT_EQ(gates, 1);
 
@@ -244,7 +246,7 @@ TEST_P(TrackScene, WallsStandBesideTheRoad) {
         const Vector3 ahead = Vec3::Normalized(w[(i + 1) % w.size()] - w[i]);
         const Vector3 right = Vec3::Normalized(Vec3::Cross(Vec3::up, Vector3(ahead.x, 0, ahead.z)));
         for (float s : {1.0f, -1.0f})
-            EXPECT_TRUE(engine::Physics::Raycast(w[i], right * s, 100.0f, 1 << TrackLayers::Walls)) << i;
+            EXPECT_TRUE(engine::Physics::Raycast(w[i], right * s, 100.0f, Layers::kWallMask)) << i;
     }
 }
 
@@ -297,7 +299,7 @@ TEST(TrackFiles, ShippedFilesReadWithoutProblems) {
 
 TEST(TrackFiles, TrackThirdFastLineDiffersOnlyWhereItsTableIsPatched) {
     // The race copies fast-line entries 26..32 (forward) and 19..25 (reversed) into a fast car's table.
-    const TrackData data = LoadTrackData(2, "TrackThird");
+    const TrackData data = LoadTrackData(2, Scenes::kTracks[2]);
     const TrackGeometry g(data);
     const int patched[2][2] = {{26, 32}, {19, 25}};
     for (int d = 0; d < 2; ++d) {
@@ -395,7 +397,7 @@ TEST(TrackData, UnreadableFileFallsBackToAnOvalThatStillRaces) {
     std::filesystem::remove_all(dir);
 
     // The builder given the stand-in still makes complete lines that match the table.
-    engine::SceneManager::Register("FallbackTrack", [] { BuildTrackScene(1, FallbackTrackData(1, "TrackTwo")); });
+    engine::SceneManager::Register("FallbackTrack", [] { BuildTrackScene(1, FallbackTrackData(1, Scenes::kTracks[1])); });
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("FallbackTrack"));
     for (int d = 0; d < 2; ++d)
         for (int l = 0; l < 3; ++l)

@@ -16,6 +16,7 @@
 #include "bridge/OnlineManager.h"
 #include "core/CoreScenes.h"
 #include "core/GameManager.h"
+#include "core/SceneNames.h"
 #include "engine/android/Bridge.h"
 #include "engine/android/ScriptedHost.h"
 #include "engine/json/Json.h"
@@ -53,7 +54,7 @@ void StartEngine() {
     });
     host->Answer("GetParticipantName", "name");
     RegisterCoreScenes();
-    engine::SceneManager::LoadSceneNow(kBootSceneName);
+    engine::SceneManager::LoadSceneNow(Scenes::kBoot);
     engine::Application::RunFrame();
 }
 
@@ -72,7 +73,7 @@ void StartMatch(std::uint8_t mode) {
         reply["ServerTime"] = 0.0;
         reply["RaceCount"] = 1;
         reply["ReversalTrack"] = 0;
-        reply["SceneName"] = "TrackOne";
+        reply["SceneName"] = Scenes::kTracks[0];
         reply["ScenNum"] = 0;
         OnlineManager::OnlineManagerInstance->onRealTimeMessageReceived(engine::Dump(reply));
     }
@@ -127,7 +128,7 @@ void DeliverNumbers(Numbers& n) {
     reply["RaceCount"] = n.Int();
     reply["ReversalTrack"] = n.Int();
     const std::int32_t track = n.Int();
-    reply["SceneName"] = track >= 0 && track < GameManager::TRACK_COUNT ? GameManager::trackName[track] : "TrackOne";
+    reply["SceneName"] = track >= 0 && track < GameManager::TRACK_COUNT ? GameManager::trackName[track] : Scenes::kTracks[0];
     reply["ScenNum"] = track;
     Deliver(reply);
     Json car = Json::object();
