@@ -11,6 +11,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/runtime/Application.h"
+#include "race/CameraFacingPlate.h"
+#include "tests/support/HeadlessWorld.h"
 #include "tests/race/PlayedRace.h"
 #include "tests/support/DrawnView.h"
 #include "vehicle/CarControl.h"
@@ -78,5 +81,38 @@ TEST(RankPlateDrawnTest, EachPlateFacesTheChaseCameraUprightWithItsCarsPlace) {
         }
         EXPECT_GT(seen, 20) << "the plates were not drawn";
         EXPECT_GT(readable, 5) << "no plate was drawn large enough to read";
+    }
+}
+
+// A plate right by the lens would fill the screen and hide the HUD: it shrinks to its share of the
+// screen's height there, and keeps its own size where it is small anyway.
+TEST(RankPlateDrawnTest, APlateNearTheLensCoversNoMoreThanItsShareOfTheScreen) {
+    testsupport::HeadlessWorld world;
+    testsupport::WatchDrawn watch;
+    engine::Screen::SetSize(800, 480);
+    engine::GameObject& eye = engine::GameObject::Create("Chase");
+    eye.SetTag("MainCamera");
+    engine::Camera& camera = eye.AddComponent<engine::Camera>();
+    camera.fieldOfView = 60.0f;
+    engine::GameObject& car = engine::GameObject::Create("Car");
+    engine::GameObject& plate = engine::GameObject::Create("RankPlane", &car);
+    plate.transform().SetLocalScale(engine::Vector3(1.3f, 1.0f, 1.3f));
+    plate.AddComponent<engine::MeshFilter>().mesh = engine::Primitives::QuadMesh();
+    plate.AddComponent<engine::MeshRenderer>().SetMaterial(std::make_shared<engine::Material>("Unlit/Texture"));
+    plate.AddComponent<CameraFacingPlate>();
+    const float cap = CameraFacingPlate::MAX_SCREEN_SHARE * 480.0f;
+    // At 30 m the plate is 1.3 m of the 34.6 m the view spans: 18 px, under the cap.
+    for (const float metres : {0.8f, 2.0f, 5.0f, 30.0f}) {
+        SCOPED_TRACE(metres);
+        car.transform().SetPosition(engine::Vector3(0.3f, 0.2f, metres));
+        world.Step(2);
+        const engine::DrawnItem* drawn = testsupport::Drawn(&plate);
+        ASSERT_TRUE(drawn);
+        ASSERT_EQ(drawn->screenVertices.size(), 4u);
+        const float h = glm::length(drawn->screenVertices[1] - drawn->screenVertices[0]);
+        EXPECT_LE(h, cap + 1.0f);
+        const float rest = 1.3f / (2.0f * metres * std::tan(glm::radians(30.0f))) * 480.0f;
+        if (rest < cap) EXPECT_NEAR(h, rest, 1.0f) << "a plate small on the screen keeps its size";
+        else EXPECT_NEAR(h, cap, 1.0f);
     }
 }
