@@ -10,8 +10,10 @@ public:
     static constexpr int LABEL_BET_LOST = 9;
     static constexpr int LABEL_NO_BET = 10;
     static constexpr int COUNT_UP_STEP = 7;  // coins added to the shown number per frame, at least
-    // A count takes no longer than this (seconds): a large sum climbs in bigger steps.
-    static constexpr float COUNT_UP_SECONDS = 1.0f;
+    // A count takes no longer than this (seconds): a large sum climbs in bigger steps. With the
+    // coin animations' fixed second before each count and the pause between them, the results
+    // show their whole sum within 1.5 s, or 4 s when a bet was won too.
+    static constexpr float COUNT_UP_SECONDS = 0.5f;
 
     static constexpr std::array<int, 4> betLossPerCent{2, 0, 0, 0};
 

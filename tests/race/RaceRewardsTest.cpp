@@ -127,23 +127,23 @@ TEST(RaceRewardsCountUpTest, ACountAlreadyPastItsTargetEndsAtOnce) {
     EXPECT_FLOAT_EQ(shown, 1021);
 }
 
-// Small sums climb by the 7 coins a frame; a sum too large for that within a second climbs in
-// steps that count it within the second, at any frame rate.
-TEST(RaceRewardsCountUpTest, TheStepCountsAnySumWithinASecond) {
+// Small sums climb by the 7 coins a frame; a sum too large for that within half a second climbs
+// in steps that count it within the half second, at any frame rate.
+TEST(RaceRewardsCountUpTest, TheStepCountsAnySumWithinHalfASecond) {
     const struct {
         int coins;
         float frame;
         int step;
     } cases[] = {
-        {0, 1.0f / 60, 7},         {400, 1.0f / 60, 7},     {420, 1.0f / 60, 7},    {421, 1.0f / 60, 8},
-        {12000, 1.0f / 60, 200},   {12000, 1.0f / 30, 400}, {12000, 0.0f, 7},       {12000, 5.0f, 12000},
-        {2147483647, 1.0f / 60, 35791395},
+        {0, 1.0f / 60, 7},         {200, 1.0f / 60, 7},     {210, 1.0f / 60, 7},    {211, 1.0f / 60, 8},
+        {12000, 1.0f / 60, 400},   {12000, 1.0f / 30, 800}, {12000, 0.0f, 7},       {12000, 5.0f, 12000},
+        {2147483647, 1.0f / 60, 71582789},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.coins) + " coins, frames of " + std::to_string(c.frame) + " s");
         EXPECT_EQ(RaceRewards::CountUpStep(c.coins, c.frame), c.step);
     }
-    // 60 frames of a second count 50000 coins exactly onto the target.
+    // 30 frames of half a second count 50000 coins exactly onto the target.
     float shown = 2000;
     int current = 2000, frames = 0;
     RaceRewards::CountUpFrame f;
@@ -151,7 +151,7 @@ TEST(RaceRewardsCountUpTest, TheStepCountsAnySumWithinASecond) {
         f = RaceRewards::CountUp(50000, shown, current, RaceRewards::CountUpStep(50000, 1.0f / 60));
         ++frames;
     } while (!f.done && frames < 1000);
-    EXPECT_EQ(frames, 60);  // the sixtieth frame shows the target
+    EXPECT_EQ(frames, 30);  // the thirtieth frame shows the target
     EXPECT_EQ(f.shown, 52000);
     EXPECT_FLOAT_EQ(shown, 52000);
 }

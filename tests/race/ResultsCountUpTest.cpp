@@ -60,12 +60,12 @@ TEST(ResultsCountUp, AnySumIsCountedWithinSecondsToTheStoredTotal) {
         float within;  // seconds after the results appear
         const char* what;
     } cases[] = {
-        // One second of the coin animation, then at most a second of counting.
-        {0, 0, 2.05f, "the race's own pickups"},
-        {60000, 0, 2.05f, "sixty thousand coins picked up"},
+        // One second of the coin animation, then at most half a second of counting.
+        {0, 0, 1.55f, "the race's own pickups"},
+        {60000, 0, 1.55f, "sixty thousand coins picked up"},
         // With a won bet the count pauses a second after the pickups and the bet's animation runs a
-        // second before its own count of at most a second.
-        {60000, 1000, 5.05f, "sixty thousand coins and a won bet"},
+        // second before its own count of at most half a second.
+        {60000, 1000, 4.05f, "sixty thousand coins and a won bet"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
