@@ -14,14 +14,15 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "bridge/DesktopHostRules.h"
 #include "bridge/OnlineManager.h"
 #include "content/Content.h"
 #include "core/GameManager.h"
 #include "core/GameMode.h"
 #include "engine/android/Bridge.h"
-#include "engine/android/DesktopHost.h"
-#include "engine/android/RoomProtocol.h"
 #include "core/RaceCommand.h"
+#include "host/DesktopHost.h"
+#include "host/RoomProtocol.h"
 #include "race/CarGameLogic.h"
 #include "race/RaceReport.h"
 #include "engine/input/Input.h"
@@ -40,7 +41,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/store/Prefs.h"
 #include "engine/store/WindowSettings.h"
-#include "tools/rooms/RoomService.h"
+#include "host/RoomService.h"
 
 namespace {
 
@@ -270,16 +271,17 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    engine::android::DesktopHost::Options hostOptions;
-    hostOptions.port = engine::android::rooms::kDefaultPort;
+    host::DesktopHost::Options hostOptions;
+    hostOptions.port = host::rooms::kDefaultPort;
     if (!opt.online.empty() && !ParseHostPort(opt.online, hostOptions.address, hostOptions.port))
         return RefuseCommandLine("--online must be HOST:PORT with a PORT from 1 to 65535, not " +
                                  engine::Quote(opt.online));
     hostOptions.name = opt.name;
     hostOptions.roomCode = opt.roomCode;
+    hostOptions.game = DesktopHostRules();
     if (opt.players > 0) hostOptions.minPlayers = hostOptions.maxPlayers = opt.players;
 
-    RoomService rooms;
+    host::RoomService rooms;
     std::atomic<bool> stopRooms{false};
     std::thread roomsThread;
     // However main ends, the room service's thread ends first (a running std::thread must not be
@@ -301,7 +303,7 @@ int main(int argc, char** argv) {
         roomsThread = std::thread([&] { rooms.Run(stopRooms); });
     }
     // The desktop's Android side; the game finds it when its manager starts.
-    engine::android::Bridge::SetHost(std::make_unique<engine::android::DesktopHost>(hostOptions));
+    engine::android::Bridge::SetHost(std::make_unique<host::DesktopHost>(hostOptions));
 
     // A window run without --size opens as the last window run left it.
     const std::filesystem::path windowFile = engine::WindowSettings::FileBeside(prefsFile);

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "bridge/DesktopHostRules.h"
 #include "content/Content.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/RaceCommand.h"
 #include "core/ShopMessenger.h"
 #include "engine/android/Bridge.h"
-#include "engine/android/DesktopHost.h"
 #include "engine/android/ScriptedHost.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
@@ -25,6 +25,7 @@
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
 #include "engine/store/Prefs.h"
+#include "host/DesktopHost.h"
 #include "race/CarGameLogic.h"
 #include "race/GameScenceState.h"
 #include "race/RaceReport.h"
@@ -49,9 +50,10 @@ void Install(const HostKind& kind) {
     if (kind.offers) {
         engine::android::Bridge::SetHost(std::make_unique<engine::android::ScriptedHost>());
     } else {
-        engine::android::DesktopHost::Options options;
+        host::DesktopHost::Options options;
         options.port = testsupport::FreeUdpPort();  // no room service there: none is needed here
-        engine::android::Bridge::SetHost(std::make_unique<engine::android::DesktopHost>(options));
+        options.game = DesktopHostRules();
+        engine::android::Bridge::SetHost(std::make_unique<host::DesktopHost>(options));
     }
 }
 

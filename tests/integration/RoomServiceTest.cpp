@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/android/RoomProtocol.h"
 #include "engine/json/Json.h"
+#include "host/RoomProtocol.h"
 #include "tests/support/Processes.h"
 #include "tests/support/RoomClient.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-namespace proto = engine::android::rooms;
+namespace proto = host::rooms;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
