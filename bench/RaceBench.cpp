@@ -6,8 +6,10 @@
 #include <chrono>
 
 #include "content/Content.h"
+#include "core/GameIdentity.h"
 #include "core/GameManager.h"
 #include "core/RaceCommand.h"
+#include "engine/render/ScreenImage.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
@@ -27,6 +29,7 @@ void BM_HeadlessRace(benchmark::State& state) {
     for (auto _ : state) {
         testsupport::HeadlessWorld world;
         CarGameLogic::autopilot = true;
+        engine::SetReferenceScreen(kReferenceScreenWidth, kReferenceScreenHeight);  // as the program does
         RegisterContent();
         engine::SceneManager::LoadSceneNow("Boot");
         world.Step(2);
