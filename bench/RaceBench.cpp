@@ -6,11 +6,13 @@
 #include <chrono>
 
 #include "content/Content.h"
+#include "core/GameIdentity.h"
 #include "core/GameManager.h"
 #include "core/LoadScence.h"
 #include "core/RaceCommand.h"
 #include "core/SceneNames.h"
 #include "core/Slots.h"
+#include "engine/render/ScreenImage.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
@@ -30,6 +32,7 @@ void BM_HeadlessRace(benchmark::State& state) {
     for (auto _ : state) {
         testsupport::HeadlessWorld world;
         CarGameLogic::autopilot = true;
+        engine::SetReferenceScreen(kReferenceScreenWidth, kReferenceScreenHeight);  // as the program does
         RegisterContent();
         engine::SceneManager::LoadSceneNow(Scenes::kBoot);
         world.Step(2);

@@ -9,6 +9,7 @@ struct DataCom {
     int MessageId = 0; // 10009
     int netId = 0;     // the sender's sequence number, one higher for every record it sends
     int ids = 0;       // racer slot of the car, 0..3
+    static constexpr const char* kSlotKey = "ids";
     int wayPoint = 0;  // the car's current waypoint
     int lap = 0;       // the car's current lap
     double startTime = 0; // send time on the host's clock, seconds
@@ -20,7 +21,7 @@ struct DataCom {
     static constexpr auto Fields() {
         using engine::JsonField;
         return std::make_tuple(JsonField("MessageId", &DataCom::MessageId), JsonField("netId", &DataCom::netId),
-                               JsonField("ids", &DataCom::ids), JsonField("wayPoint", &DataCom::wayPoint),
+                               JsonField(kSlotKey, &DataCom::ids), JsonField("wayPoint", &DataCom::wayPoint),
                                JsonField("lap", &DataCom::lap), JsonField("startTime", &DataCom::startTime),
                                JsonField("px", &DataCom::px), JsonField("py", &DataCom::py),
                                JsonField("pz", &DataCom::pz), JsonField("vx", &DataCom::vx),

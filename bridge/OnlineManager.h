@@ -9,6 +9,8 @@
 // set-up's timers; the handshake itself is GameManager's. One live instance survives scene loads.
 class OnlineManager : public engine::Behaviour {
 public:
+    /// The object the Android side's online callbacks are addressed to.
+    static constexpr const char* kObjectName = "OnlineManager";
     enum class OnlineState {
         NULL_ = 0,   // idle (NULL is taken by the C library)
         TIMESYN = 1, // clock synchronisation; left when synchronised (client) or all car infos are in (host)

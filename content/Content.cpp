@@ -16,6 +16,7 @@ void RegisterShopContent();
 void RegisterShopPagesContent();
 
 void RegisterContent() {
+    RegisterShaders();
     RegisterAudioContent();
     RegisterMenuContent();
     RegisterMenuScreensContent();

@@ -17,11 +17,11 @@
 namespace {
 
 // The Android side addresses its callbacks to this object name.
-void AddGameManager() { engine::GameObject::Create("GameManager").AddComponent<GameManager>(); }
+void AddGameManager() { engine::GameObject::Create(GameManager::kObjectName).AddComponent<GameManager>(); }
 
 void BuildBoot() {
     AddGameManager();
-    engine::GameObject::Create("OnlineManager").AddComponent<OnlineManager>(); // online callbacks by name
+    engine::GameObject::Create(OnlineManager::kObjectName).AddComponent<OnlineManager>(); // online callbacks by name
     engine::GameObject::Create("LoadIng").AddComponent<LoadIng>();
 }
 

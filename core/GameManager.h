@@ -25,6 +25,8 @@ struct DataCom;
 // scene reads and writes; they start with the values below and no scene load resets them.
 class GameManager : public engine::Behaviour {
 public:
+    /// The object the Android side's game callbacks (purchases, videos, notices) are addressed to.
+    static constexpr const char* kObjectName = "GameManager";
     enum class MODETYPE { CAREER = 0, QUICKRACE = 1 };
     enum class ControlType {
         G_SENSOR_AUTO_ACC = 0, // tilt steering, automatic throttle

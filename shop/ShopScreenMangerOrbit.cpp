@@ -2,6 +2,7 @@
 // flick coasts out, pauses and hands back to the slow turn.
 #include <algorithm>
 
+#include "core/GameIdentity.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Physics.h"
@@ -62,8 +63,7 @@ namespace {
 Vector2 DragScale() {
     const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
     if (!(w > 0.0f && h > 0.0f)) return {1.0f, 1.0f};
-    return engine::ScreenFitFactors(engine::ScreenFit::Stretch, w, h, engine::kReferenceScreenWidth,
-                                    engine::kReferenceScreenHeight);
+    return engine::ScreenFitFactors(engine::ScreenFit::Stretch, w, h, kReferenceScreenWidth, kReferenceScreenHeight);
 }
 
 }  // namespace

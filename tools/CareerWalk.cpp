@@ -29,6 +29,7 @@
 #include "content/Content.h"
 #include "core/CONSTS.h"
 #include "core/GameData.h"
+#include "core/GameIdentity.h"
 #include "core/GameManager.h"
 #include "core/GameMode.h"
 #include "core/LoadScence.h"
@@ -37,6 +38,7 @@
 #include "engine/json/Json.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/ScreenImage.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Clock.h"
 #include "engine/runtime/Debug.h"
@@ -446,7 +448,8 @@ int main(int argc, char** argv) {
     } temp{dataDir.empty() ? dir : fs::path()};
 
     engine::Debug::minimumLevel = 2;
-    engine::Prefs::UseFile(engine::Prefs::DefaultFile(dir));
+    engine::Prefs::UseFile(engine::Prefs::DefaultFile(kAppName, dir));
+    engine::SetReferenceScreen(kReferenceScreenWidth, kReferenceScreenHeight);
     engine::Random::InitState(seed);
     engine::RenderSystem::Install(nullptr);
     engine::Application::headless = true;

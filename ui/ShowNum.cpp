@@ -1,5 +1,6 @@
 #include "ui/ShowNum.h"
 
+#include "core/GameIdentity.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/render/Texture.h"
@@ -18,7 +19,7 @@ int ShowNum::GlyphEntry(char c) {
 
 engine::Vector2 ShowNum::ScreenFactors() const {
     return engine::ScreenFitFactors(keepAspect ? engine::ScreenFit::EqualRatio : engine::ScreenFit::Stretch,
-                                    engine::kReferenceScreenWidth, engine::kReferenceScreenHeight,
+                                    kReferenceScreenWidth, kReferenceScreenHeight,
                                     static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
 }
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "core/GameIdentity.h"
 #include "engine/math/Math.h"
 #include "engine/math/Rect.h"
 
@@ -19,8 +20,8 @@ enum class Fit {
     EqualRatio,  // both by the smaller of the two, keeping the aspect
 };
 
-inline constexpr float kReferenceWidth = 800.0f;
-inline constexpr float kReferenceHeight = 480.0f;
+inline constexpr float kReferenceWidth = kReferenceScreenWidth;
+inline constexpr float kReferenceHeight = kReferenceScreenHeight;
 
 // A rectangle of w x h reference pixels centred on the image's point.
 engine::Rect Centred(float w, float h);

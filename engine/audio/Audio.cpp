@@ -6,7 +6,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Time.h"
-#ifdef TORVANE_WINDOW
+#ifdef ENGINE_WINDOW
 #include "engine/audio/openal/OpenALAudioBackend.h"
 #endif
 
@@ -45,12 +45,12 @@ void Audio::Install() {
     HookEndOfFrame();
     S().lastUpdateFrame = -1;
     bool wantDevice = false;
-#ifdef TORVANE_WINDOW
+#ifdef ENGINE_WINDOW
     wantDevice = !Application::headless;
 #endif
     const std::string want = wantDevice && !S().deviceFailed ? "openal" : "null";
     if (S().backend->name() == want) return;
-#ifdef TORVANE_WINDOW
+#ifdef ENGINE_WINDOW
     if (want == "openal") {
         std::string error;
         if (auto device = CreateOpenALAudioBackend(&error)) {

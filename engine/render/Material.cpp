@@ -9,26 +9,24 @@ struct KnownShader {
     const char* name;
     Shader::Kind kind;
 };
-// The names the game and our content use.
+// The generic shaders every program has; content registers its own beside them.
 constexpr KnownShader kShaders[] = {
     {"Diffuse", Shader::Kind::Diffuse},
-    {"MyDiffuse", Shader::Kind::Diffuse},
     {"Self-Illumin/Diffuse", Shader::Kind::SelfIllumDiffuse},
-    {"Self-Illumin/MyDiffuse", Shader::Kind::SelfIllumDiffuse},
-    {"Unlit/MyGameUI", Shader::Kind::Unlit},
     {"Unlit/Texture", Shader::Kind::Unlit},
     {"Unlit/Transparent", Shader::Kind::Unlit},
     {"Unlit/TintColor", Shader::Kind::UnlitTint},
     {"Unlit/VertexColor", Shader::Kind::VertexColor},
     {"Particles/Additive", Shader::Kind::ParticlesAdditive},
     {"Particles/Alpha Blended", Shader::Kind::ParticlesAlpha},
-    {"Progress/Reveal", Shader::Kind::ProgressReveal},
-    {"Progress/Gauge", Shader::Kind::ProgressGauge},
-    {"Unlit/MiniMap", Shader::Kind::MiniMap},
 };
 
 std::map<std::string, std::shared_ptr<Shader>, std::less<>>& ShaderCache() {
-    static std::map<std::string, std::shared_ptr<Shader>, std::less<>> c;
+    static std::map<std::string, std::shared_ptr<Shader>, std::less<>> c = [] {
+        std::map<std::string, std::shared_ptr<Shader>, std::less<>> known;
+        for (const auto& k : kShaders) known.emplace(k.name, std::make_shared<Shader>(k.name, k.kind));
+        return known;
+    }();
     return c;
 }
 std::map<std::string, std::shared_ptr<Material>, std::less<>>& MaterialRegistry() {
@@ -37,15 +35,29 @@ std::map<std::string, std::shared_ptr<Material>, std::less<>>& MaterialRegistry(
 }
 }  // namespace
 
+void Shader::Register(const std::string& name, Definition definition) {
+    auto& cache = ShaderCache();
+    auto& shader = cache[name];
+    if (!shader) shader = std::make_shared<Shader>(name, definition.kind);
+    shader->Define(std::move(definition));
+}
+
+void Shader::Define(Definition definition) {
+    static int lastCodeId = 0;
+    kind_ = definition.kind;
+    tint_ = std::move(definition.tint);
+    if (definition.code.glsl.empty()) {
+        code_.reset();
+        codeId_ = 0;
+    } else {
+        code_ = std::make_shared<const Code>(std::move(definition.code));
+        codeId_ = ++lastCodeId;
+    }
+}
+
 std::shared_ptr<Shader> Shader::Find(std::string_view name) {
     auto& cache = ShaderCache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    for (const auto& k : kShaders)
-        if (name == k.name) {
-            auto s = std::make_shared<Shader>(std::string(name), k.kind);
-            cache.emplace(std::string(name), s);
-            return s;
-        }
     Debug::LogWarning("[render] unknown shader '" + std::string(name) + "'");
     return nullptr;
 }

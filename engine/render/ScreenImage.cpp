@@ -68,11 +68,25 @@ float ScreenImage::depth() const { return transform().position().z; }
 
 void ScreenImage::OnAttach() { detail::RenderListAdd(this); }
 
+namespace {
+Vector2& Reference() {
+    static Vector2 reference{1.0f, 1.0f};
+    return reference;
+}
+}  // namespace
+
+void SetReferenceScreen(float width, float height) {
+    if (width > 0.0f && height > 0.0f) Reference() = {width, height};
+}
+
+Vector2 ReferenceScreen() { return Reference(); }
+
 Vector2 ScreenFitFactors(ScreenFit fit, float fromWidth, float fromHeight, float toWidth, float toHeight) {
     switch (fit) {
         case ScreenFit::Stretch: return {toWidth / fromWidth, toHeight / fromHeight};
         case ScreenFit::EqualRatio: {
-            const auto equal = [](float w, float h) { return std::min(w / kReferenceScreenWidth, h / kReferenceScreenHeight); };
+            const Vector2 ref = Reference();
+            const auto equal = [ref](float w, float h) { return std::min(w / ref.x, h / ref.y); };
             const float s = equal(toWidth, toHeight) / equal(fromWidth, fromHeight);
             return {s, s};
         }
@@ -84,11 +98,12 @@ Vector2 ScreenFitFactors(ScreenFit fit, float fromWidth, float fromHeight, float
 Rect ReferenceRectOnScreen(const Rect& reference, ScreenFit fit) {
     if (fit == ScreenFit::None) return reference;
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
-    const Vector2 stretch(w / kReferenceScreenWidth, h / kReferenceScreenHeight);
+    const Vector2 ref = Reference();
+    const Vector2 stretch(w / ref.x, h / ref.y);
     if (fit == ScreenFit::Stretch)
         return {reference.x * stretch.x, reference.y * stretch.y, reference.width * stretch.x, reference.height * stretch.y};
     const Vector2 size = Vector2(reference.width, reference.height) *
-                         ScreenFitFactors(ScreenFit::EqualRatio, kReferenceScreenWidth, kReferenceScreenHeight, w, h);
+                         ScreenFitFactors(ScreenFit::EqualRatio, ref.x, ref.y, w, h);
     const Vector2 centre = Vector2(reference.x + reference.width * 0.5f, reference.y + reference.height * 0.5f) * stretch;
     return {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
 }

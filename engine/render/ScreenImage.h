@@ -17,9 +17,11 @@ enum class ScreenFit {
     Stretch,     ///< x and width by the width ratio, y and height by the height ratio
     EqualRatio,  ///< all by the change of the smaller of the factors against the reference screen
 };
-/// The screen the layouts are written for.
-inline constexpr float kReferenceScreenWidth = 800.0f;
-inline constexpr float kReferenceScreenHeight = 480.0f;
+/// Sets the screen the program's layouts are written for, in pixels (positive; others are ignored).
+void SetReferenceScreen(float width, float height);
+/// The screen the layouts are written for. Until the program sets one it is 1 x 1: reference
+/// rectangles are fractions of the screen, and EqualRatio follows the screen's smaller side.
+Vector2 ReferenceScreen();
 /// The x and y factors that carry a layout adapted with `fit` from a screen of `fromWidth` x
 /// `fromHeight` pixels to one of `toWidth` x `toHeight` (1, 1 for None).
 Vector2 ScreenFitFactors(ScreenFit fit, float fromWidth, float fromHeight, float toWidth, float toHeight);

@@ -100,17 +100,18 @@ void Prefs::UseMemory() { UseBackend(std::make_unique<MemoryPrefsBackend>()); }
 
 void Prefs::UseFile(const std::filesystem::path& file) { UseBackend(std::make_unique<FilePrefsBackend>(file)); }
 
-std::filesystem::path Prefs::DefaultFile(const std::optional<std::filesystem::path>& dataDir) {
+std::filesystem::path Prefs::DefaultFile(std::string_view appName, const std::optional<std::filesystem::path>& dataDir) {
     namespace fs = std::filesystem;
     if (dataDir) return *dataDir / "prefs.json";
+    const std::string app(appName);
     // A relative XDG_DATA_HOME is invalid and ignored.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / "torvane" / "prefs.json";
+        return fs::path(xdg) / app / "prefs.json";
     if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".local" / "share" / "torvane" / "prefs.json";
+        return fs::path(home) / ".local" / "share" / app / "prefs.json";
     std::error_code ec;
     fs::path here = fs::current_path(ec);
-    fs::path file = (ec ? fs::path() : here) / "torvane-data" / "prefs.json";
+    fs::path file = (ec ? fs::path() : here) / (app + "-data") / "prefs.json";
     Debug::LogWarning("[store] HOME is not set; keeping the store in '" + file.string() + "'");
     return file;
 }

@@ -67,9 +67,9 @@ public:
     /// Swaps to the file backend on `file`: locks its folder for this game, checks that it can be
     /// written, and loads it.
     static void UseFile(const std::filesystem::path& file);
-    /// `<dataDir>/prefs.json`, else `$XDG_DATA_HOME/torvane/prefs.json` (absolute only), else
-    /// `$HOME/.local/share/torvane/prefs.json`, else "torvane-data/prefs.json" in the current folder.
-    static std::filesystem::path DefaultFile(const std::optional<std::filesystem::path>& dataDir);
+    /// `<dataDir>/prefs.json`, else `$XDG_DATA_HOME/<appName>/prefs.json` (absolute only), else
+    /// `$HOME/.local/share/<appName>/prefs.json`, else "<appName>-data/prefs.json" in the current folder.
+    static std::filesystem::path DefaultFile(std::string_view appName, const std::optional<std::filesystem::path>& dataDir);
     static PrefsBackend* backend();
 };
 

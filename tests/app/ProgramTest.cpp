@@ -183,6 +183,18 @@ TEST_F(ProgramTest, AReportThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(log.find("torvane: --report: cannot write to the standard output"), std::string::npos) << log;
 }
 
+// Without --data-dir the progress goes to the game's own folder under the data home: the program
+// names it, the engine does not.
+TEST_F(ProgramTest, WithoutADataDirTheProgressIsKeptInTheGamesOwnFolder) {
+    const fs::path xdg = dir / "xdg";
+    EXPECT_EQ(Run({"/usr/bin/env", "XDG_DATA_HOME=" + xdg.string(), TORVANE_TORVANE_EXE, "--headless", "--frames", "2"}), 0)
+        << log;
+    std::vector<std::string> folders;
+    for (const auto& entry : fs::directory_iterator(xdg)) folders.push_back(entry.path().filename().string());
+    EXPECT_EQ(folders, std::vector<std::string>{"torvane"});
+    EXPECT_TRUE(fs::is_directory(xdg / "torvane"));
+}
+
 // A picture asked for and not made ends the run with a message and exit code 1.
 TEST_F(ProgramWindowTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(Game({"--frames", "3", "--size", "320x240", "--screenshot", "/nonexistent/x.png"}), 2) << log;

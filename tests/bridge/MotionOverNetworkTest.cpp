@@ -8,19 +8,20 @@
 #include <thread>
 
 #include "bridge/DataCom.h"
+#include "bridge/DesktopHostRules.h"
 #include "core/GameManager.h"
 #include "engine/android/Bridge.h"
-#include "engine/android/DesktopHost.h"
 #include "engine/json/Json.h"
+#include "host/DesktopHost.h"
+#include "host/RoomService.h"
 #include "tests/support/LossyProxy.h"
 #include "tests/support/Processes.h"
-#include "tools/rooms/RoomService.h"
 
 namespace {
 
 using engine::android::Arg;
 using engine::android::Bridge;
-using engine::android::DesktopHost;
+using host::DesktopHost;
 using GM = GameManager;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -31,6 +32,7 @@ DesktopHost::Options At(int port) {
     DesktopHost::Options options;
     options.port = port;
     options.name = "driver";
+    options.game = DesktopHostRules();
     options.minPlayers = options.maxPlayers = 2;
     return options;
 }
@@ -41,7 +43,7 @@ TEST(MotionOverNetworkTest, TheNewestRecordSurvivesLossAndReorderingAndReckonsTh
     GM::netid1 = GM::netid2 = GM::netid3 = GM::netid4 = -1;
     GM::timeDiff = 0; // one process, one clock
 
-    RoomService service;
+    host::RoomService service;
     const int port = testsupport::FreeUdpPort();
     ASSERT_TRUE(service.Open("127.0.0.1", port, nullptr));
     std::atomic<bool> stop{false};

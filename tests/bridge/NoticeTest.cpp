@@ -1,11 +1,12 @@
 // On a desktop, calls that need a phone's services say so on screen instead of staying silent.
 #include <algorithm>
 
+#include "bridge/DesktopHostRules.h"
 #include "bridge/NoticeToast.h"
 #include "bridge/VideoOnTheWayDialog.h"
-#include "engine/android/DesktopHost.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenText.h"
+#include "host/DesktopHost.h"
 #include "tests/bridge/VideoAdsTestSupport.h"
 #include "tests/menu/MainMenuFixture.h"
 #include "tests/support/Processes.h"
@@ -30,9 +31,10 @@ protected:
     void SetUp() override {
         MainMenuFixture::SetUp();
         // The desktop's own Android side, with no room service to reach.
-        engine::android::DesktopHost::Options options;
+        host::DesktopHost::Options options;
         options.port = testsupport::FreeUdpPort();
-        engine::android::Bridge::SetHost(std::make_unique<engine::android::DesktopHost>(options));
+        options.game = DesktopHostRules();
+        engine::android::Bridge::SetHost(std::make_unique<host::DesktopHost>(options));
     }
     void TearDown() override {
         GameManager::currentActivity = false;
@@ -45,13 +47,13 @@ protected:
 TEST_F(DesktopNoticeTest, MoreGamesAndRateAskedAnywaySayTheyAreNotAvailable) {
     Boot();
     for (auto call : {&GameManager::DirectToMoreGame, &GameManager::DirectToMarket}) {
-        ASSERT_FALSE(Drawn(engine::android::DesktopHost::kNotAvailable));
+        ASSERT_FALSE(Drawn(host::DesktopHost::kNotAvailable));
         call();
         world.Step(2);
-        EXPECT_TRUE(Drawn(engine::android::DesktopHost::kNotAvailable));
+        EXPECT_TRUE(Drawn(host::DesktopHost::kNotAvailable));
         // It goes by itself after a few seconds.
         world.StepSeconds(NoticeToast::SHOW_SECONDS + 0.5);
-        EXPECT_FALSE(Drawn(engine::android::DesktopHost::kNotAvailable));
+        EXPECT_FALSE(Drawn(host::DesktopHost::kNotAvailable));
     }
 }
 
@@ -60,7 +62,7 @@ TEST_F(DesktopNoticeTest, APackThatCannotBeBoughtFailsAndSaysSo) {
     const int coins = GameManager::playerConis;
     GameManager::CallBilling(GameManager::GOODS_ID[2]);
     world.Step(2);
-    EXPECT_TRUE(Drawn(engine::android::DesktopHost::kNotAvailable));
+    EXPECT_TRUE(Drawn(host::DesktopHost::kNotAvailable));
     EXPECT_EQ(GameManager::playerConis, coins);
 }
 

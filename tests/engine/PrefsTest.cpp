@@ -398,16 +398,16 @@ TEST(PrefsDefaultFile, FollowsDataDirThenXdgThenHome) {
     };
     const Case cases[] = {
         {"data dir wins", fs::path("/srv/game"), "/xdg", "/home/u", "/srv/game/prefs.json"},
-        {"absolute xdg", std::nullopt, "/xdg", "/home/u", "/xdg/torvane/prefs.json"},
-        {"relative xdg ignored", std::nullopt, "rel/xdg", "/home/u", "/home/u/.local/share/torvane/prefs.json"},
-        {"empty xdg ignored", std::nullopt, "", "/home/u", "/home/u/.local/share/torvane/prefs.json"},
-        {"no xdg", std::nullopt, nullptr, "/home/u", "/home/u/.local/share/torvane/prefs.json"},
+        {"absolute xdg", std::nullopt, "/xdg", "/home/u", "/xdg/kart/prefs.json"},
+        {"relative xdg ignored", std::nullopt, "rel/xdg", "/home/u", "/home/u/.local/share/kart/prefs.json"},
+        {"empty xdg ignored", std::nullopt, "", "/home/u", "/home/u/.local/share/kart/prefs.json"},
+        {"no xdg", std::nullopt, nullptr, "/home/u", "/home/u/.local/share/kart/prefs.json"},
     };
     for (const Case& c : cases) {
         EnvGuard xdg("XDG_DATA_HOME", c.xdg);
         EnvGuard home("HOME", c.home);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(Prefs::DefaultFile(c.dataDir), c.expected) << c.what;
+        EXPECT_EQ(Prefs::DefaultFile("kart", c.dataDir), c.expected) << c.what << ": the folder is the program's";
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.what;
     }
 }
@@ -416,9 +416,9 @@ TEST(PrefsDefaultFile, WithoutHomeUsesTheCurrentFolderAndWarns) {
     EnvGuard xdg("XDG_DATA_HOME", nullptr);
     EnvGuard home("HOME", nullptr);
     testing::internal::CaptureStderr();
-    const fs::path got = Prefs::DefaultFile(std::nullopt);
+    const fs::path got = Prefs::DefaultFile("kart", std::nullopt);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(got, fs::current_path() / "torvane-data" / "prefs.json");
+    EXPECT_EQ(got, fs::current_path() / "kart-data" / "prefs.json");
     EXPECT_EQ(CountLines(log, "warning: "), 1) << log;
 }
 

@@ -43,21 +43,44 @@ TEST(RenderMesh, VerticesSetTheBoundsAndNormalsFaceTheClockwiseSide) {
 }
 
 TEST(RenderMaterial, NamedPropertiesAndShadersByName) {
-    Material m("Self-Illumin/MyDiffuse");
+    Material m("Self-Illumin/Diffuse");
     EXPECT_EQ(m.shader()->kind(), Shader::Kind::SelfIllumDiffuse);
-    EXPECT_EQ(m.GetColor("_ChangeColor"), Color::white) << "unset colours read white";
-    m.SetFloat("_HueShift", 0.46f);
+    EXPECT_EQ(m.GetColor("_Paint"), Color::white) << "unset colours read white";
+    m.SetFloat("_Turn", 0.46f);
     m.SetColor("_TintColor", {0, 0, 0, 0.25f});
-    EXPECT_FLOAT_EQ(m.GetFloat("_HueShift"), 0.46f);
+    EXPECT_FLOAT_EQ(m.GetFloat("_Turn"), 0.46f);
     EXPECT_FLOAT_EQ(m.GetColor("_TintColor").a, 0.25f);
     Material bad("No/Such");
     EXPECT_EQ(bad.shader()->name(), "Diffuse");
     EXPECT_EQ(Shader::Find("No/Such"), nullptr);
-    auto shared = std::make_shared<Material>("Progress/Gauge");
+    auto shared = std::make_shared<Material>("Unlit/Texture");
     Materials::Register("SpeedGauge", shared);
-    Materials::Find("SpeedGauge")->SetFloat("_Progress", 0.5f);
-    EXPECT_FLOAT_EQ(shared->GetFloat("_Progress"), 0.5f) << "a shared material is one object";
+    Materials::Find("SpeedGauge")->SetFloat("_Fill", 0.5f);
+    EXPECT_FLOAT_EQ(shared->GetFloat("_Fill"), 0.5f) << "a shared material is one object";
     EXPECT_EQ(Materials::Find("Missing"), nullptr);
+}
+
+TEST(RenderMaterial, ContentRegistersItsOwnShadersOnTheEnginesKinds) {
+    Shader::Register("Test/Sheen", {Shader::Kind::Diffuse, "_Sheen", {}});
+    Material m("Test/Sheen");
+    ASSERT_EQ(m.shader()->name(), "Test/Sheen");
+    EXPECT_EQ(m.shader()->kind(), Shader::Kind::Diffuse);
+    EXPECT_FALSE(m.shader()->transparent());
+    EXPECT_EQ(m.shader()->tint(), "_Sheen");
+    EXPECT_EQ(m.shader()->code(), nullptr);
+    // Redefined: the materials that have it follow, and new code gets an id of its own.
+    Shader::Code fade;
+    fade.glsl = "vec4 shade(vec2 uv, vec4 texel) { return texel * _Fade; }";
+    fade.floats = {"_Fade"};
+    Shader::Register("Test/Sheen", {Shader::Kind::Unlit, "", fade});
+    EXPECT_EQ(m.shader()->kind(), Shader::Kind::Unlit);
+    EXPECT_TRUE(m.shader()->transparent());
+    ASSERT_NE(m.shader()->code(), nullptr);
+    EXPECT_EQ(m.shader()->code()->floats, std::vector<std::string>{"_Fade"});
+    const int first = m.shader()->codeId();
+    EXPECT_GT(first, 0);
+    Shader::Register("Test/Sheen", {Shader::Kind::Unlit, "", fade});
+    EXPECT_NE(m.shader()->codeId(), first) << "a program made for the old code is not taken for the new";
 }
 
 TEST_F(Effects, TrailLaysPointsAsItMovesAndForgetsThemAfterItsTime) {

@@ -45,6 +45,31 @@ TEST_F(ScreenSpace, ImageRectIsPixelInsetAroundScreenPointPlusScaledScreen) {
     }
 }
 
+// The reference screen is the program's: reference rectangles and the equal-ratio fit follow the
+// one it names, and before it names one a reference rectangle is in fractions of the screen.
+TEST_F(ScreenSpace, ReferenceRectanglesFollowTheScreenTheProgramNames) {
+    const Vector2 programs = ReferenceScreen();
+    struct Case {
+        const char* what;
+        Vector2 reference;
+        ScreenFit fit;
+        Rect given, expected;
+    };
+    const Case cases[] = {
+        {"stretch by each ratio", {400, 240}, ScreenFit::Stretch, {100, 60, 40, 24}, {200, 120, 80, 48}},
+        {"equal ratio keeps the shape", {200, 240}, ScreenFit::EqualRatio, {50, 50, 100, 100}, {300, 100, 200, 200}},
+        {"none keeps the pixels", {400, 240}, ScreenFit::None, {1, 2, 3, 4}, {1, 2, 3, 4}},
+        {"a unit screen: fractions", {1, 1}, ScreenFit::Stretch, {0.25f, 0.5f, 0.5f, 0.25f}, {200, 240, 400, 120}},
+    };
+    for (const Case& c : cases) {
+        SetReferenceScreen(c.reference.x, c.reference.y);
+        EXPECT_EQ(ReferenceRectOnScreen(c.given, c.fit), c.expected) << c.what;
+    }
+    SetReferenceScreen(0, 480);  // not a screen: ignored
+    EXPECT_EQ(ReferenceScreen(), Vector2(1, 1));
+    SetReferenceScreen(programs.x, programs.y);
+}
+
 TEST_F(ScreenSpace, HitTestTakesLeftAndBottomEdgesOnly) {
     auto& g = GameObject::Create("button");
     g.transform().SetLocalPosition({0.5f, 0.25f, 1});

@@ -9,17 +9,18 @@
 #include <thread>
 #include <vector>
 
+#include "bridge/DesktopHostRules.h"
 #include "engine/android/Bridge.h"
-#include "engine/android/DesktopHost.h"
+#include "host/DesktopHost.h"
+#include "host/RoomService.h"
 #include "tests/support/Processes.h"
 #include "tests/support/TakenCallbacks.h"
-#include "tools/rooms/RoomService.h"
 
 namespace {
 
 using engine::android::Bridge;
 using engine::android::Callback;
-using engine::android::DesktopHost;
+using host::DesktopHost;
 using namespace std::chrono_literals;
 
 // A quick match of exactly `players`.
@@ -27,6 +28,7 @@ DesktopHost::Options At(int port, int players = 2) {
     DesktopHost::Options options;
     options.port = port;
     options.name = "waiter";
+    options.game = DesktopHostRules();
     options.minPlayers = options.maxPlayers = players;
     return options;
 }
@@ -65,7 +67,7 @@ protected:
     }
 
     int port = 0;
-    std::optional<RoomService> service;
+    std::optional<host::RoomService> service;
 };
 
 TEST_F(DesktopLobbyTest, APlayerWhoGivesUpTheWaitIsNotPutInALaterRoom) {

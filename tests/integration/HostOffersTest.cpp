@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/DesktopHostRules.h"
 #include "content/Content.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
@@ -17,7 +18,6 @@
 #include "core/SceneNames.h"
 #include "core/ShopMessenger.h"
 #include "engine/android/Bridge.h"
-#include "engine/android/DesktopHost.h"
 #include "engine/android/ScriptedHost.h"
 #include "engine/object/GameObject.h"
 #include "engine/render/ScreenImage.h"
@@ -26,6 +26,7 @@
 #include "engine/runtime/Scene.h"
 #include "engine/runtime/Time.h"
 #include "engine/store/Prefs.h"
+#include "host/DesktopHost.h"
 #include "race/CarGameLogic.h"
 #include "race/GameScenceState.h"
 #include "race/RaceReport.h"
@@ -50,9 +51,10 @@ void Install(const HostKind& kind) {
     if (kind.offers) {
         engine::android::Bridge::SetHost(std::make_unique<engine::android::ScriptedHost>());
     } else {
-        engine::android::DesktopHost::Options options;
+        host::DesktopHost::Options options;
         options.port = testsupport::FreeUdpPort();  // no room service there: none is needed here
-        engine::android::Bridge::SetHost(std::make_unique<engine::android::DesktopHost>(options));
+        options.game = DesktopHostRules();
+        engine::android::Bridge::SetHost(std::make_unique<host::DesktopHost>(options));
     }
 }
 

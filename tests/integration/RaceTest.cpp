@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "content/Content.h"
+#include "core/GameIdentity.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/GameMode.h"
@@ -172,7 +173,7 @@ TEST_P(CareerRace, FinishesGradedPaidAndStored) {
     const CareerCase c = GetParam();
     testsupport::HeadlessWorld world;
     const auto dir = FreshDataDir("career" + std::to_string(c.level));
-    engine::Prefs::UseFile(engine::Prefs::DefaultFile(dir));
+    engine::Prefs::UseFile(engine::Prefs::DefaultFile(kAppName, dir));
     RaceSpec spec;
     spec.level = c.level;
     const RaceRun run = DriveRace(world, spec);
@@ -186,7 +187,7 @@ TEST_P(CareerRace, FinishesGradedPaidAndStored) {
     EXPECT_EQ(Int(run.race, "levelUnlock"), grade < kNoGrade ? 1 : 0);
 
     // The next run reads the same file back.
-    engine::Prefs::UseFile(engine::Prefs::DefaultFile(dir));
+    engine::Prefs::UseFile(engine::Prefs::DefaultFile(kAppName, dir));
     EXPECT_EQ(GameData::ReadCoins(), Int(run.race, "coins"));
     EXPECT_EQ(GameData::ReadLevelGetGrade(c.level), grade);
     EXPECT_EQ(GameData::ReadLevelUnlock(topic), Int(run.race, "levelUnlock"));
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, CareerRace,
 TEST(CareerProgress, SecondRaceStartsFromTheFirstRacesCoins) {
     testsupport::HeadlessWorld world;
     const auto dir = FreshDataDir("two");
-    engine::Prefs::UseFile(engine::Prefs::DefaultFile(dir));
+    engine::Prefs::UseFile(engine::Prefs::DefaultFile(kAppName, dir));
     RaceSpec first;
     first.level = 0;
     const RaceRun a = DriveRace(world, first);
@@ -214,7 +215,7 @@ TEST(CareerProgress, SecondRaceStartsFromTheFirstRacesCoins) {
     const RaceRun b = DriveRace(world, second, 1);
     ASSERT_TRUE(b.ended);
     EXPECT_EQ(Int(b.race, "coinsBefore"), Int(a.race, "coins"));
-    engine::Prefs::UseFile(engine::Prefs::DefaultFile(dir));
+    engine::Prefs::UseFile(engine::Prefs::DefaultFile(kAppName, dir));
     EXPECT_EQ(GameData::ReadCoins(), Int(b.race, "coins"));
     EXPECT_EQ(GameData::ReadLevelGetGrade(0), Int(a.race, "grade")) << "a quick race leaves the career alone";
     std::filesystem::remove_all(dir);
@@ -223,7 +224,7 @@ TEST(CareerProgress, SecondRaceStartsFromTheFirstRacesCoins) {
 TEST(Autopilot, DrivesThePlayersOwnUpgradedRowWithTheComputerDriver) {
     testsupport::HeadlessWorld world;
     const auto dir = FreshDataDir("autopilot");
-    engine::Prefs::UseFile(engine::Prefs::DefaultFile(dir));
+    engine::Prefs::UseFile(engine::Prefs::DefaultFile(kAppName, dir));
     // Upgrades the shop sold: the autopilot must race them, neither the plain car nor a computer row.
     GameData::SaveCarUpdateLevel(0, 0, 3);
     GameData::SaveCarUpdateLevel(0, 1, 2);

@@ -14,22 +14,23 @@
 #include <thread>
 #include <vector>
 
+#include "bridge/DesktopHostRules.h"
 #include "engine/android/Bridge.h"
-#include "engine/android/DesktopHost.h"
-#include "engine/android/RoomProtocol.h"
+#include "host/DesktopHost.h"
+#include "host/RoomProtocol.h"
+#include "host/RoomService.h"
 #include "tests/support/Processes.h"
 #include "tests/support/TakenCallbacks.h"
 #include "tests/support/RoomClient.h"
-#include "tools/rooms/RoomService.h"
 
 namespace {
 
 using engine::android::Bridge;
 using engine::android::Callback;
-using engine::android::DesktopHost;
+using host::DesktopHost;
 using testsupport::Client;
 using namespace std::chrono_literals;
-namespace proto = engine::android::rooms;
+namespace proto = host::rooms;
 using Clock = std::chrono::steady_clock;
 
 class RoomLimitsTest : public ::testing::Test, public testsupport::TakenCallbacks {
@@ -40,7 +41,7 @@ protected:
         port = testsupport::FreeUdpPort();
     }
     void TearDown() override { Bridge::Reset(); }
-    void Open(RoomService::Limits limits = {}) {
+    void Open(host::RoomService::Limits limits = {}) {
         service.emplace(limits);
         std::string error;
         ASSERT_TRUE(service->Open("127.0.0.1", port, &error)) << error;
@@ -49,6 +50,7 @@ protected:
         DesktopHost::Options options;
         options.port = port;
         options.name = "honest";
+        options.game = DesktopHostRules();
         options.minPlayers = options.maxPlayers = 2;
         return options;
     }
@@ -62,7 +64,7 @@ protected:
     }
 
     int port = 0;
-    std::optional<RoomService> service;
+    std::optional<host::RoomService> service;
 };
 
 TEST_F(RoomLimitsTest, OneAddressCannotFillTheServiceAndASilentConnectionIsDropped) {
@@ -85,7 +87,7 @@ TEST_F(RoomLimitsTest, OneAddressCannotFillTheServiceAndASilentConnectionIsDropp
         pumpFlood();
         Round({});
     }
-    EXPECT_LE(service->players(), RoomService::Limits{}.perAddress) << "one address has its share, no more";
+    EXPECT_LE(service->players(), host::RoomService::Limits{}.perAddress) << "one address has its share, no more";
 
     // Then a player from another machine, and one more from a third that never signs in either.
     Client silent(port, "127.0.0.3");
@@ -99,19 +101,19 @@ TEST_F(RoomLimitsTest, OneAddressCannotFillTheServiceAndASilentConnectionIsDropp
 
     // Past the sign-in deadline the silent ones are gone (the flood's next ones take their slots,
     // still within its share); the one who signed in stays.
-    for (const auto until = Clock::now() + RoomService::Limits{}.signIn + 1500ms; Clock::now() < until;) {
+    for (const auto until = Clock::now() + host::RoomService::Limits{}.signIn + 1500ms; Clock::now() < until;) {
         pumpFlood();
         Round({&honest}, {&silent});
     }
     EXPECT_TRUE(silent.dropped);
     EXPECT_EQ(silent.farewell, proto::LATE);
-    EXPECT_LE(service->players(), RoomService::Limits{}.perAddress + 1);
+    EXPECT_LE(service->players(), host::RoomService::Limits{}.perAddress + 1);
     EXPECT_TRUE(honest.signedIn());
     enet_host_destroy(flood);
 }
 
 TEST_F(RoomLimitsTest, APlayerTheServiceHasNoRoomForIsToldItIsFull) {
-    RoomService::Limits limits;
+    host::RoomService::Limits limits;
     limits.players = 2;
     Open(limits);
     DesktopHost a(Player()), b(Player());
@@ -181,7 +183,7 @@ protected:
 TEST_F(RoomFlowTest, ASlowReaderCannotGrowTheService) {
     const Flow flow = Run(2500ms);
     EXPECT_GT(flow.sent, 800);
-    EXPECT_LE(flow.mostQueued, RoomService::Limits{}.queuedPerReceiver) << "what waits for one receiver has a cap";
+    EXPECT_LE(flow.mostQueued, host::RoomService::Limits{}.queuedPerReceiver) << "what waits for one receiver has a cap";
     EXPECT_GT(flow.relayed, 0u) << "the room still relays";
     EXPECT_TRUE(flow.stillConnected);
 }
@@ -190,7 +192,7 @@ TEST_F(RoomFlowTest, AFastSenderIsHeldToItsByteBudget) {
     const Flow flow = Run(0ms);
     EXPECT_GT(flow.sent, 800);
     // At most two seconds' burst and six seconds' worth of the budget; well short of all it sent.
-    const double budget = RoomService::Limits{}.bytesPerSecond;
+    const double budget = host::RoomService::Limits{}.bytesPerSecond;
     EXPECT_LE(static_cast<double>(flow.relayed * kPayload.size()), budget * 8.0);
     EXPECT_GT(static_cast<double>(flow.relayed * kPayload.size()), budget * 4.0) << "and gets its budget's worth";
     EXPECT_TRUE(flow.stillConnected);

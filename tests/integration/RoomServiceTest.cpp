@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "core/SceneNames.h"
-#include "engine/android/RoomProtocol.h"
 #include "engine/json/Json.h"
+#include "host/RoomProtocol.h"
 #include "tests/support/Processes.h"
 #include "tests/support/RoomClient.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-namespace proto = engine::android::rooms;
+namespace proto = host::rooms;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "bridge/DesktopHostRules.h"
 #include "bridge/NoticeToast.h"
 #include "bridge/VideoAdsControl.h"
 #include "bridge/VideoOnTheWayDialog.h"
 #include "engine/android/Bridge.h"
-#include "engine/android/DesktopHost.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/ScreenText.h"
+#include "host/DesktopHost.h"
 #include "tests/shop/ShopFixture.h"
 #include "tests/support/Processes.h"
 
@@ -30,15 +31,16 @@ protected:
     void SetUp() override {
         ShopFixture::SetUp();
         VideoAdsControl::pendingRewards = 0;
-        engine::android::DesktopHost::Options options;
+        host::DesktopHost::Options options;
         options.port = testsupport::FreeUdpPort();  // no room service there
-        engine::android::Bridge::SetHost(std::make_unique<engine::android::DesktopHost>(options));
+        options.game = DesktopHostRules();
+        engine::android::Bridge::SetHost(std::make_unique<host::DesktopHost>(options));
     }
     void TearDown() override { engine::android::Bridge::Reset(); }
 };
 
 TEST_F(ShopVideoOnDesktop, EveryWayOutOfTheWaitingDialogSaysNoVideoIsAvailable) {
-    ASSERT_NE(std::string(VideoOnTheWayDialog::NO_VIDEO_TEXT).find(engine::android::DesktopHost::kNotAvailable),
+    ASSERT_NE(std::string(VideoOnTheWayDialog::NO_VIDEO_TEXT).find(host::DesktopHost::kNotAvailable),
               std::string::npos);
     enum class Way { OkButton, BackKey, Timeout };
     struct Case {

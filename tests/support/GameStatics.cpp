@@ -8,12 +8,15 @@
 
 #include "bridge/OnlineManager.h"
 #include "bridge/VideoAdsControl.h"
+#include "content/Content.h"
 #include "core/GameData.h"
+#include "core/GameIdentity.h"
 #include "core/GameManager.h"
 #include "core/GameMode.h"
 #include "core/Messenger.h"
 #include "core/ShopMessenger.h"
 #include "engine/input/Input.h"
+#include "engine/render/ScreenImage.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Scene.h"
@@ -126,7 +129,12 @@ class ResetBetweenTests : public ::testing::EmptyTestEventListener {
 };
 
 // The snapshot is taken at the first test's start, once every static of the program is set up.
+// As the program does, the test program tells the engine the game's reference screen and gives it
+// the game's shaders first: a test may lay out or make the game's materials without the rest of
+// the content.
 const bool registered = [] {
+    engine::SetReferenceScreen(kReferenceScreenWidth, kReferenceScreenHeight);
+    RegisterShaders();
     ::testing::UnitTest::GetInstance()->listeners().Append(new ResetBetweenTests);
     return true;
 }();

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/android/RoomProtocol.h"
+#include "host/RoomProtocol.h"
 
 namespace testsupport {
 
-namespace proto = engine::android::rooms;
+namespace proto = host::rooms;
 
 struct Received {
     std::uint8_t type = 0;

@@ -8,17 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "bridge/DesktopHostRules.h"
 #include "engine/android/Bridge.h"
-#include "engine/android/DesktopHost.h"
-#include "engine/android/RoomProtocol.h"
 #include "engine/runtime/Debug.h"
+#include "host/DesktopHost.h"
+#include "host/RoomProtocol.h"
 
 namespace {
 
-namespace proto = engine::android::rooms;
+namespace proto = host::rooms;
 using engine::android::Arg;
 using engine::android::Bridge;
-using engine::android::DesktopHost;
+using host::DesktopHost;
 
 void Check(bool condition) {
     if (!condition) std::abort();
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DesktopHost::Options options;
     options.port = 9; // nothing answers there; nothing is polled either
     options.name = "fuzz";
+    options.game = DesktopHostRules();
     DesktopHost host(options);
     if (data[0] & 1) {
         host.Call("startQuickGame", {});

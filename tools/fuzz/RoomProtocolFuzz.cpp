@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/android/RoomProtocol.h"
 #include "engine/runtime/Utf8.h"
+#include "host/RoomProtocol.h"
 
 namespace {
 
-namespace proto = engine::android::rooms;
+namespace proto = host::rooms;
 
 void Check(bool condition) {
     if (!condition) std::abort();

@@ -11,12 +11,12 @@
 #include <set>
 #include <vector>
 
-#include "engine/android/RoomProtocol.h"
-#include "tools/rooms/RoomService.h"
+#include "host/RoomProtocol.h"
+#include "host/RoomService.h"
 
 namespace {
 
-namespace proto = engine::android::rooms;
+namespace proto = host::rooms;
 
 void Check(bool condition) {
     if (!condition) std::abort();
@@ -25,7 +25,7 @@ void Check(bool condition) {
 constexpr int kPeers = 8;
 ENetPeer peers[kPeers]; // only their addresses matter: the service never reads one
 
-class Recorder final : public RoomService::Wire {
+class Recorder final : public host::RoomService::Wire {
 public:
     std::set<ENetPeer*> open; // connected and not yet closed by the service
     std::uint32_t Address(ENetPeer* peer) override {
@@ -75,14 +75,14 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    RoomService::Limits limits;
+    host::RoomService::Limits limits;
     limits.players = 6;
     limits.perAddress = 3;
     // No clock in the way: what is fuzzed is the handling, not the rates.
     limits.packetsPerSecond = 1e9;
     limits.bytesPerSecond = 1e12;
     limits.maxStrikes = 8;
-    RoomService service(limits);
+    host::RoomService service(limits);
     Recorder wire;
     service.UseWire(&wire);
     std::set<ENetPeer*> connected; // as ENet sees them

@@ -26,7 +26,7 @@ namespace engine {
 
 namespace {
 
-// Kinds the fragment program switches on; the first ten follow Shader::Kind.
+// Kinds the fragment program switches on; the first seven follow Shader::Kind.
 constexpr int kScreenKind = 100;
 constexpr int kSkyKind = 101;
 
@@ -59,16 +59,9 @@ in vec3 vWorld;
 // Each kind is its own program: the software rasteriser runs every branch it cannot rule out.
 const int uKind = FIXED_KIND;
 uniform sampler2D uMainTex;
-uniform sampler2D uSecondTex;
 uniform vec4 uColor;
 uniform vec4 uTint;
 uniform vec4 uST;
-uniform float uHueShift;
-uniform int uHasDecal;
-uniform float uProgress;
-uniform float uFromEnd;
-uniform vec4 uMap;
-uniform float uMapRound;
 uniform vec3 uLightDir;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
@@ -80,25 +73,16 @@ const int kSkyKind = 101;
 
 const vec3 kSun = vec3(1.0, 0.95, 0.86);
 
-vec3 hueShift(vec3 c, float turns) {
-    // Rotation about the grey axis; a shift of 1 is a whole turn.
-    float a = turns * 6.2831853;
-    vec3 k = vec3(0.57735);
-    float ca = cos(a);
-    return c * ca + cross(k, c) * sin(a) + k * dot(k, c) * (1.0 - ca);
-}
+// A registered shader's uniforms and its shade(), when it has code.
+SHADE_CODE
 
 void main() {
     vec2 uv = vUV * uST.xy + uST.zw;
     vec4 tex = texture(uMainTex, uv);
     if (uKind == 0 || uKind == 1) {
         vec4 base = tex;
-#ifdef PAINTED
-        if (uHueShift != 0.0) base.rgb = clamp(hueShift(base.rgb, uHueShift), 0.0, 1.0);
-        if (uHasDecal != 0) {
-            vec4 d = texture(uSecondTex, vUV);
-            base.rgb = mix(base.rgb, d.rgb, d.a);
-        }
+#ifdef SHADE
+        base = shade(uv, tex);
 #endif
         base *= uColor * uTint * vColor;
         vec3 n = normalize(vNormal);
@@ -122,6 +106,10 @@ void main() {
         if (uKind == 1) rgb += base.rgb * tex.a * 0.6;
         if (uFogDensity > 0.0) rgb = mix(rgb, uFogColor, 1.0 - exp(-dist * uFogDensity));
         fragColor = vec4(rgb, 1.0);
+#ifdef SHADE
+    } else {
+        fragColor = shade(uv, tex);
+#else
     } else if (uKind == 2) {
         fragColor = tex * uColor;
     } else if (uKind == 3) {
@@ -130,22 +118,6 @@ void main() {
         fragColor = vColor * tex * uColor;
     } else if (uKind == 5 || uKind == 6) {
         fragColor = 2.0 * vColor * uTint * tex;
-    } else if (uKind == 7) {
-        float p = clamp(uProgress, 0.0, 1.0);
-        fragColor = mix(tex, texture(uSecondTex, uv), p) * uColor;
-    } else if (uKind == 8) {
-        // "_FromEnd" reveals from u = 1, for a mesh whose u runs against the screen.
-        float u = uFromEnd > 0.5 ? 1.0 - vUV.x : vUV.x;
-        if (u > uProgress) discard;
-        fragColor = tex * uColor;
-    } else if (uKind == 9) {
-        // The window around the car; fades towards its edge. "_Round" makes the window the circle
-        // in the quad, whose own place (0..1 across and up) the vertex colours carry: the texture
-        // coordinates stop at the map's edges, the quad does not.
-        vec2 d = abs(vUV - uMap.xy) / max(uMap.zw, vec2(1e-4));
-        float fade = 1.0 - smoothstep(0.8, 1.0, max(d.x, d.y));
-        if (uMapRound > 0.5) fade = 1.0 - smoothstep(0.85, 1.0, length(vColor.rg * 2.0 - 1.0));
-        fragColor = tex * uColor * vec4(1.0, 1.0, 1.0, uMap.z > 0.0 ? fade : 1.0);
     } else if (uKind == kSkyKind) {
         // vNormal carries the view ray: the horizon colour blends into the top colour upwards.
         float up = normalize(vNormal).y;
@@ -155,6 +127,7 @@ void main() {
     } else {
         // Screen layer: uColor already holds the tint (doubled for images).
         fragColor = tex * uColor;
+#endif
     }
     if (fragColor.a <= 0.0 && uKind >= 2) discard;
 }
@@ -188,7 +161,7 @@ Vertex MakeVertex(const Vector3& p, const Vector3& n, const Color& c, const Vect
 }  // namespace
 
 struct GLRenderBackend::Impl {
-    GLuint vao = 0, streamVbo = 0, streamIbo = 0, whiteTex = 0;
+    GLuint vao = 0, streamVbo = 0, streamIbo = 0, whiteTex = 0, clearTex = 0;
     bool ok = false;
     struct Program {
         GLuint id = 0;
@@ -226,16 +199,29 @@ struct GLRenderBackend::Impl {
         return loc;
     }
 
-    // Program keys: the kind, plus kGlossy for lit surfaces with a highlight and kPainted for
-    // those with a hue turn or a decal (the cars' paint); the road and the land need neither.
+    // Program keys: the kind, plus kGlossy for lit surfaces with a highlight and kCode times the
+    // id of the registered code the material uses (none for the road and the land).
     static constexpr int kGlossy = 1000;
-    static constexpr int kPainted = 2000;
+    static constexpr int kCode = 2000;
 
-    static GLuint Build(int key, std::string& log) {
+    // The fragment program: the kind's switch, with the registered code's uniforms and shade().
+    static std::string FragmentSource(int key, const Shader::Code* code) {
         std::string define = "#version 330 core\n#define FIXED_KIND " + std::to_string(key % kGlossy) + "\n";
-        if (key % kPainted >= kGlossy) define += "#define GLOSSY\n";
-        if (key >= kPainted) define += "#define PAINTED\n";
-        const std::string fragment = define + kFragmentSource;
+        if (key % kCode >= kGlossy) define += "#define GLOSSY\n";
+        std::string shade;
+        if (code) {
+            define += "#define SHADE\n";
+            for (const std::string& f : code->floats) shade += "uniform float " + f + ";\n";
+            for (const std::string& t : code->textures) shade += "uniform sampler2D " + t + ";\n";
+            shade += code->glsl;
+        }
+        std::string source = kFragmentSource;
+        source.replace(source.find("SHADE_CODE"), std::string("SHADE_CODE").size(), shade);
+        return define + source;
+    }
+
+    static GLuint Build(int key, const Shader::Code* code, std::string& log) {
+        const std::string fragment = FragmentSource(key, code);
         GLuint vs = Compile(GL_VERTEX_SHADER, kVertexSource, log);
         GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment.c_str(), log);
         GLuint id = glCreateProgram();
@@ -270,20 +256,25 @@ struct GLRenderBackend::Impl {
         glUniform3f(U("uSkyTop"), shared.skyTop.r, shared.skyTop.g, shared.skyTop.b);
     }
 
-    // Makes the program of `kind` current, with this frame's shared values.
-    bool Use(int kind) {
-        Program& p = programs[kind];
+    // Makes the program of `kind` current (with the shader's code when it has some), with this
+    // frame's shared values.
+    bool Use(int kind, bool glossy = false, const Shader* withCode = nullptr) {
+        const Shader::Code* code = withCode ? withCode->code() : nullptr;
+        const int key = kind + (glossy ? kGlossy : 0) + (code ? kCode * withCode->codeId() : 0);
+        Program& p = programs[key];
         if (!p.id) {
             std::string log;
-            p.id = Build(kind, log);
+            p.id = Build(key, code, log);
             if (!p.id) {
-                Debug::LogError("[render] GL program " + std::to_string(kind) + " failed: " + log);
+                Debug::LogError("[render] GL program " + std::to_string(key) + " failed: " + log);
                 return false;
             }
             glUseProgram(p.id);
             current = &p;
             glUniform1i(U("uMainTex"), 0);
-            glUniform1i(U("uSecondTex"), 1);
+            // The code's textures take the units after the main texture's.
+            for (std::size_t i = 0; code && i < code->textures.size(); ++i)
+                glUniform1i(U(code->textures[i].c_str()), static_cast<GLint>(i + 1));
         } else if (current != &p) {
             glUseProgram(p.id);
             current = &p;
@@ -353,10 +344,25 @@ struct GLRenderBackend::Impl {
         return g.id;
     }
 
-    void BindTexture(int unit, const std::shared_ptr<Texture>& t) {
+    // An unset texture is white, or with `clearWhenUnset` transparent.
+    void BindTexture(int unit, const std::shared_ptr<Texture>& t, bool clearWhenUnset = false) {
         glActiveTexture(GL_TEXTURE0 + unit);
-        glBindTexture(GL_TEXTURE_2D, TextureId(t));
+        glBindTexture(GL_TEXTURE_2D, !t && clearWhenUnset ? clearTex : TextureId(t));
         glActiveTexture(GL_TEXTURE0);
+    }
+
+    // The registered code this material draws with: none when it sets none of the inputs of
+    // code that is only there for materials that set them.
+    static const Shader* CodeFor(const Material* m) {
+        const Shader* shader = m ? m->shader().get() : nullptr;
+        const Shader::Code* code = shader ? shader->code() : nullptr;
+        if (!code) return nullptr;
+        if (!code->onlyWhenSet) return shader;
+        for (const std::string& f : code->floats)
+            if (m->GetFloat(f) != 0.0f) return shader;
+        for (const std::string& t : code->textures)
+            if (m->GetTexture(t)) return shader;
+        return nullptr;
     }
 
     GpuMesh* MeshBuffers(const std::shared_ptr<Mesh>& m) {
@@ -429,37 +435,26 @@ struct GLRenderBackend::Impl {
     void ApplyMaterial(const Material* m, Shader::Kind kind) {
         const float gloss = m ? std::clamp(m->GetFloat("_Gloss"), 0.0f, 1.0f) : 0.0f;
         const bool lit = kind == Shader::Kind::Diffuse || kind == Shader::Kind::SelfIllumDiffuse;
-        const bool painted = lit && m && (m->GetFloat("_HueShift") != 0.0f || m->GetTexture("_DecalTex"));
-        Use(static_cast<int>(kind) + (lit && gloss > 0.0f ? kGlossy : 0) + (painted ? kPainted : 0));
+        const Shader* coded = CodeFor(m);
+        Use(static_cast<int>(kind), lit && gloss > 0.0f, coded);
         Color c = m ? m->color() : Color::white;
         glUniform4f(U("uColor"), c.r, c.g, c.b, c.a);
         Color tint = Color::white;
         if (m) {
-            if (kind == Shader::Kind::Diffuse || kind == Shader::Kind::SelfIllumDiffuse) tint = m->GetColor("_ChangeColor");
+            if (lit) tint = m->shader() && !m->shader()->tint().empty() ? m->GetColor(m->shader()->tint()) : Color::white;
             else if (m->HasProperty("_TintColor")) tint = m->GetColor("_TintColor");
             else if (kind == Shader::Kind::ParticlesAdditive || kind == Shader::Kind::ParticlesAlpha) tint = {0.5f, 0.5f, 0.5f, 0.5f};
         }
         glUniform4f(U("uTint"), tint.r, tint.g, tint.b, tint.a);
         Vector2 s = m ? m->mainTextureScale : Vector2(1.0f), o = m ? m->mainTextureOffset : Vector2(0.0f);
         glUniform4f(U("uST"), s.x, s.y, o.x, o.y);
-        glUniform1f(U("uHueShift"), m ? m->GetFloat("_HueShift") : 0.0f);
         glUniform1f(U("uGloss"), gloss);
-        glUniform1f(U("uProgress"), m ? m->GetFloat("_Progress") : 0.0f);
-        glUniform1f(U("uFromEnd"), m ? m->GetFloat("_FromEnd") : 0.0f);
-        if (m && kind == Shader::Kind::MiniMap)
-            glUniform4f(U("uMap"), m->GetFloat("_Xcenter"), m->GetFloat("_Ycenter"), m->GetFloat("_XXen"), m->GetFloat("_YYen"));
-        else
-            glUniform4f(U("uMap"), 0, 0, 0, 0);
-        glUniform1f(U("uMapRound"), m && kind == Shader::Kind::MiniMap ? m->GetFloat("_Round") : 0.0f);
-        std::shared_ptr<Texture> main = m ? m->mainTexture() : nullptr, second;
-        if (m && kind == Shader::Kind::ProgressReveal) {
-            main = m->GetTexture("_MainOneTex");
-            second = m->GetTexture("_MainTwoTex");
+        BindTexture(0, m ? m->mainTexture() : nullptr);
+        if (const Shader::Code* code = coded ? coded->code() : nullptr) {
+            for (const std::string& f : code->floats) glUniform1f(U(f.c_str()), m->GetFloat(f));
+            for (std::size_t i = 0; i < code->textures.size(); ++i)
+                BindTexture(static_cast<int>(i + 1), m->GetTexture(code->textures[i]), true);
         }
-        if (m && (kind == Shader::Kind::Diffuse || kind == Shader::Kind::SelfIllumDiffuse)) second = m->GetTexture("_DecalTex");
-        glUniform1i(U("uHasDecal"), second && kind != Shader::Kind::ProgressReveal ? 1 : 0);
-        BindTexture(0, main);
-        BindTexture(1, second);
         SetBlend(kind);
     }
 
@@ -513,12 +508,14 @@ GLRenderBackend::GLRenderBackend() : impl_(std::make_unique<Impl>()) {
     glBindVertexArray(im.vao);
     glGenBuffers(1, &im.streamVbo);
     glGenBuffers(1, &im.streamIbo);
-    const unsigned char white[4] = {255, 255, 255, 255};
-    glGenTextures(1, &im.whiteTex);
-    glBindTexture(GL_TEXTURE_2D, im.whiteTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const unsigned char white[4] = {255, 255, 255, 255}, clear[4] = {0, 0, 0, 0};
+    for (auto [id, pixel] : {std::pair{&im.whiteTex, white}, std::pair{&im.clearTex, clear}}) {
+        glGenTextures(1, id);
+        glBindTexture(GL_TEXTURE_2D, *id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
     im.ok = true;
 }
 
@@ -531,6 +528,7 @@ GLRenderBackend::~GLRenderBackend() {
         if (m.ibo) glDeleteBuffers(1, &m.ibo);
     }
     if (im.whiteTex) glDeleteTextures(1, &im.whiteTex);
+    if (im.clearTex) glDeleteTextures(1, &im.clearTex);
     if (im.streamVbo) glDeleteBuffers(1, &im.streamVbo);
     if (im.streamIbo) glDeleteBuffers(1, &im.streamIbo);
     if (im.vao) glDeleteVertexArrays(1, &im.vao);

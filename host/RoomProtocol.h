@@ -11,7 +11,7 @@
 // The wire format between the desktop host and the room service. Every packet is one type byte and
 // fields; a text field is one length byte and that many bytes. Both sides read through Reader,
 // which refuses anything past a bound, so a short or lying packet reads as malformed.
-namespace engine::android::rooms {
+namespace host::rooms {
 
 constexpr int kDefaultPort = 27460;
 constexpr std::uint8_t kChannelReliable = 0;
@@ -126,4 +126,4 @@ inline std::string CleanName(std::string_view name) {
     return clean.empty() ? std::string("player") : clean;
 }
 
-}  // namespace engine::android::rooms
+}  // namespace host::rooms

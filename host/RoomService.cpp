@@ -1,4 +1,4 @@
-#include "tools/rooms/RoomService.h"
+#include "host/RoomService.h"
 
 #include <enet/enet.h>
 
@@ -7,9 +7,11 @@
 #include <memory>
 #include <random>
 
-#include "engine/android/RoomProtocol.h"
+#include "host/RoomProtocol.h"
 
-namespace proto = engine::android::rooms;
+namespace host {
+
+namespace proto = rooms;
 
 namespace {
 
@@ -409,3 +411,5 @@ void RoomService::Relay(ENetPeer* peer, const std::vector<std::uint8_t>& bytes, 
 void RoomService::SendTo(ENetPeer* peer, const std::vector<std::uint8_t>& bytes, bool reliable, Player* counted) {
     if (wire_) wire_->Send(peer, bytes, reliable, counted ? counted->pending : nullptr);
 }
+
+}  // namespace host

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "engine/android/RoomProtocol.h"
+#include "host/RoomProtocol.h"
 
 namespace {
 
-namespace proto = engine::android::rooms;
+namespace proto = host::rooms;
 
 TEST(RoomProtocolTest, ANameKeepsPrintableUtf8AndIsCutAtACharacterWithinItsBytes) {
     struct Case {

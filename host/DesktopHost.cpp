@@ -1,4 +1,4 @@
-#include "engine/android/DesktopHost.h"
+#include "host/DesktopHost.h"
 
 #include <enet/enet.h>
 #include <unistd.h>
@@ -7,18 +7,18 @@
 #include <cstdlib>
 
 #include "engine/android/Bridge.h"
-#include "engine/android/RoomProtocol.h"
 #include "engine/json/Json.h"
 #include "engine/runtime/Debug.h"
+#include "host/RoomProtocol.h"
 
-namespace engine::android {
+namespace host {
 
 namespace proto = rooms;
+using engine::Debug;
+using engine::android::Arg;
+using engine::android::Bridge;
 
 namespace {
-
-constexpr const char* kOnline = "OnlineManager";
-constexpr const char* kGame = "GameManager";
 
 std::string LoginName() {
     if (const char* user = std::getenv("USER"); user && *user) return user;
@@ -39,6 +39,7 @@ DesktopHost::DesktopHost(Options options) : options_(std::move(options)) {
     options_.maxPlayers = std::clamp(options_.maxPlayers, options_.minPlayers, proto::kMaxPlayers);
     joinCode_ = options_.roomCode;
     serviceText_ = options_.address + ":" + std::to_string(options_.port);
+    if (options_.game.roomObject.empty()) Debug::LogWarning("[online] the game names no object for the room's callbacks");
     if (enet_initialize() != 0) {
         Debug::LogError("[online] ENet cannot start: no online play");
         return;
@@ -108,8 +109,8 @@ void DesktopHost::Unreachable() {
     const bool matchWanted = wanted_ != Want::Nothing || waiting_ != Want::Nothing;
     wanted_ = waiting_ = Want::Nothing;
     announce_ = false;
-    Bridge::QueueCallback(kOnline, "onConnected", "");
-    if (matchWanted) Bridge::QueueCallback(kOnline, "onDisconnectedFromRoom", "");
+    TellRoom("onConnected", "");
+    if (matchWanted) TellRoom("onDisconnectedFromRoom", "");
 }
 
 void DesktopHost::Disconnect() {
@@ -163,36 +164,45 @@ void DesktopHost::LeaveRoom() {
 }
 
 bool DesktopHost::Vouch(const std::string& from, const std::string& payload) {
-    // The service names the true sender; a message that speaks for another participant, or moves
-    // another participant's car, is dropped before the game sees it.
-    const std::optional<Json> data = ParseJson(payload);
+    // The service names the true sender; a message that speaks for another participant, or
+    // claims another participant's slot, is dropped before the game sees it.
+    const GameRules& rules = options_.game;
+    const std::optional<engine::Json> data = engine::ParseJson(payload);
     if (!data || !data->is_object()) return true; // the game drops it with its own line
-    // The host's time-sync reply echoes the id of the one who asked: this device's.
-    const bool reply = ReadInt(*data, "MessageId") == 10001 && data->contains("ServerTime");
+    const std::optional<int> kind =
+        rules.kindField.empty() ? std::nullopt : engine::ReadInt(*data, rules.kindField);
+    // The room host's answer to this device echoes the id of the one who asked: this device's.
+    const bool reply = kind == rules.replyKind && !rules.replyField.empty() && data->contains(rules.replyField);
     const std::string& speaker = reply ? ownId_ : from;
     if (reply && from != hostId_) {
-        spoofWarning_.Log("[online] dropped a clock reply from " + from + ", who is not the host");
+        spoofWarning_.Log("[online] dropped a reply from " + from + ", who is not the host");
         return false;
     }
-    if (const auto claimed = ReadString(*data, "MyOnlineId"); claimed && *claimed != speaker) {
+    if (const auto claimed = rules.speakerField.empty() ? std::nullopt : engine::ReadString(*data, rules.speakerField);
+        claimed && *claimed != speaker) {
         spoofWarning_.Log("[online] dropped a message from " + from + " that speaks for " + *claimed);
         return false;
     }
-    if (ReadInt(*data, "MessageId") == 10009) {
+    if (kind == rules.slotKind && !rules.slotField.empty()) {
         std::vector<std::string> ids;
         for (const Participant& p : room_) ids.push_back(p.id);
         for (const std::string& gone : gone_) ids.push_back(gone);
         std::sort(ids.begin(), ids.end());
         const auto slot = std::find(ids.begin(), ids.end(), from) - ids.begin();
-        if (ReadInt(*data, "ids") != static_cast<int>(slot)) {
-            spoofWarning_.Log("[online] dropped a motion record from " + from + " for another car");
+        if (engine::ReadInt(*data, rules.slotField) != static_cast<int>(slot)) {
+            spoofWarning_.Log("[online] dropped a message of kind " + std::to_string(*kind) + " from " + from +
+                              " for another player's slot");
             return false;
         }
     }
     return true;
 }
 
-void DesktopHost::Notice(const std::string& text) { Bridge::QueueCallback(kGame, "onNotice", text); }
+void DesktopHost::Notice(const std::string& text) { Bridge::QueueCallback(options_.game.noticeObject, "onNotice", text); }
+
+void DesktopHost::TellRoom(const std::string& method, const std::string& argument) {
+    Bridge::QueueCallback(options_.game.roomObject, method, argument);
+}
 
 void DesktopHost::Call(std::string_view method, const std::vector<Arg>& args) {
     if (method == "sendReliableMessage" || method == "sendUnreliableMessage") {
@@ -234,7 +244,7 @@ void DesktopHost::Call(std::string_view method, const std::vector<Arg>& args) {
             if (!Connect()) Unreachable(); // nothing new while an attempt is under way
         }
     } else if (method == "callBilling") {
-        Bridge::QueueCallback(kGame, "purchaseFailed", "");
+        Bridge::QueueCallback(options_.game.noticeObject, "purchaseFailed", "");
         Notice(kNotAvailable);
     } else if (method == "internalDirectToMoreGame" || method == "internalDirectToMarket") {
         Notice(kNotAvailable);
@@ -334,9 +344,9 @@ void DesktopHost::Disconnected(std::uint32_t farewell) {
     wanted_ = Want::Nothing;
     announce_ = false;
     signingOut_ = false;
-    Bridge::QueueCallback(kOnline, "onConnected", "");
+    TellRoom("onConnected", "");
     // A match that was asked for ends here too, whether its room had formed or not.
-    if (inRoom || matchWanted) Bridge::QueueCallback(kOnline, "onDisconnectedFromRoom", "");
+    if (inRoom || matchWanted) TellRoom("onDisconnectedFromRoom", "");
 }
 
 void DesktopHost::ShowRoomCode() {
@@ -356,7 +366,7 @@ void DesktopHost::Receive(const std::uint8_t* data, std::size_t size) {
         ownId_ = *id;
         announce_ = false;
         Debug::Log("[online] signed in as '" + options_.name + "' (" + ownId_ + ") at " + serviceText_);
-        Bridge::QueueCallback(kOnline, "onConnected", ownId_);
+        TellRoom("onConnected", ownId_);
         SendWanted();
         return;
     }
@@ -387,7 +397,7 @@ void DesktopHost::Receive(const std::uint8_t* data, std::size_t size) {
         gone_.clear();
         hostId_ = *host;
         Debug::Log("[online] room of " + std::to_string(room_.size()) + " players, host " + hostId_);
-        Bridge::QueueCallback(kOnline, "StartGame", hostId_ == ownId_ ? "true" : "false");
+        TellRoom("StartGame", hostId_ == ownId_ ? "true" : "false");
         return;
     }
     case proto::MSG: {
@@ -395,7 +405,7 @@ void DesktopHost::Receive(const std::uint8_t* data, std::size_t size) {
         const auto payload = read.Rest(proto::kMaxPayload);
         if (!from || from->empty() || !payload || payload->empty() || room_.empty()) break;
         if (!Vouch(*from, *payload)) return;
-        Bridge::QueueCallback(kOnline, "onRealTimeMessageReceived", *payload);
+        TellRoom("onRealTimeMessageReceived", *payload);
         return;
     }
     case proto::LEFT: {
@@ -404,7 +414,7 @@ void DesktopHost::Receive(const std::uint8_t* data, std::size_t size) {
         // Its slot stays taken: the others keep their slots, which follow from the sorted ids.
         if (std::erase_if(room_, [&](const Participant& p) { return p.id == *id; }) > 0) gone_.push_back(*id);
         // The list the game read at the start keeps its slots; only the game is told.
-        Bridge::QueueCallback(kOnline, "onPeerLeft", *id);
+        TellRoom("onPeerLeft", *id);
         return;
     }
     case proto::CODE: {
@@ -424,4 +434,4 @@ void DesktopHost::Receive(const std::uint8_t* data, std::size_t size) {
     Debug::LogWarning("[online] dropped a malformed packet from the room service");
 }
 
-}  // namespace engine::android
+}  // namespace host

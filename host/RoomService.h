@@ -11,6 +11,8 @@
 struct _ENetHost;
 struct _ENetPeer;
 
+namespace host {
+
 // The room service of online play: signs players in under a name, forms rooms of 2 to 4 from the
 // quick-match queue or by room code, gives every participant its id, and relays game messages
 // within a room only. A peer is known by its connection alone; nothing it claims is believed, and
@@ -128,3 +130,5 @@ private:
     std::deque<_ENetPeer*> queue_;
     std::uint64_t refusals_ = 0, lateOnes_ = 0; // for the log: one line in 256
 };
+
+}  // namespace host

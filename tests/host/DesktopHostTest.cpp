@@ -9,25 +9,27 @@
 #include <chrono>
 #include <thread>
 
+#include "bridge/DesktopHostRules.h"
 #include "engine/android/Bridge.h"
-#include "engine/android/DesktopHost.h"
-#include "engine/android/RoomProtocol.h"
+#include "host/DesktopHost.h"
+#include "host/RoomProtocol.h"
+#include "host/RoomService.h"
 #include "tests/support/Processes.h"
-#include "tools/rooms/RoomService.h"
 
 namespace {
 
 using engine::android::Arg;
 using engine::android::Bridge;
 using engine::android::Callback;
-using engine::android::DesktopHost;
+using host::DesktopHost;
 using namespace std::chrono_literals;
-namespace proto = engine::android::rooms;
+namespace proto = host::rooms;
 
 DesktopHost::Options At(int port, int minPlayers = 2, int maxPlayers = 2) {
     DesktopHost::Options options;
     options.port = port;
     options.name = "tester";
+    options.game = DesktopHostRules();
     options.minPlayers = minPlayers;
     options.maxPlayers = maxPlayers;
     return options;
@@ -70,7 +72,7 @@ protected:
         return PollFor({&a, &b}, "StartGame", 2).size() == 2u;
     }
 
-    RoomService service;
+    host::RoomService service;
     std::atomic<bool> stop{false};
     std::thread thread;
     int port = 0;
@@ -292,6 +294,61 @@ TEST_F(DesktopHostTest, AParticipantLeavingIsToldToTheOthers) {
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].argument, bId);
     EXPECT_EQ(a.CallInt("GetNumPlayers", {}), 1);
+}
+
+// The checks are the game's rules, not the host's knowledge: a game of other names and numbers
+// is checked by its own, and a game that gives none has nothing checked for it.
+TEST(DesktopHostRules, AreTheOnesTheGameHandsOver) {
+    host::GameRules other;
+    other.roomObject = "Lobby";
+    other.noticeObject = "Toast";
+    other.kindField = "kind";
+    other.speakerField = "who";
+    other.replyKind = 7;
+    other.replyField = "echo";
+    other.slotKind = 9;
+    other.slotField = "seat";
+    struct Case {
+        const char* what;
+        std::string from, json;
+        bool checkedByOther, reachesTheGame;
+    };
+    // "me" signs in; "host" (slot 0 of the sorted ids) runs the room.
+    const std::vector<Case> cases = {
+        {"speaks for itself", "host", R"({"kind":1,"who":"host"})", true, true},
+        {"speaks for another", "host", R"({"kind":1,"who":"zed"})", true, false},
+        {"a reply from the host", "host", R"({"kind":7,"who":"me","echo":1})", true, true},
+        {"a reply from another", "zed", R"({"kind":7,"who":"me","echo":1})", true, false},
+        {"its own seat", "zed", R"({"kind":9,"seat":2})", true, true},
+        {"another's seat", "zed", R"({"kind":9,"seat":0})", true, false},
+        {"the game's field names mean nothing here", "zed", R"({"MessageId":10009,"ids":0,"MyOnlineId":"host"})", true, true},
+    };
+    for (const bool given : {true, false}) {
+        for (const Case& c : cases) {
+            Bridge::Reset();
+            DesktopHost::Options options;
+            options.port = 9;  // nothing answers there, and nothing is polled
+            options.name = "me";
+            if (given) options.game = other;
+            DesktopHost host(options);
+            host.Call("startQuickGame", {});
+            const auto feed = [&](const std::vector<std::uint8_t>& packet) { host.Receive(packet.data(), packet.size()); };
+            feed(proto::Writer(proto::WELCOME).Text("me", proto::kMaxId).bytes());
+            feed(proto::Writer(proto::START).Text("host", proto::kMaxId).Byte(3)
+                     .Text("host", proto::kMaxId).Text("H", proto::kMaxName)
+                     .Text("me", proto::kMaxId).Text("M", proto::kMaxName)
+                     .Text("zed", proto::kMaxId).Text("Z", proto::kMaxName).bytes());
+            feed(proto::Writer(proto::MSG).Text(c.from, proto::kMaxId).Rest(c.json).bytes());
+            const auto callbacks = Bridge::TakeCallbacks();
+            const bool reached = std::any_of(callbacks.begin(), callbacks.end(), [](const Callback& cb) {
+                return cb.method == "onRealTimeMessageReceived";
+            });
+            EXPECT_EQ(reached, given ? c.reachesTheGame : true) << c.what << (given ? "" : ", with no rules");
+            for (const Callback& cb : callbacks)
+                EXPECT_EQ(cb.object, !given ? "" : cb.method == "onNotice" ? "Toast" : "Lobby") << c.what << ": " << cb.method;
+        }
+    }
+    Bridge::Reset();
 }
 
 }  // namespace

@@ -5,24 +5,27 @@
 
 #include "engine/android/Host.h"
 #include "engine/runtime/Debug.h"
+#include "host/GameRules.h"
 
 struct _ENetHost;
 struct _ENetPeer;
 
-namespace engine::android {
+namespace host {
 
 /// The Android side of a desktop run: online rooms through a room service over ENet, sign-in as a
 /// player name. It serves no store, videos, rating or other games, so the game does not offer
 /// them; a call that comes anyway gets the answer of a phone that has none (a failed purchase, no
 /// video, a notice).
-class DesktopHost final : public Host {
+class DesktopHost final : public engine::android::Host {
 public:
+    using Arg = engine::android::Arg;
     struct Options {
         std::string address = "127.0.0.1";
         int port = 0;              // 0: the room service's default port
         std::string name;          // empty: the login name
         int minPlayers = 2, maxPlayers = 4; // of a quick match
         std::string roomCode;      // the private room that the invitations button joins
+        GameRules game;            // where the callbacks go, and whom a message speaks for
     };
     /// The text of every offer a desktop cannot serve.
     static constexpr const char* kNotAvailable = "not available on this device";
@@ -31,7 +34,7 @@ public:
     ~DesktopHost() override;
 
     /// A desktop has no store, no videos, no rating page and no other games to show.
-    Services services() const override { return {false, false, false, false}; }
+    engine::android::Services services() const override { return {false, false, false, false}; }
 
     void Call(std::string_view method, const std::vector<Arg>& args) override;
     bool CallBool(std::string_view method, const std::vector<Arg>& args) override;
@@ -63,6 +66,8 @@ private:
     void Disconnected(std::uint32_t farewell);
     void LeaveRoom();
     void Notice(const std::string& text);
+    // A callback of the room for the game's room object.
+    void TellRoom(const std::string& method, const std::string& argument);
     void ShowRoomCode();
     void ShowWaiting();
     bool Vouch(const std::string& from, const std::string& payload);
@@ -86,7 +91,7 @@ private:
     bool announce_ = false; // tell the player if this connection attempt fails
     // A peer may spam messages that speak for others, and a stranger may knock at the socket: a
     // line now and then, not one each.
-    ThrottledWarning spoofWarning_, strangerWarning_;
+    engine::ThrottledWarning spoofWarning_, strangerWarning_;
 };
 
-}  // namespace engine::android
+}  // namespace host
