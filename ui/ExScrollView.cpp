@@ -27,7 +27,6 @@ constexpr float kDragGive = 0.4f;       // how far the ends give, items
 constexpr float kSmoothTime = 0.2f;
 constexpr float kRunOnSpeed = 8.0f;     // above this the list runs on instead of gliding, items/s
 constexpr float kRunOnKeep = 0.7f;      // share of the run-on speed kept each frame
-constexpr int kSteps[] = {0, -1, -2, 1, 2};  // placing order around the centre
 
 // Half an item per pitch of finger travel, or 0 (the list keeps still under the finger) for a
 // pitch that cannot be divided by.
@@ -170,7 +169,7 @@ void ExScrollView::Draw() {
     }
     const float r = Mathf::Round(smoothValue.y);
     const float f = smoothValue.y - r;
-    for (int step : kSteps) {
+    for (int step : kScrollPlaces) {
         const float p = r + static_cast<float>(step);
         if (p < 0.0f || p > static_cast<float>(len - 1)) continue;
         const int k = static_cast<int>(p);

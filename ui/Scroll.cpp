@@ -17,7 +17,6 @@ using engine::Mathf;
 
 namespace {
 constexpr float kDragGive = 0.4f;     // how far the ends give while dragged, items
-constexpr float kTapTolerance = 0.14f;
 constexpr float kSmoothTime = 0.2f;
 }  // namespace
 
@@ -79,7 +78,7 @@ void Scroll::MyUpdate() {
                 Press(true);
             }
             smoothValue = smoothStartPos - touchStartPos * partFactor;
-            if (std::fabs(currentValue - smoothValue) > kTapTolerance) Press(false);
+            if (std::fabs(currentValue - smoothValue) > kScrollTapTolerance) Press(false);
             smoothValue = Mathf::Clamp(smoothValue, -kDragGive, last + kDragGive);
             if (ended) {
                 Press(false);

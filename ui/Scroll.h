@@ -67,9 +67,9 @@ public:
     // The per-frame step: follow the holding finger, snap at its release, glide otherwise.
     void MyUpdate();
     // Called with true when the holding touch begins, with false in every frame of a drag that takes
-    // the list more than 0.14 items from the target and when the touch ends (before the target is
-    // recomputed) - so many times in a row. A tap is a Press(false) with |currentValue - smoothValue|
-    // under 0.14.
+    // the list more than kScrollTapTolerance items from the target and when the touch ends (before
+    // the target is recomputed) - so many times in a row. A tap is a Press(false) with
+    // ScrollReleaseIsTap(currentValue, smoothValue).
     virtual void Press(bool isPress) {}
     // Called when a hold ends without a lift (the touch was cancelled, the finger is gone unseen, or
     // the list was switched off while held): whatever the press began is dropped, never a tap.

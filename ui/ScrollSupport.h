@@ -15,7 +15,7 @@
 #include "engine/runtime/Time.h"
 #include "ui/ImageScale.h"
 
-// What the three touch-scroll engines (Scroll, ExScroll, SpringScroll) share.
+// What the touch-scroll engines (Scroll, ExScroll, SpringScroll, ScrollView, ExScrollView) and their lists share.
 
 // The glide of every scroll list: a critically damped step of `current` toward `target` that moves
 // at most `maxSpeed` items per second; `velocity` is the caller's state between steps.
@@ -23,6 +23,13 @@ inline float CriticalDamp(float current, float target, float& velocity, float sm
                           float deltaTime) {
     return engine::Mathf::SmoothDamp(current, target, velocity, smoothTime, deltaTime, maxSpeed);
 }
+
+// How far the list may stand from its target, in items, for a release to be a tap: a drag that
+// takes it further reports Press(false) as it goes, and its release is no tap.
+inline constexpr float kScrollTapTolerance = 0.14f;
+
+// Whether a release with the list shown at `smooth` and its target at `current` is a tap.
+inline bool ScrollReleaseIsTap(float current, float smooth) { return std::fabs(current - smooth) < kScrollTapTolerance; }
 
 // Screen-pixel rectangles a list took from its images on one screen size, kept in step with a
 // resize of the window (stretched by the ratio of the sizes).

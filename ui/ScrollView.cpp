@@ -23,7 +23,6 @@ namespace {
 
 constexpr float kDragGive = 0.4f;  // how far the ends give while dragged, items
 constexpr float kSmoothTime = 0.2f;
-constexpr int kSteps[] = {0, -1, -2, 1, 2};  // placing order around the centre
 
 // 1 / pitch, or 0 (the list keeps still under the finger) for a pitch that cannot be divided by.
 float ItemsPerPixel(float pitch) { return pitch > 0.0f && std::isfinite(pitch) ? 1.0f / pitch : 0.0f; }
@@ -133,10 +132,10 @@ void ScrollView::Draw() {
     const float f = smoothValue.x - r;
     const float distance[] = {f, f + 1.0f, 1.0f, 1.0f - f, 1.0f};  // from the centre, per place
     for (int i = 0; i < 5; ++i) {
-        const float p = r + static_cast<float>(kSteps[i]);
+        const float p = r + static_cast<float>(kScrollPlaces[i]);
         if (p < 0.0f || p > static_cast<float>(len - 1)) continue;
         const int k = static_cast<int>(p);
-        ActiveScrollViewItem(k, ScrollViewItems[k], f - static_cast<float>(kSteps[i]), distance[i]);
+        ActiveScrollViewItem(k, ScrollViewItems[k], f - static_cast<float>(kScrollPlaces[i]), distance[i]);
     }
 }
 

@@ -16,7 +16,6 @@ using engine::Mathf;
 
 namespace {
 constexpr float kStretch = 1.4f;     // how far past a limit the list may be pulled or run on, items
-constexpr float kTapTolerance = 0.14f;
 constexpr float kRunOnSpeed = 1.0f;  // above this a released list runs on, items/s
 constexpr float kRunOnSlowing = 30.0f;
 constexpr float kSmoothTime = 0.2f;
@@ -84,7 +83,7 @@ void SpringScroll::MyUpdate() {
                 Press(true);
             }
             smoothValue = smoothStartPos - touchStartPos * partFactor;
-            if (std::fabs(currentValue - smoothValue) > kTapTolerance) Press(false);
+            if (std::fabs(currentValue - smoothValue) > kScrollTapTolerance) Press(false);
             if (smoothValue < lower - kStretch) smoothValue = lower - kStretch;
             else if (smoothValue > upper + kStretch) smoothValue = upper + kStretch;
             if (ended) {

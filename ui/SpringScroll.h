@@ -70,8 +70,8 @@ public:
     // The per-frame step: follow the finger within the elastic limits, run on, spring back.
     void MyUpdate();
     // Called with true when the holding touch begins, with false in every frame of a drag more than
-    // 0.14 items from currentValue and when the touch ends (before currentValue moves to the release
-    // position). A tap is a Press(false) with |currentValue - smoothValue| under 0.14.
+    // kScrollTapTolerance items from currentValue and when the touch ends (before currentValue moves
+    // to the release position). A tap is a Press(false) with ScrollReleaseIsTap(currentValue, smoothValue).
     virtual void Press(bool isPress) {}
     // Called when a hold ends without a lift (the touch was cancelled, the finger is gone unseen, or
     // the list was switched off while held): whatever the press began is dropped, never a tap.
