@@ -4,9 +4,13 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
 
+engine::Vector2 ImageScale::ScreenFactors(engine::ScreenFit fit) {
+    return engine::ScreenFitFactors(fit, engine::kReferenceScreenWidth, engine::kReferenceScreenHeight,
+                                    static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+}
+
 void ImageScale::init() {
-    screenScale = {static_cast<float>(engine::Screen::width()) / STANDARD_SCREEN_WIDTH,
-                   static_cast<float>(engine::Screen::height()) / STANDARD_SCREEN_HEIGHT};
+    screenScale = ScreenFactors(engine::ScreenFit::Stretch);
     isInit = true;
     initGeneration = engine::Screen::generation();
 }

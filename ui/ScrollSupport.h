@@ -53,9 +53,7 @@ private:
 };
 
 // (screen width / 800, screen height / 480).
-inline engine::Vector2 ScrollScreenScale() {
-    return {static_cast<float>(engine::Screen::width()) / 800.0f, static_cast<float>(engine::Screen::height()) / 480.0f};
-}
+inline engine::Vector2 ScrollScreenScale() { return ImageScale::ScreenFactors(engine::ScreenFit::Stretch); }
 
 // The oldest touch sample still young enough for a velocity estimate: from `newest`, steps back
 // through the ring (wrapping) while the next older sample is not `newest` again and is at most

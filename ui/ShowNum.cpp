@@ -5,6 +5,7 @@
 #include "engine/render/Texture.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
+#include "ui/ImageScale.h"
 
 int ShowNum::GlyphEntry(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -17,9 +18,7 @@ int ShowNum::GlyphEntry(char c) {
 }
 
 engine::Vector2 ShowNum::ScreenFactors() const {
-    return engine::ScreenFitFactors(keepAspect ? engine::ScreenFit::EqualRatio : engine::ScreenFit::Stretch,
-                                    engine::kReferenceScreenWidth, engine::kReferenceScreenHeight,
-                                    static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+    return ImageScale::ScreenFactors(keepAspect ? engine::ScreenFit::EqualRatio : engine::ScreenFit::Stretch);
 }
 
 void ShowNum::Awake() {
