@@ -12,6 +12,7 @@
 #include "bridge/DataCom.h"
 #include "bridge/OnlineManager.h"
 #include "core/CONSTS.h"
+#include "core/CarLooks.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/GameMode.h"
@@ -29,9 +30,9 @@ using State = OnlineManager::OnlineState;
 namespace {
 
 // Item counts of the customisation tables a car info may name.
-constexpr int PAINT_OPTION_COUNT = 5;
-constexpr int DECAL_OPTION_COUNT = 5;
-constexpr int WINDOW_OPTION_COUNT = 10;
+constexpr int PAINT_OPTION_COUNT = CarLooks::kOptions;
+constexpr int DECAL_OPTION_COUNT = CarLooks::kOptions;
+constexpr int WINDOW_OPTION_COUNT = CarLooks::kWindowTints;
 
 float Now() { return engine::Time::realtimeSinceStartup(); }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/CarFrame.h"
 #include "content/CarModels.h"
 #include "content/track/TrackTheme.h"
 #include "content/track/TrackVisuals.h"
@@ -47,28 +48,11 @@ using engine::Vector3;
 
 namespace {
 
-engine::PhysicMaterial Frictionless() {
-    engine::PhysicMaterial m;
-    m.dynamicFriction = 0.0f;
-    m.staticFriction = 0.0f;
-    m.bounciness = 0.0f;
-    m.frictionCombine = engine::PhysicMaterialCombine::Minimum;
-    m.bounceCombine = engine::PhysicMaterialCombine::Minimum;
-    return m;
-}
-
-// Every car handles alike on the same frame (1000 kg, 1.8 x 1.2 x 4.2 m collider); the
-// performance row makes the difference, the look only the picture.
+// Every car handles alike on the same frame; the performance row makes the difference, the look
+// only the picture.
 GameObject& BuildRaceCar(int model) {
     GameObject& car = GameObject::Create("RaceCar" + carmodels::NumberName(model));
-    car.SetLayer(Layers::kCars);
-    auto& body = car.AddComponent<engine::Rigidbody>();
-    body.SetMass(1000.0f);
-    auto& box = car.AddComponent<engine::BoxCollider>();
-    box.SetCenter(Vector3(0.0f));
-    box.SetSize(Vector3(1.8f, 1.2f, 4.2f));
-    box.SetMaterial(Frictionless());
-    auto& control = car.AddComponent<CarControl>();
+    CarControl& control = BuildCarFrame(car, Layers::kCars);
 
     const carmodels::CarShell shell = carmodels::BuildCarShell(car, model, Layers::kCars);
     control.render = shell.body;

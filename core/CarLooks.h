@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "core/GameData.h"
 #include "engine/math/Color.h"
 
 namespace engine {
@@ -13,9 +14,13 @@ class Texture;
 
 namespace CarLooks {
 
-inline constexpr int kCarRows = 10;     // rows of the car tables
-inline constexpr int kPaintOptions = 5;  // option 0 is the stock paint
-inline constexpr int kWindowTints = 10;  // tint 0 is clear glass
+// The options the shop offers of each kind (paint, decal, window), 0 the stock look: the ones the
+// store's reader lets through.
+inline constexpr int kOptions = GameData::CUSTOMZE_OPTION_COUNT;
+
+inline constexpr int kCarRows = 10;           // rows of the car tables
+inline constexpr int kPaintOptions = kOptions;  // option 0 is the stock paint
+inline constexpr int kWindowTints = 10;       // tint 0 is clear glass; a peer's car may wear any of them
 
 // The "_HueShift" of each car's stock paint; the body textures are painted so this gives its colour.
 inline constexpr std::array<float, kCarRows> kStockHueShift{0.57f, 0, 0, 0.07f, 0.07f, 0.06f, 0.6f, 0.52f, 0.57f, 0.57f};
@@ -47,9 +52,6 @@ inline constexpr std::array<engine::Color, kWindowTints> kWindowTint{{
     {0.9f, 0.9f, 0.3f, 1},
     {0.1f, 0.2f, 0.3f, 1},
 }};
-
-// The options the shop offers of each kind (paint, decal, window); 0 is the stock look.
-inline constexpr int kOptions = 5;
 
 // A car's paint, decal and window tint, as the shop stores them per car.
 struct Choice {

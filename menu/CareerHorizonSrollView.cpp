@@ -13,6 +13,7 @@
 #include "engine/runtime/Message.h"
 #include "menu/CareerLevel.h"
 #include "ui/AudioController.h"
+#include "ui/ScrollSupport.h"
 
 using engine::GameObject;
 using engine::Mathf;
@@ -36,7 +37,6 @@ constexpr LayerPlace kPlaces[CareerHorizonSrollView::LAYERS - 1] = {
     {0.10625f, -0.125f, 1.0f},           // 10 direction: right of the points, under the lock
 };
 constexpr float kPictureX = 0.4967688f;
-constexpr float kTapTolerance = 0.14f;
 
 engine::ScreenImage* ImageOf(GameObject* g) { return g ? g->GetComponent<engine::ScreenImage>() : nullptr; }
 
@@ -222,7 +222,7 @@ void CareerHorizonSrollView::Press(bool isPress) {
         Tint(2, previsousIndex, normalColor);
         // Only a press that began on an unlocked card is a tap: a touch elsewhere, on a locked card
         // or one whose card a drag cleared never chooses a level.
-        if (std::fabs(currentValue - smoothValue) < kTapTolerance) {
+        if (ScrollReleaseIsTap(currentValue, smoothValue)) {
             isActive = false;
             AudioController::playSound(AUDIO_NAME::ButtonPress);
             engine::SendMessage(ReciveMessageObject.get(), kickName, previsousIndex);

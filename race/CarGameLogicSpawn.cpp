@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/CarLooks.h"
 #include "core/GameData.h"
 #include "core/GameManager.h"
 #include "core/GameMode.h"
@@ -27,7 +28,7 @@ using engine::Vector3;
 
 namespace {
 
-// A stored or received customisation id outside its table means stock.
+// A received customisation id outside its table means stock.
 int CheckedOption(int value, int count, const char* what, int car) {
     if (value >= 0 && value < count) return value;
     Debug::LogWarning(std::string("[race] ") + what + " option " + std::to_string(value) + " of car model " +
@@ -51,6 +52,12 @@ int CheckedRow(int row, int rows, int slot) {
 
 bool NameHas(const std::shared_ptr<engine::Material>& m, const char* word) {
     return m && m->name.find(word) != std::string::npos;
+}
+
+// A choice (its options checked) on a car's body and window materials, as the shop and the menu wear it.
+void Wear(engine::Material& body, engine::Material& windows, int model, const CarLooks::Choice& choice,
+          const std::string& decalTexture) {
+    CarLooks::Wear(&body, &windows, model, choice, choice.decal > 0 ? engine::Textures::Find(decalTexture) : nullptr);
 }
 
 void SetWheelMaterial(const engine::Ref<engine::Transform>& wheel, const std::shared_ptr<engine::Material>& tyre) {
@@ -205,12 +212,9 @@ void CarGameLogic::ChangeCustomze(int selectCar) {
     if (!carBodyMaterial || !carTyreMaterial) return;
     carBodyMaterial->SetShader(showBodyShader);
     carTyreMaterial->SetShader(showTyreShader);
-    const int paint = CheckedOption(GameData::ReadSelectCustomze(selectCar, 0), 5, "paint", selectCar);
-    carBodyMaterial->SetFloat("_HueShift", paint != 0 ? paintColor[selectCar][paint] : normalPaintColor[selectCar]);
-    const int decal = CheckedOption(GameData::ReadSelectCustomze(selectCar, 1), 5, "decal", selectCar);
-    carBodyMaterial->SetTexture("_DecalTex", decal != 0 ? engine::Textures::Find(strDecal[decal]) : nullptr);
-    const int window = CheckedOption(GameData::ReadSelectCustomze(selectCar, 2), 10, "window", selectCar);
-    carTyreMaterial->SetColor("_ChangeColor", window != 0 ? windowsColor[window] : engine::Color(1, 1, 1, 1));
+    // The choice the shop stored, read and worn as the shop and the menu do.
+    const CarLooks::Choice choice = CarLooks::Stored(selectCar);
+    Wear(*carBodyMaterial, *carTyreMaterial, selectCar, choice, strDecal[choice.decal]);
 }
 
 void CarGameLogic::ChangeOnlineCustomze(const CarPlayer& carPlayer) {
@@ -224,12 +228,10 @@ void CarGameLogic::ChangeOnlineCustomze(const CarPlayer& carPlayer) {
     body->SetShader(showBodyShader);
     tyre->SetShader(showTyreShader);
     // The peer's ids come over the network: anything outside the tables is stock.
-    const int paint = CheckedOption(carPlayer.paintType, 5, "paint", model);
-    body->SetFloat("_HueShift", paint != 0 ? paintColor[model][paint] : normalPaintColor[model]);
-    const int decal = CheckedOption(carPlayer.decalType, 5, "decal", model);
-    body->SetTexture("_DecalTex", decal != 0 ? engine::Textures::Find(strDecal[decal]) : nullptr);
-    const int window = CheckedOption(carPlayer.windowsType, 10, "window", model);
-    tyre->SetColor("_ChangeColor", window != 0 ? windowsColor[window] : engine::Color(1, 1, 1, 1));
+    const CarLooks::Choice choice{CheckedOption(carPlayer.paintType, CarLooks::kOptions, "paint", model),
+                                  CheckedOption(carPlayer.decalType, CarLooks::kOptions, "decal", model),
+                                  CheckedOption(carPlayer.windowsType, CarLooks::kWindowTints, "window", model)};
+    Wear(*body, *tyre, model, choice, strDecal[choice.decal]);
 
     CarControl* car = carPlayer.carControlScripts.get();
     if (!car) return;

@@ -9,6 +9,7 @@
 #include "engine/render/ScreenImage.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
+#include "ui/UI3D.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -67,16 +68,10 @@ void GameInUIShowNum::Relayout() {
     drawn_ = false;  // the glyphs' places and pictures are laid again by the next show
 }
 
-void GameInUIShowNum::ScaleToScreen() {
-    yScale = static_cast<float>(engine::Screen::height()) / 480.0f;
-    xScale = static_cast<float>(engine::Screen::width()) / 800.0f;
-    UIShowRect = engine::ReferenceRectOnScreen(UIScreenRect, keepAspect ? engine::ScreenFit::EqualRatio : engine::ScreenFit::Stretch);
-}
+void GameInUIShowNum::ScaleToScreen() { ScaleQuadToScreen(*this); }
 
 void GameInUIShowNum::GengerateMesh(engine::Mesh& mesh, engine::GameObject&) {
-    const engine::Rect& r = UIShowRect;
-    ScaleScreenFourPoint = {Vector3(r.x, r.y + r.height, depth), Vector3(r.x + r.width, r.y + r.height, depth),
-                            Vector3(r.x, r.y, depth), Vector3(r.x + r.width, r.y, depth)};
+    ScaleScreenFourPoint = ScreenQuadCorners(UIShowRect, depth);
     for (int i = 0; i < 4; ++i) vertices[i] = LookCamera->ScreenToWorldPoint(ScaleScreenFourPoint[i]);
     tri = {0, 2, 1, 2, 3, 1};
     const Vector3 n = -LookCamera->transform().forward();

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "core/Angles.h"
 #include "core/GameManager.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
@@ -71,7 +72,7 @@ float UserControlInput::WheelAngle(const Vector2& grab, const Vector2& finger, c
     // On the centre itself there is no direction to measure from.
     if (!(la > 1e-5f) || !(lb > 1e-5f)) return lastAngle;
     const float dot = Mathf::Clamp01((a.x * b.x + a.y * b.y) / (la * lb));
-    float angle = std::acos(dot) * 57.29578f;
+    float angle = std::acos(dot) * kRadToDeg;
     if (!(grab.x - finger.x < 0.0f)) angle = -angle;
     return Mathf::Clamp(angle, -90.0f, 90.0f);
 }

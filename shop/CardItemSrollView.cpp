@@ -10,6 +10,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Message.h"
+#include "ui/ScrollSupport.h"
 #include "ui/ShowNum.h"
 
 using engine::GameObject;
@@ -18,7 +19,6 @@ using engine::Rect;
 using engine::ScreenImage;
 
 namespace {
-constexpr float kTapTolerance = 0.14f;
 constexpr int kShownEachSide = 3;
 
 ScreenImage* ImageOf(const engine::Ref<GameObject>& g) { return g ? g->GetComponent<ScreenImage>() : nullptr; }
@@ -138,7 +138,7 @@ void CardItemSrollView::Press(bool isPress) {
     }
     if (previsousIndex != -1) {
         Tint(previsousIndex, normalColor);
-        if (std::fabs(currentValue - smoothValue) < kTapTolerance)
+        if (ScrollReleaseIsTap(currentValue, smoothValue))
             engine::SendMessage(ReciveMessageObject.get(), kickName, previsousIndex);
     }
     previsousIndex = -1;

@@ -9,13 +9,10 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Message.h"
 #include "ui/AudioController.h"
+#include "ui/ScrollSupport.h"
 
 using engine::GameObject;
 using engine::ScreenImage;
-
-namespace {
-constexpr float kTapTolerance = 0.14f;
-}
 
 void CashItemSrollView::Tint(int index, const engine::Color& color) {
     if (index < 0 || static_cast<size_t>(index) >= changeTextureObject1.size()) return;
@@ -58,7 +55,7 @@ void CashItemSrollView::Press(bool isPress) {
     }
     if (previsousIndex != -1) {
         Tint(previsousIndex, normalColor);
-        if (std::fabs(currentValue - smoothValue) < kTapTolerance) {
+        if (ScrollReleaseIsTap(currentValue, smoothValue)) {
             AudioController::playSound(AUDIO_NAME::ButtonPress);
             engine::SendMessage(ReciveMessageObject.get(), kickName, previsousIndex);
         }

@@ -27,7 +27,6 @@ constexpr float kDragGive = 0.4f;       // how far the ends give, items
 constexpr float kSmoothTime = 0.2f;
 constexpr float kRunOnSpeed = 8.0f;     // above this the list runs on instead of gliding, items/s
 constexpr float kRunOnKeep = 0.7f;      // share of the run-on speed kept each frame
-constexpr int kSteps[] = {0, -1, -2, 1, 2};  // placing order around the centre
 
 // Half an item per pitch of finger travel, or 0 (the list keeps still under the finger) for a
 // pitch that cannot be divided by.
@@ -157,26 +156,11 @@ void ExScrollView::Step() {
 }
 
 void ExScrollView::Draw() {
-    const int len = std::min(itemsLen, static_cast<int>(ScrollViewItems.size()));
-    for (int k = 0; k < len; ++k)
-        if (ScrollViewItems[k]) ScrollViewItems[k]->SetActiveRecursively(false);
-    if (!std::isfinite(smoothValue.y)) {
-        if (!warnedPosition_) {
-            warnedPosition_ = true;
-            engine::Debug::LogWarning("[ui] ExScrollView on '" + gameObject().name() +
-                                      "' is at a position that is not a number; showing no item");
-        }
-        return;
-    }
-    const float r = Mathf::Round(smoothValue.y);
-    const float f = smoothValue.y - r;
-    for (int step : kSteps) {
-        const float p = r + static_cast<float>(step);
-        if (p < 0.0f || p > static_cast<float>(len - 1)) continue;
-        const int k = static_cast<int>(p);
-        ActiveScrollViewItem(k, ScrollViewItems[k], f - static_cast<float>(step), 1.0f);
-        index = k;
-    }
+    ShowScrollPlaces("ExScrollView", gameObject().name(), ScrollViewItems, itemsLen, smoothValue.y, warnedPosition_,
+                     [&](int k, float offset, int) {
+                         ActiveScrollViewItem(k, ScrollViewItems[k], offset, 1.0f);
+                         index = k;
+                     });
 }
 
 void ExScrollView::ActiveScrollViewItem(int /*index*/, Ref<GameObject> obj, float offset, float /*alpha*/) {

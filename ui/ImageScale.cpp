@@ -1,12 +1,17 @@
 #include "ui/ImageScale.h"
 
+#include "core/GameIdentity.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
 
+engine::Vector2 ImageScale::ScreenFactors(engine::ScreenFit fit) {
+    return engine::ScreenFitFactors(fit, kReferenceScreenWidth, kReferenceScreenHeight,
+                                    static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+}
+
 void ImageScale::init() {
-    screenScale = {static_cast<float>(engine::Screen::width()) / STANDARD_SCREEN_WIDTH,
-                   static_cast<float>(engine::Screen::height()) / STANDARD_SCREEN_HEIGHT};
+    screenScale = ScreenFactors(engine::ScreenFit::Stretch);
     isInit = true;
     initGeneration = engine::Screen::generation();
 }

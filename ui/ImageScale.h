@@ -2,6 +2,7 @@
 #include "engine/math/Math.h"
 #include "engine/math/Rect.h"
 #include "engine/object/Behaviour.h"
+#include "engine/render/ScreenImage.h"
 
 // Stretches the screen image on its object from the 800 x 480 reference screen to the real one,
 // once, when the object is created.
@@ -16,6 +17,9 @@ public:
     static inline int initGeneration = 0;
 
     static void init();
+    // The factors that carry the 800 x 480 reference screen to the screen now: (W / 800, H / 480)
+    // for Stretch, the smaller of the two on both axes for EqualRatio, (1, 1) for None.
+    static engine::Vector2 ScreenFactors(engine::ScreenFit fit);
     // The reference rectangle under the given factors: x and width by f.x, y and height by f.y.
     static engine::Rect ScaleRect(const engine::Rect& reference, const engine::Vector2& f);
 

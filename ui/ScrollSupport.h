@@ -6,16 +6,19 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/math/Math.h"
 #include "engine/math/Rect.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Object.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Time.h"
 #include "ui/ImageScale.h"
 
-// What the three touch-scroll engines (Scroll, ExScroll, SpringScroll) share.
+// What the touch-scroll engines (Scroll, ExScroll, SpringScroll, ScrollView, ExScrollView) and their lists share.
 
 // The glide of every scroll list: a critically damped step of `current` toward `target` that moves
 // at most `maxSpeed` items per second; `velocity` is the caller's state between steps.
@@ -23,6 +26,13 @@ inline float CriticalDamp(float current, float target, float& velocity, float sm
                           float deltaTime) {
     return engine::Mathf::SmoothDamp(current, target, velocity, smoothTime, deltaTime, maxSpeed);
 }
+
+// How far the list may stand from its target, in items, for a release to be a tap: a drag that
+// takes it further reports Press(false) as it goes, and its release is no tap.
+inline constexpr float kScrollTapTolerance = 0.14f;
+
+// Whether a release with the list shown at `smooth` and its target at `current` is a tap.
+inline bool ScrollReleaseIsTap(float current, float smooth) { return std::fabs(current - smooth) < kScrollTapTolerance; }
 
 // Screen-pixel rectangles a list took from its images on one screen size, kept in step with a
 // resize of the window (stretched by the ratio of the sizes).
@@ -46,9 +56,7 @@ private:
 };
 
 // (screen width / 800, screen height / 480).
-inline engine::Vector2 ScrollScreenScale() {
-    return {static_cast<float>(engine::Screen::width()) / 800.0f, static_cast<float>(engine::Screen::height()) / 480.0f};
-}
+inline engine::Vector2 ScrollScreenScale() { return ImageScale::ScreenFactors(engine::ScreenFit::Stretch); }
 
 // The oldest touch sample still young enough for a velocity estimate: from `newest`, steps back
 // through the ring (wrapping) while the next older sample is not `newest` again and is at most
@@ -176,6 +184,34 @@ private:
 // The five places of a wrap-around list's items around the centre r, in the order they are
 // placed: r, r - 1, r - 2, r + 1, r + 2.
 inline constexpr int kScrollPlaces[] = {0, -1, -2, 1, 2};
+
+// Shows a stand-alone list's items around `position` (items): switches each of the first `itemsLen`
+// items off, then calls show(k, offset, place) for every one of the five places that holds an item,
+// in the order of kScrollPlaces: k the item, offset its distance from the centre in items, place
+// the index into kScrollPlaces. A position that is not a number shows no item (said once).
+template <class Show>
+void ShowScrollPlaces(std::string_view kind, std::string_view owner,
+                      const std::vector<engine::Ref<engine::GameObject>>& items, int itemsLen, float position,
+                      bool& warned, Show&& show) {
+    const int len = std::min(itemsLen, static_cast<int>(items.size()));
+    for (int k = 0; k < len; ++k)
+        if (items[static_cast<size_t>(k)]) items[static_cast<size_t>(k)]->SetActiveRecursively(false);
+    if (!std::isfinite(position)) {
+        if (!warned) {
+            warned = true;
+            engine::Debug::LogWarning("[ui] " + std::string(kind) + " on '" + std::string(owner) +
+                                      "' is at a position that is not a number; showing no item");
+        }
+        return;
+    }
+    const float r = engine::Mathf::Round(position);
+    const float f = position - r;
+    for (int place = 0; place < static_cast<int>(std::size(kScrollPlaces)); ++place) {
+        const float p = r + static_cast<float>(kScrollPlaces[place]);
+        if (p < 0.0f || p > static_cast<float>(len - 1)) continue;
+        show(static_cast<int>(p), f - static_cast<float>(kScrollPlaces[place]), place);
+    }
+}
 
 // A position wrapped into 0 .. len - 1 (len >= 1); exact for whole positions of any size.
 inline int ScrollWrap(double position, int len) {

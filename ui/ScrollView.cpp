@@ -23,7 +23,6 @@ namespace {
 
 constexpr float kDragGive = 0.4f;  // how far the ends give while dragged, items
 constexpr float kSmoothTime = 0.2f;
-constexpr int kSteps[] = {0, -1, -2, 1, 2};  // placing order around the centre
 
 // 1 / pitch, or 0 (the list keeps still under the finger) for a pitch that cannot be divided by.
 float ItemsPerPixel(float pitch) { return pitch > 0.0f && std::isfinite(pitch) ? 1.0f / pitch : 0.0f; }
@@ -118,26 +117,12 @@ void ScrollView::Step() {
 }
 
 void ScrollView::Draw() {
-    const int len = std::min(itemsLen, static_cast<int>(ScrollViewItems.size()));
-    for (int k = 0; k < len; ++k)
-        if (ScrollViewItems[k]) ScrollViewItems[k]->SetActiveRecursively(false);
-    if (!std::isfinite(smoothValue.x)) {
-        if (!warnedPosition_) {
-            warnedPosition_ = true;
-            engine::Debug::LogWarning("[ui] ScrollView on '" + gameObject().name() +
-                                      "' is at a position that is not a number; showing no item");
-        }
-        return;
-    }
-    const float r = Mathf::Round(smoothValue.x);
-    const float f = smoothValue.x - r;
+    const float f = smoothValue.x - Mathf::Round(smoothValue.x);
     const float distance[] = {f, f + 1.0f, 1.0f, 1.0f - f, 1.0f};  // from the centre, per place
-    for (int i = 0; i < 5; ++i) {
-        const float p = r + static_cast<float>(kSteps[i]);
-        if (p < 0.0f || p > static_cast<float>(len - 1)) continue;
-        const int k = static_cast<int>(p);
-        ActiveScrollViewItem(k, ScrollViewItems[k], f - static_cast<float>(kSteps[i]), distance[i]);
-    }
+    ShowScrollPlaces("ScrollView", gameObject().name(), ScrollViewItems, itemsLen, smoothValue.x, warnedPosition_,
+                     [&](int k, float offset, int place) {
+                         ActiveScrollViewItem(k, ScrollViewItems[k], offset, distance[place]);
+                     });
 }
 
 void ScrollView::ActiveScrollViewItem(int /*index*/, Ref<GameObject> obj, float offset, float scale) {

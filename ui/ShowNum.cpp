@@ -6,6 +6,7 @@
 #include "engine/render/Texture.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Debug.h"
+#include "ui/ImageScale.h"
 
 int ShowNum::GlyphEntry(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -18,9 +19,7 @@ int ShowNum::GlyphEntry(char c) {
 }
 
 engine::Vector2 ShowNum::ScreenFactors() const {
-    return engine::ScreenFitFactors(keepAspect ? engine::ScreenFit::EqualRatio : engine::ScreenFit::Stretch,
-                                    kReferenceScreenWidth, kReferenceScreenHeight,
-                                    static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+    return ImageScale::ScreenFactors(keepAspect ? engine::ScreenFit::EqualRatio : engine::ScreenFit::Stretch);
 }
 
 void ShowNum::Awake() {

@@ -4,11 +4,11 @@
 #include "engine/render/ScreenImage.h"
 #include "engine/render/Texture.h"
 #include "engine/runtime/Application.h"
+#include "ui/ImageScale.h"
 #include "ui/ShowNum.h"
 
 void SimplifyShowNum::Awake() {
-    globalScale = {static_cast<float>(engine::Screen::width()) / 800.0f,
-                   static_cast<float>(engine::Screen::height()) / 480.0f};
+    globalScale = ImageScale::ScreenFactors(engine::ScreenFit::Stretch);
     scaleGeneration = engine::Screen::generation();
     for (int i = 0; i < POOL_CAPTICY; ++i) {
         engine::GameObject& g = engine::GameObject::Create("num", &gameObject());
@@ -39,8 +39,7 @@ void SimplifyShowNum::show(const std::string& s, int z_layer, NumberAlignment a)
     Hide();
     showNum = s;
     if (scaleGeneration != engine::Screen::generation()) {
-        globalScale = {static_cast<float>(engine::Screen::width()) / 800.0f,
-                       static_cast<float>(engine::Screen::height()) / 480.0f};
+        globalScale = ImageScale::ScreenFactors(engine::ScreenFit::Stretch);
         scaleGeneration = engine::Screen::generation();
     }
     const int n = static_cast<int>(s.size());

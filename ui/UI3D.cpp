@@ -27,11 +27,7 @@ void UI3D::LateUpdate() {
     GenerateMeshPart();
 }
 
-void UI3D::ScaleToScreen() {
-    yScale = static_cast<float>(engine::Screen::height()) / 480.0f;
-    xScale = static_cast<float>(engine::Screen::width()) / 800.0f;
-    UIShowRect = engine::ReferenceRectOnScreen(UIScreenRect, keepAspect ? engine::ScreenFit::EqualRatio : engine::ScreenFit::Stretch);
-}
+void UI3D::ScaleToScreen() { ScaleQuadToScreen(*this); }
 
 void UI3D::Init() {
     engine::GameObject& g = gameObject();
@@ -66,9 +62,7 @@ std::array<Vector2, 4> UI3D::ImageUVs(const engine::Rect& image, const Vector2& 
 }
 
 bool UI3D::BuildCorners(float distance, std::vector<Vector3>& vertices) {
-    const float x = UIShowRect.x, y = UIShowRect.y, w = UIShowRect.width, h = UIShowRect.height;
-    ScaleScreenFourPoint = {Vector3{x, y + h, distance}, Vector3{x + w, y + h, distance}, Vector3{x, y, distance},
-                            Vector3{x + w, y, distance}};
+    ScaleScreenFourPoint = ScreenQuadCorners(UIShowRect, distance);
     engine::Camera* cam = LookCamera.get();
     if (!cam || !mesh) {
         engine::Debug::LogWarning("[ui] UI3D on '" + gameObject().name() + "' has no camera to face; no quad built");

@@ -6,12 +6,34 @@
 #include "engine/math/Rect.h"
 #include "engine/object/Behaviour.h"
 #include "engine/object/Object.h"
+#include "engine/render/ScreenImage.h"
+#include "ui/ImageScale.h"
 
 namespace engine {
 class Camera;
 class Material;
 class Mesh;
 }  // namespace engine
+
+// Lays a quad over a rectangle of the reference screen out for the screen now: UIShowRect from
+// UIScreenRect (stretched, or keeping its shape with keepAspect), xScale and yScale the screen's
+// stretch factors. UI3D and the HUD's numbers (GameInUIShowNum) keep these fields alike.
+template <class Quad>
+void ScaleQuadToScreen(Quad& q) {
+    const engine::Vector2 stretch = ImageScale::ScreenFactors(engine::ScreenFit::Stretch);
+    q.xScale = stretch.x;
+    q.yScale = stretch.y;
+    q.UIShowRect = engine::ReferenceRectOnScreen(q.UIScreenRect,
+                                                 q.keepAspect ? engine::ScreenFit::EqualRatio : engine::ScreenFit::Stretch);
+}
+
+// The screen points of a quad's corners 0 (top-left), 1 (top-right), 2 (bottom-left) and 3
+// (bottom-right) over `onScreen` (pixels from the bottom-left), `depth` in front of the camera.
+inline std::array<engine::Vector3, 4> ScreenQuadCorners(const engine::Rect& onScreen, float depth) {
+    const engine::Rect& r = onScreen;
+    return {engine::Vector3{r.x, r.y + r.height, depth}, engine::Vector3{r.x + r.width, r.y + r.height, depth},
+            engine::Vector3{r.x, r.y, depth}, engine::Vector3{r.x + r.width, r.y, depth}};
+}
 
 // A picture from a texture atlas drawn as a flat quad in the 3D scene, placed in front of a camera
 // so that it covers a rectangle of the reference screen. Built once, at start.

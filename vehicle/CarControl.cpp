@@ -28,6 +28,11 @@ constexpr float kProbeLength = 13.0f;
 bool Tipped(float angle) { return angle > 70.0f && angle < 320.0f; }
 }  // namespace
 
+bool CarControl::TippedOver() const {
+    const Vector3 angles = engine::Quat::PitchAndRoll(transform().localRotation());
+    return Tipped(angles.z) || Tipped(angles.x);
+}
+
 void CarControl::Awake() { InitData(); }
 
 void CarControl::InitData() {
@@ -209,9 +214,7 @@ void CarControl::DetectGround() {
         onGround = false;
         noCrashTime = now - 2.2f;
     }
-    // Only pitch and roll tell a flipped car; the heading is not needed.
-    const Vector3 angles = engine::Quat::PitchAndRoll(t.localRotation());
-    if (Tipped(angles.z) || Tipped(angles.x)) onGround = false;
+    if (TippedOver()) onGround = false;
     if (carShadow) carShadow->SetActive(onGround);
 }
 

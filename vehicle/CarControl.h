@@ -287,6 +287,8 @@ private:
     void TurnAbout(const engine::Vector3& pivot, float degrees);
     // Midpoint of the rear wheels in world space (the car's position without wheels).
     engine::Vector3 RearAxleMidpoint() const;
+    // Pitched or rolled past 70 degrees either way (the heading is not needed): on its side or roof.
+    bool TippedOver() const;
 
 
     // ---- added for the racing lines, progress, crash reset and pickups ----
@@ -318,6 +320,9 @@ public:
 private:
     // The start-time set-up: the skid-mark references, the effect pools, the shadow and the plate.
     void InitCarEffects();
+    // The wheels' picture, the local car's and a remote copy's alike: the front wheels turned by
+    // `steer` (-1..1) of the lock, all four spun by the roll at velo.z over `dt`.
+    void TurnWheelGraphics(float steer, float dt);
 
     // ---- online
     // The newest record of this car's slot that passed the checks, or null. A record that fails

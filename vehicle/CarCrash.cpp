@@ -25,8 +25,6 @@ using State = GameScenceState::GameState;
 namespace {
 constexpr float kRayLength = 100.0f;
 
-bool Flipped(float angle) { return angle > 70.0f && angle < 320.0f; }
-
 // The road height under `from` (straight down), placed carSizeY above it; false on a miss.
 bool DropOnRoad(const Vector3& from, const Vector3& down, float carSizeY, Vector3& out) {
     RaycastHit hit;
@@ -90,8 +88,7 @@ void CarControl::ManHasCrashed() {
         }
     }
 
-    const Vector3 angles = engine::Quat::PitchAndRoll(t.localRotation());
-    resetTime = Flipped(angles.z) || Flipped(angles.x) ? resetTime + dt : 0.0f;
+    resetTime = TippedOver() ? resetTime + dt : 0.0f;
     previsonDistance = carSqrDistance;
 
     const bool crashed = onGround ? resetTime > maximumCrashTime : Time::time() > noCrashTime || resetTime > maximumCrashTime;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Angles.h"
 #include "engine/math/Math.h"
 
 using engine::Mathf;
@@ -62,7 +63,7 @@ float CarDrive::DriftSpeedFactor(float speedKmh) { return Mathf::Clamp(speedKmh 
 
 float CarDrive::DriftTurnRate(float driftAngle, float speedKmh) {
     const float r = std::fabs(driftAngle) / (DriftSpeedFactor(speedKmh) * MAX_ANGEL);
-    return (Mathf::Clamp((1.0f - r * r) * 2.0f, 0.0f, 2.0f) + 0.5f) * 57.29578f;
+    return (Mathf::Clamp((1.0f - r * r) * 2.0f, 0.0f, 2.0f) + 0.5f) * kRadToDeg;
 }
 
 float CarDrive::LateralGrip(float slip, float mass, float gravityY, bool drifting, float tyreGrip) {

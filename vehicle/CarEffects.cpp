@@ -2,6 +2,7 @@
 // and wheel graphics. Every costly effect follows the quality level and the low-end mode.
 #include <cmath>
 
+#include "core/Angles.h"
 #include "core/GameManager.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
@@ -20,8 +21,7 @@ using Effect = QualitySet::SetType;
 
 namespace {
 constexpr float kNitroTrailTime = 1.5f;  // seconds a trail point lives while nitro burns
-constexpr float kRadToDeg = 57.29578f;
-constexpr float kWheelFactor = 3.125f;  // 1 / wheel radius
+constexpr float kWheelFactor = 3.125f;  // radians a wheel turns per metre rolled: 1 / its 0.32 m radius
 }  // namespace
 
 void CarControl::InitCarEffects() {
@@ -140,11 +140,16 @@ void CarControl::UpdateTireGraphic() {
     velo = v;
     // The wheels' turn is only pixels (the engine force reads velo): nothing to do while no frame is drawn.
     if (!AnythingDraws()) return;
+    TurnWheelGraphics(carSteer, dt);
+}
+
+void CarControl::TurnWheelGraphics(float steer, float dt) {
+    const float turn = steer * maximumTurn * 0.8f;
     const float spin = velo.z * kWheelFactor * dt * kRadToDeg;
     for (std::size_t i = 0; i < 2; ++i) {
         if (engine::Transform* front = frontWheels[i].get()) {
             Vector3 angles = front->localEulerAngles();
-            angles.y = carSteer * maximumTurn * 0.8f;
+            angles.y = turn;
             front->SetLocalEulerAngles(angles);
             front->Rotate(engine::Vec3::right, spin);
         }

@@ -35,9 +35,6 @@ constexpr double kMaxCoordinate = 100000.0;
 constexpr double kMaxSpeed = 500.0;
 constexpr double kMaxAcceleration = 5000.0;
 constexpr int kMaxLap = 1000;
-// Degrees the wheel turns per metre rolled, over the 0.32 m radius.
-constexpr float kWheelFactor = 3.125f;
-constexpr float kRadToDeg = 57.29578f;
 
 // The record slot of an online racer slot 0..3; none for the others.
 const std::shared_ptr<const DataCom>* RecordSlot(int carID) {
@@ -187,15 +184,5 @@ void CarControl::UpdateTireGrapgicOnline() {
     // Until its first record the copy keeps the heading it was spawned with: its wheels stay straight.
     if (!usableRecord_) targetQua = transform().rotation();
     velo = transform().InverseTransformDirection(realVelocity);
-    const float steer = getsimSteer() * maximumTurn * 0.8f;
-    const float spin = velo.z * kWheelFactor * Time::deltaTime() * kRadToDeg;
-    for (std::size_t i = 0; i < 2; ++i) {
-        if (engine::Transform* front = frontWheels[i].get()) {
-            Vector3 angles = front->localEulerAngles();
-            angles.y = steer;
-            front->SetLocalEulerAngles(angles);
-            front->Rotate(Vec3::right, spin);
-        }
-        if (engine::Transform* rear = rearWheels[i].get()) rear->Rotate(Vec3::right, spin);
-    }
+    TurnWheelGraphics(getsimSteer(), Time::deltaTime());
 }

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "core/Angles.h"
 #include "engine/object/Transform.h"
 #include "engine/runtime/Time.h"
 #include "vehicle/CarControl.h"
@@ -7,10 +8,6 @@
 
 using engine::Mathf;
 using engine::Vector3;
-
-namespace {
-constexpr float kRadToDeg = 57.29578f;
-}
 
 float CarControl::EvaluateSpeedToTurn(float speed) const {
     return CarDrive::TurnLimit(speed, topSpeed, maximumTurn, minimumTurn);

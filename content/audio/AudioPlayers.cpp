@@ -17,17 +17,26 @@ engine::Ref<GameObject> Speaker(GameObject& player, const char* name) {
     g.AddComponent<engine::AudioSource>();
     return engine::Ref<GameObject>(g);
 }
+
+// A menu or shop player on its object named `name`, with what both carry: the button and music
+// sources, the click and the scene's `music`.
+template <class Player>
+Player& RoutedPlayer(const char* name, GameObject* parent, const char* music) {
+    GameObject& root = GameObject::Create(name, parent);
+    auto& a = root.AddComponent<Player>();
+    a.objectButtonPress = Speaker(root, "objectButtonPress");
+    a.objectMusicMenu = Speaker(root, "objectMusicMenu");
+    a.audioMusic_Menu = AudioClips::Find(music);
+    a.audioButtonPress = AudioClips::Find("ButtonPress");
+    return a;
+}
 }  // namespace
 
 GameObject& CreateMenuAudios(GameObject* parent) {
-    GameObject& root = GameObject::Create("AudioController", parent);
-    auto& a = root.AddComponent<MainAudios>();
-    a.objectButtonPress = Speaker(root, "objectButtonPress");
-    a.objectMusicMenu = Speaker(root, "objectMusicMenu");
+    auto& a = RoutedPlayer<MainAudios>("AudioController", parent, "MusicMenu");
+    GameObject& root = a.gameObject();
     a.objectSliderIn = Speaker(root, "objectSliderIn");
     a.objectSlider = Speaker(root, "objectSlider");
-    a.audioMusic_Menu = AudioClips::Find("MusicMenu");
-    a.audioButtonPress = AudioClips::Find("ButtonPress");
     a.audioSlideIn = AudioClips::Find("SlideIn");
     a.audioSlideVertical = AudioClips::Find("SlideVertical");
     a.audioSliderHorizontal = AudioClips::Find("SlideHorizontal");
@@ -37,15 +46,11 @@ GameObject& CreateMenuAudios(GameObject* parent) {
 }
 
 GameObject& CreateShopAudios(GameObject* parent) {
-    GameObject& root = GameObject::Create("ShopAudios", parent);
-    auto& a = root.AddComponent<ShopAudios>();
-    a.objectButtonPress = Speaker(root, "objectButtonPress");
-    a.objectMusicMenu = Speaker(root, "objectMusicMenu");
+    auto& a = RoutedPlayer<ShopAudios>("ShopAudios", parent, "MusicShop");
+    GameObject& root = a.gameObject();
     a.objectCarShow = Speaker(root, "objectCarShow");
     a.objectCarChange = Speaker(root, "objectCarChange");
     a.objectOther = Speaker(root, "objectOther");
-    a.audioMusic_Menu = AudioClips::Find("MusicShop");
-    a.audioButtonPress = AudioClips::Find("ButtonPress");
     a.audioCarShowUp = AudioClips::Find("CarShowUp");
     a.audioCarShowDown = AudioClips::Find("CarShowDown");
     a.audioCarChange = AudioClips::Find("CarChange");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/ui/UiCanvas.h"
+#include "core/Angles.h"
 #include "engine/math/Color.h"
 #include "engine/math/Math.h"
 #include "engine/render/Font.h"
@@ -150,7 +151,7 @@ std::shared_ptr<engine::Texture> WheelTexture(int size) {
                 Color c = Color::clear;
                 // A dark edge all round, then the light metal, the mark on the rim at the top.
                 Over(c, edge, Coverage(shape - 0.012f, px));
-                const float angle = std::atan2(p.x - centre.x, p.y - centre.y) * 57.29578f;  // 0 straight up
+                const float angle = std::atan2(p.x - centre.x, p.y - centre.y) * kRadToDeg;  // 0 straight up
                 Over(c, std::fabs(angle) < 12.0f && r > inner - 0.01f ? mark : rim, Coverage(shape, px));
                 t.SetPixel(x, y, c);
             }

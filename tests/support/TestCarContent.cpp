@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/PhysicsLayers.h"
+#include "content/CarFrame.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/physics/Physics.h"
@@ -15,16 +16,6 @@ using engine::Vector3;
 
 namespace {
 
-// The body slides on the road without friction: drive and grip are the car's own forces.
-engine::PhysicMaterial CarBodyMaterial() {
-    engine::PhysicMaterial m;
-    m.dynamicFriction = 0.0f;
-    m.staticFriction = 0.0f;
-    m.bounciness = 0.0f;
-    m.frictionCombine = engine::PhysicMaterialCombine::Minimum;
-    m.bounceCombine = engine::PhysicMaterialCombine::Minimum;
-    return m;
-}
 
 GameObject& Box(const std::string& name, const Vector3& position, const Vector3& size, int layer) {
     GameObject& g = GameObject::Create(name);
@@ -34,17 +25,10 @@ GameObject& Box(const std::string& name, const Vector3& position, const Vector3&
     return g;
 }
 
-// A plain test car: a 1.8 x 1.2 x 4.2 m body of 1000 kg around its origin and four wheel points.
+// A plain test car: the frame every car drives on and four wheel points.
 GameObject& BuildTestCar() {
     GameObject& car = GameObject::Create("TestCar");
-    car.SetLayer(Layers::kCars);
-    auto& body = car.AddComponent<engine::Rigidbody>();
-    body.SetMass(1000.0f);
-    auto& box = car.AddComponent<BoxCollider>();
-    box.SetCenter(Vector3(0.0f));
-    box.SetSize(Vector3(1.8f, 1.2f, 4.2f));
-    box.SetMaterial(CarBodyMaterial());
-    auto& control = car.AddComponent<CarControl>();
+    CarControl& control = BuildCarFrame(car, Layers::kCars);
     const char* names[4] = {"WheelFrontLeft", "WheelFrontRight", "WheelRearLeft", "WheelRearRight"};
     const Vector3 places[4] = {{-0.8f, -0.3f, 1.4f}, {0.8f, -0.3f, 1.4f}, {-0.8f, -0.3f, -1.4f}, {0.8f, -0.3f, -1.4f}};
     for (int i = 0; i < 4; ++i) {

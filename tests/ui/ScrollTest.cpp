@@ -14,20 +14,7 @@ namespace {
 
 using ScrollDirection = Scroll::ScrollDirection;
 
-// A list that steps the engine every frame and records each Press with the positions it saw.
-class RecordingScroll : public Scroll {
-public:
-    struct Call {
-        bool isPress;
-        float current;
-        float smooth;
-    };
-    std::vector<Call> calls;
-    void Press(bool isPress) override { calls.push_back({isPress, currentValue, smoothValue}); }
-
-protected:
-    void Update() override { MyUpdate(); }
-};
+using RecordingScroll = RecordingList<Scroll>;
 
 // Items 128 px apart at 800 x 480, so the positions below are exact in float.
 constexpr float kPitch = 128.0f;

@@ -13,20 +13,7 @@ namespace {
 
 using ScrollDirection = SpringScroll::ScrollDirection;
 
-// A list that steps the engine every frame and records each Press with the positions it saw.
-class RecordingSpringScroll : public SpringScroll {
-public:
-    struct Call {
-        bool isPress;
-        float current;
-        float smooth;
-    };
-    std::vector<Call> calls;
-    void Press(bool isPress) override { calls.push_back({isPress, currentValue, smoothValue}); }
-
-protected:
-    void Update() override { MyUpdate(); }
-};
+using RecordingSpringScroll = RecordingList<SpringScroll>;
 
 // Vertical items 128 px apart: a finger moving up one pitch moves the list on one item.
 constexpr float kPitch = 128.0f;

@@ -48,6 +48,23 @@ private:
     std::map<int, Vector2> canceled_;
 };
 
+// A list on a drag engine (Scroll, SpringScroll) that steps the engine every frame and records
+// each Press with the positions it saw.
+template <class Engine>
+class RecordingList : public Engine {
+public:
+    struct Call {
+        bool isPress;
+        float current;
+        float smooth;
+    };
+    std::vector<Call> calls;
+    void Press(bool isPress) override { calls.push_back({isPress, this->currentValue, this->smoothValue}); }
+
+protected:
+    void Update() override { this->MyUpdate(); }
+};
+
 // Counts the click sounds.
 class SoundLog : public Audios {
 public:

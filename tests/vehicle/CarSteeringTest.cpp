@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Angles.h"
 #include "tests/vehicle/CarTestWorld.h"
 
 namespace {
@@ -22,7 +23,7 @@ TEST(CarSteeringTest, TurnsOnTheSpotOnlyWithThrottleAndMoreThanAFifthOfLock) {
         if (c.type == 1) w.CloseThrottle();
         w.Steer(c.steer);
         w.world.Step();
-        const float expected = c.turns ? 0.14f * 20.0f * 57.29578f * Time::smoothDeltaTime() * c.steer : 0.0f;
+        const float expected = c.turns ? 0.14f * 20.0f * kRadToDeg * Time::smoothDeltaTime() * c.steer : 0.0f;
         EXPECT_NEAR(w.Yaw(), expected, 0.05f) << "type " << c.type << " steer " << c.steer;
     }
 }
@@ -89,7 +90,7 @@ TEST(CarSteeringTest, InTheAirTheCarTurnsAtAFifthOfTheRate) {
     w.world.Step();
     ASSERT_FALSE(w.car->onGround);
     const float limit = 0.13f * w.car->minMaxTurn;
-    EXPECT_NEAR(w.Yaw(), limit * 57.29578f * Time::smoothDeltaTime() * 0.2f, 0.02f);
+    EXPECT_NEAR(w.Yaw(), limit * kRadToDeg * Time::smoothDeltaTime() * 0.2f, 0.02f);
 }
 
 }  // namespace

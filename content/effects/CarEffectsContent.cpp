@@ -1,9 +1,10 @@
 // The car effects: their pictures, materials, the spark and dust templates, the skid-mark object
 // of the track scenes and the effect objects of a car.
+#include "content/effects/CarEffectsContent.h"
+
 #include <memory>
 #include <string>
 
-#include "content/effects/CarEffectsContent.h"
 #include "content/effects/EffectTextures.h"
 #include "engine/animation/Animation.h"
 #include "engine/object/GameObject.h"

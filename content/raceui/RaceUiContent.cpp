@@ -1,11 +1,12 @@
 // The race's finish summary, results screen and pause menu: their textures (labels, place images,
 // medals, mode titles, buttons, panels) and the builders the track scenes call.
+#include "content/raceui/RaceUiContent.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "content/UiContent.h"
-#include "content/raceui/RaceUiContent.h"
 #include "content/ui/ScreenImages.h"
 #include "content/ui/UiCanvas.h"
 #include "core/GameManager.h"
