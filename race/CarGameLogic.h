@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/CarLooks.h"
 #include "core/CarPlayer.h"
 #include "core/PhysicsLayers.h"
 #include "core/Slots.h"
@@ -76,9 +75,6 @@ public:
     std::shared_ptr<engine::Material> NitroRangeMaterial;  // scene
     std::shared_ptr<engine::Material> carBodyMaterial, carTyreMaterial;
     std::shared_ptr<engine::Shader> showBodyShader, showTyreShader;
-    std::array<float, CAR_MODELS> normalPaintColor = CarLooks::kStockHueShift;
-    std::array<std::array<float, 5>, CAR_MODELS> paintColor = CarLooks::kPaintHueShift;
-    std::array<engine::Color, 10> windowsColor = CarLooks::kWindowTint;
     std::array<std::string, CAR_MODELS> strCarBodyMaterial{"BodyOne",   "BodyTwo",   "BodyThird", "BodyFour",
                                                            "BodyFive",  "BodySix",   "BodySeven", "BodyEight",
                                                            "BodyOne",   "BodyOne"};
