@@ -4,6 +4,7 @@
 
 #include "core/GameIdentity.h"
 #include "engine/input/Input.h"
+#include "engine/input/TouchHold.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -89,6 +90,8 @@ void ShopScreenManger::GetOneTouchEvent() {
                 y -= t.deltaPosition.y * 0.1f * scale.y;
                 distance -= t.deltaPosition.y * 0.01f * scale.y;
             }
+        } else if (engine::HoldEnded(t) == engine::HoldEnd::Lost) {
+            ReleaseCar();  // a cancelled hold lets go where it is: no flick
         } else {
             cancelVelocity = GetCurrentVeloity() * scale.x;
             lastV = cancelVelocity.x * 0.1f;

@@ -70,6 +70,24 @@ TEST_F(ShopOrbit, AFlickCoastsSlowsPausesAndTurnsAgain) {
     EXPECT_EQ(shop->rotationType, 0) << "turning by itself after 0.3 s";
 }
 
+// A flick the system cancels (the window lost the focus with the mouse held) is a lost hold: the
+// car lets go where it is, with no coast.
+TEST_F(ShopOrbit, ACancelledFlickLetsGoWithoutACoast) {
+    const engine::Vector2 p = OnCar();
+    std::string script = "0 touch 0 " + At(p) + "\n";
+    for (int k = 1; k <= 6; ++k) script += std::to_string(k) + " touch 0 " + At({p.x + 12.0f * k, p.y}) + "\n";
+    script += "7 cancel 0\n";
+    Play(script);
+    world.Step(2);
+    ASSERT_EQ(shop->rotationType, 3) << "held by the finger";
+    world.Step(6);
+    EXPECT_EQ(shop->fingerId, -1);
+    EXPECT_EQ(shop->rotationType, 0) << "a cancelled hold does not coast";
+    const float before = shop->x;
+    world.Step(60);
+    EXPECT_NEAR(shop->x - before, 10.0f, 0.3f) << "only the slow turn of its own";
+}
+
 TEST_F(ShopOrbit, ASecondFingerReleasesTheCarAtOnce) {
     Play("0 touch 0 " + At(OnCar()) + "\n3 touch 0 420 230\n4 touch 1 600 100\n6 touch 1 610 100\n8 lift 1\n9 lift 0\n");
     world.Step(3);
