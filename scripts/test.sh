@@ -36,7 +36,7 @@ run_ctest() {
 if [ "$dir" = build-asan ]; then
   # The GL driver and the desktop libraries leak from code the leak checker cannot name, so the
   # tests that open a window or a sound device run without it.
-  devices='^(RenderWindow|RenderLight|SdlInput|AudioOpenAL|ProgramWindow)'
+  devices='^(RenderWindow|RenderLight|ShaderContent|SdlInput|AudioOpenAL|ProgramWindow)'
   run_ctest -E "$devices"
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 run_ctest -R "$devices"
 else
