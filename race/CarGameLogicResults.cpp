@@ -52,7 +52,6 @@ const std::array<std::array<std::vector<float>, 2>, 5> CarGameLogic::quickRaceLe
 
 namespace {
 
-constexpr int RESULT_LINES = 5;
 constexpr int LABEL_CHECKPOINTS = 1;
 constexpr int LABEL_BEST_LAP = 2;
 constexpr int LABEL_LAPS = 3;
