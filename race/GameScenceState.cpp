@@ -26,7 +26,7 @@ void GameScenceState::InitState() {
 }
 
 void GameScenceState::SetCurrentState(GameState state) {
-    // No part of the race leads into these two.
+    // Nothing in the race leads into these two.
     TORVANE_ASSERT(state != State::GAME_OPTIONS_STATE && state != State::GAME_LOOK_SCENCE_STATE);
     // A second pause request must not pause the sounds again or open a second menu.
     if (state == State::GAME_PAUSE_STATE && currentState == State::GAME_PAUSE_STATE) return;

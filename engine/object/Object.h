@@ -73,7 +73,7 @@ public:
     T* get() const {
         if (generation_ == 0) return nullptr;
         const auto& slots = detail::HandleSlots();
-        TORVANE_ASSERT(slot_ < slots.size());  // the table only grows: this Ref was never made by one
+        TORVANE_ASSERT(slot_ < slots.size());  // slots never leave the table, so every handle's is in it
         if (slot_ >= slots.size()) return nullptr;
         const auto& s = slots[slot_];
         if (s.generation != generation_ || !s.object) return nullptr;

@@ -9,8 +9,8 @@
 
 namespace testsupport {
 
-// `text` with each run of other characters made one underscore; a minus sign before a digit reads
-// "Minus" and a plus sign "Plus", so "-1" and "1" stay apart.
+// `text` with each run of other characters made one underscore; a minus sign that starts a number
+// reads "Minus" and a plus sign "Plus", so "-1", "+1" and "1" stay apart.
 inline std::string ParamName(std::string_view text) {
     std::string out;
     bool gap = false;
