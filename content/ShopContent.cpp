@@ -95,8 +95,8 @@ std::shared_ptr<Texture> DecalTile(std::shared_ptr<Texture> decal, std::string_v
 
 // A solid arrow head pointing left (-1) or right (+1).
 std::shared_ptr<Texture> Arrow(int dir, const Color& c) {
-    const int w = 48 * kScale, h = 72 * kScale;
-    return uicanvas::Painted(w, h, [dir, c, w, h](Texture& t) {
+    constexpr int w = 48 * kScale, h = 72 * kScale;
+    return uicanvas::Painted(w, h, [dir, c](Texture& t) {
         for (int py = 0; py < h; ++py)
             for (int px = 0; px < w; ++px) {
                 const float u = dir > 0 ? float(px) / w : 1.0f - float(px) / w;

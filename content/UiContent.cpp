@@ -64,7 +64,7 @@ GlyphMasks MakeGlyphMasks() {
 }
 
 void MakeGlyphSet(const GlyphStyle& style, const GlyphMasks& glyphs) {
-    const int cellH = UiContent::kGlyphCellHeight;
+    constexpr int cellH = UiContent::kGlyphCellHeight;
     if (!glyphs.font) {
         engine::Debug::LogWarning("[content] no font for the glyph set " + std::string(style.set) + "; digits left out");
         return;
@@ -79,7 +79,7 @@ void MakeGlyphSet(const GlyphStyle& style, const GlyphMasks& glyphs) {
         const int cellW = digitWide ? UiContent::kDigitCellWidth : std::max(20, inkW + 2 * r + 8);
         const int ox = static_cast<int>(std::lround((cellW - m.ink.width) * 0.5f - m.ink.x));
         // The cell's size needs the glyph's ink now; its outline waits until the pixels are read.
-        auto draw = [m, cellW, cellH, ox, oy, r, style] {
+        auto draw = [m, cellW, ox, oy, r, style] {
             Canvas canvas(cellW, cellH);
             const Mask halo = uicanvas::Dilate(m, r);
             canvas.DrawMask(halo, ox - r + 2, oy - r - 2, {0, 0, 0, 0.45f}, {0, 0, 0, 0.45f});  // drop shadow

@@ -35,7 +35,6 @@ using Align = ShowNum::NumberAlignment;
 
 namespace {
 
-constexpr int RESULT_LINES = 5;
 constexpr int LABEL_CHECKPOINTS = 1;
 constexpr int LABEL_BEST_LAP = 2;
 constexpr int LABEL_LAPS = 3;

@@ -1,6 +1,7 @@
 #include "race/GameScenceState.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/runtime/Assert.h"
 #include "race/UserControlInput.h"
 
 using State = GameScenceState::GameState;
@@ -25,6 +26,8 @@ void GameScenceState::InitState() {
 }
 
 void GameScenceState::SetCurrentState(GameState state) {
+    // Nothing in the race leads into these two.
+    TORVANE_ASSERT(state != State::GAME_OPTIONS_STATE && state != State::GAME_LOOK_SCENCE_STATE);
     // A second pause request must not pause the sounds again or open a second menu.
     if (state == State::GAME_PAUSE_STATE && currentState == State::GAME_PAUSE_STATE) return;
     const GameState old = currentState;

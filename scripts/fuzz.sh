@@ -2,8 +2,8 @@
 # Installs clang if it is missing, builds the libFuzzer targets with it and runs each for a number
 # of inputs (default 20000), from a fixed seed so a run repeats.
 #   scripts/fuzz.sh [RUNS]
-# JOBS=N limits the build's parallel jobs (default: every core). Exits 77 (skipped) when no
-# clang++ can be had, so a caller can say so.
+# JOBS=N limits the build's parallel jobs (default: every core); with CI=true a compiler warning
+# fails the build. Exits 77 (skipped) when no clang++ can be had, so a caller can say so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/jobs.sh
@@ -13,8 +13,10 @@ if ! command -v clang++ >/dev/null; then
   echo "fuzz: no clang++ here, skipped" >&2
   exit 77
 fi
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTORVANE_FUZZ=ON -DTORVANE_BENCH=OFF -DTORVANE_WINDOW=OFF >/dev/null
+  -DTORVANE_FUZZ=ON -DTORVANE_BENCH=OFF -DTORVANE_WINDOW=OFF -DTORVANE_WERROR=$werror >/dev/null
 targets=()
 for src in tools/fuzz/*.cpp; do targets+=("$(basename "${src%.cpp}")"); done
 cmake --build build-fuzz -j "$jobs" --target "${targets[@]}"

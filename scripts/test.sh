@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs the tests.
 #   scripts/test.sh             release build in build/ (the game, the tests and the benchmarks)
 #   scripts/test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
-# JOBS=N limits the parallel build jobs and test processes (default: every core).
+# JOBS=N limits the parallel build jobs and test processes (default: every core). With CI=true a
+# compiler warning fails the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/jobs.sh
@@ -21,6 +22,9 @@ elif [ -n "${1:-}" ]; then
   echo "test.sh: unknown argument '$1' (only --sanitize)" >&2
   exit 2
 fi
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
+flags+=(-DTORVANE_WERROR=$werror)
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$dir" -j "$jobs"
 

@@ -515,7 +515,7 @@ int main(int argc, char** argv) {
     };
     for (int level = first; level <= last; ++level) {
         const int topic = level / CONSTS::EVERY_PASS_LEVEL_COUNT, index = level % CONSTS::EVERY_PASS_LEVEL_COUNT;
-        const bool open = GameData::ReadTopicUnlock() >= topic && GameData::ReadLevelUnlock(topic) >= index ||
+        const bool open = (GameData::ReadTopicUnlock() >= topic && GameData::ReadLevelUnlock(topic) >= index) ||
                           (keepGoing && playLocked);
         if (!open) std::printf("%-5d locked\n", level);
         int grade = 3;

@@ -154,8 +154,8 @@ def main():
         names = [names[int(a)] for a in sys.argv[1:]]
     drawn = []
     for name in names:
-        spec = TRACKS[name]
-        pts = with_heights(sample(spec["corners"], spec["scale"]), spec["corners"], spec["scale"])
+        shape = TRACKS[name]
+        pts = with_heights(sample(shape["corners"], shape["scale"]), shape["corners"], shape["scale"])
         path = os.path.join(ROOT, "content/data/tracks", name + ".json")
         data = {}
         if os.path.exists(path):

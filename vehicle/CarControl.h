@@ -293,9 +293,9 @@ private:
 
     // ---- added for the racing lines, progress, crash reset and pickups ----
 public:
-    // The line look-up of the start: the three lines of this direction, the car's own line by its
-    // slot's sideNum, the median line's count and table, and the race controller. Part of
-    // GetScriptsInstance.
+    // The line look-up of the start, GetScriptsInstance's first step: the three lines of this
+    // direction, the car's own line by its slot's sideNum, the median line's count and table, and
+    // the race controller.
     void FindRacingLines();
 
 protected:

@@ -67,8 +67,8 @@ void DrawBanner(uicanvas::Canvas& canvas, int row, int rows, std::string_view te
 }  // namespace
 
 std::shared_ptr<engine::Texture> DrawTipsAtlas() {
-    const int rows = TutorialSelect::TIPS_COUNT;
-    return uicanvas::Deferred(kAtlasWidth, rows * kRowHeight, [rows] {
+    constexpr int rows = TutorialSelect::TIPS_COUNT;
+    return uicanvas::Deferred(kAtlasWidth, rows * kRowHeight, [] {
         uicanvas::Canvas canvas(kAtlasWidth, rows * kRowHeight);
         for (int i = 0; i < rows; ++i) DrawBanner(canvas, i, rows, TutorialSelect::kTipTexts[static_cast<std::size_t>(i)]);
         return canvas.ToTexture();

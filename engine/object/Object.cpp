@@ -16,6 +16,7 @@ std::vector<std::uint32_t>& FreeSlots() {
 
 void RetireHandle(Object& object) {
     auto& slots = HandleSlots();
+    TORVANE_ASSERT(object.slot_ < slots.size());
     auto& s = slots[object.slot_];
     if (s.object != &object) return;
     s.object = nullptr;

@@ -4,6 +4,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/runtime/Assert.h"
+
 namespace engine {
 
 class Object;
@@ -71,6 +73,7 @@ public:
     T* get() const {
         if (generation_ == 0) return nullptr;
         const auto& slots = detail::HandleSlots();
+        TORVANE_ASSERT(slot_ < slots.size());  // slots never leave the table, so every handle's is in it
         if (slot_ >= slots.size()) return nullptr;
         const auto& s = slots[slot_];
         if (s.generation != generation_ || !s.object) return nullptr;

@@ -8,6 +8,7 @@
 #include "engine/physics/MeshQuery.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Assert.h"
 #include "engine/runtime/Scene.h"
 
 namespace engine {
@@ -31,6 +32,7 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     auto& w = PhysicsWorld::Get();
+    TORVANE_ASSERT(a >= 0 && a <= 31 && b >= 0 && b <= 31);  // layers are the game's own constants
     if (a < 0 || a > 31 || b < 0 || b > 31) return;
     if (ignore) {
         w.ignoreMatrix[a] |= 1u << b;
@@ -42,6 +44,7 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
 }
 
 bool Physics::GetIgnoreLayerCollision(int a, int b) {
+    TORVANE_ASSERT(a >= 0 && a <= 31 && b >= 0 && b <= 31);
     if (a < 0 || a > 31 || b < 0 || b > 31) return false;
     return !PhysicsWorld::Get().LayersCollide(a, b);
 }

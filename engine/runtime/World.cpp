@@ -6,6 +6,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "engine/runtime/Assert.h"
 #include "engine/runtime/Debug.h"
 #include "engine/runtime/Time.h"
 
@@ -142,6 +143,7 @@ void World::RefreshActive(GameObject& root) {
 void World::BeginBuild() { ++buildDepth_; }
 
 void World::EndBuild() {
+    TORVANE_ASSERT(buildDepth_ > 0);  // a build ended that never began (or Clear ran inside one)
     if (buildDepth_ <= 0 || --buildDepth_ > 0) return;
     std::vector<Ref<GameObject>> batch;
     batch.reserve(buildBatch_.size());
@@ -440,6 +442,7 @@ void World::StartRoutine(Behaviour& owner, Routine routine, std::string name) {
 }
 
 void World::ResumeRoutine(RunningRoutine& r) {
+    TORVANE_ASSERT(!r.executing);  // a coroutine cannot resume itself
     RunningRoutine* previous = currentRoutine_;
     currentRoutine_ = &r;
     r.executing = true;
@@ -449,6 +452,8 @@ void World::ResumeRoutine(RunningRoutine& r) {
 }
 
 int World::AdoptChild(Routine::Handle handle) {
+    // Only a routine's body awaits a child, and every body runs inside ResumeRoutine.
+    TORVANE_ASSERT(currentRoutine_ != nullptr);
     if (!currentRoutine_) {
         handle.destroy();
         return 0;
@@ -522,6 +527,7 @@ void World::RunTimersAndRoutines() {
     for (size_t k = 0; k < calls.size(); ++k) {
         // A callback earlier in this pass may have cancelled this one (timers are only appended
         // during the pass, so the index still names it).
+        TORVANE_ASSERT(due[k] < timers_.size() && timers_[due[k]].name == calls[k].second);
         if (timers_[due[k]].cancelled) continue;
         if (Behaviour* b = calls[k].first.get(); b && !b->dying_) b->CallHandler(calls[k].second);
     }

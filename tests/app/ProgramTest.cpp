@@ -13,6 +13,7 @@
 
 #include "engine/json/Json.h"
 #include "engine/runtime/Quote.h"
+#include "tests/support/ParamName.h"
 #include "tests/support/Processes.h"
 #include "tests/support/ScreenPicture.h"
 
@@ -135,7 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--frames", "1", "--scene", "RenderTest"}, "--scene: no scene named 'RenderTest'"},
         Refusal{{"--frames", "1", "--scene", "\x1b[2Jgone"}, "--scene: no scene named '\\x1b[2Jgone'"},
         Refusal{{"--frames", "1", "--race", "quick:0:\x1b]0;title\x07"},
-                "not '\\x1b]0;title\\x07'"}));
+                "not '\\x1b]0;title\\x07'"}),
+    [](const testing::TestParamInfo<Refusal>& info) {
+        std::string line;
+        for (const std::string& a : info.param.args) line += a + " ";
+        return testsupport::ParamName(line);
+    });
 
 // A refusal that comes once the room service inside the game runs still ends with its message
 // and its code, not an abort.

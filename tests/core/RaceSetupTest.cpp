@@ -227,23 +227,23 @@ TEST_F(RaceSetupTest, QuickDifficultyFromTopSpeed) {
 }
 
 TEST_F(RaceSetupTest, RandSelectDrawsDistinctModelsWithoutThePlayers) {
-    for (int spec = 0; spec < 10; ++spec) {
+    for (int player = 0; player < 10; ++player) {
         for (int m = 0; m <= 5; ++m) {
             for (int seed = 0; seed < 60; ++seed) {
                 engine::Random::InitState(seed * 7 + m);
                 GM::carRandType = {-9, -9, -9, -9, -9, -9};
-                GM::SelectCarModels(7, m, spec);
+                GM::SelectCarModels(7, m, player);
                 std::vector<int> drawn(GM::carRandType.begin(), GM::carRandType.begin() + m);
                 // Ascending in draw order, with the stand-in 7 sitting where the player's model would.
                 std::vector<int> order = drawn;
-                for (int& model : order) model = (model == 7 && spec < 7) ? spec : model;
+                for (int& model : order) model = (model == 7 && player < 7) ? player : model;
                 EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
                 EXPECT_EQ(std::set<int>(drawn.begin(), drawn.end()).size(), static_cast<size_t>(m));
                 for (int model : drawn) {
-                    EXPECT_NE(model, spec);
+                    EXPECT_NE(model, player);
                     EXPECT_GE(model, 0);
                     EXPECT_LE(model, 7);
-                    if (spec > 6) {
+                    if (player > 6) {
                         EXPECT_LE(model, 6);
                     }
                 }

@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "tests/support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -212,7 +213,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, AxisRampTest,
                          testing::Values(AxisCase{"Horizontal", "RightArrow", "LeftArrow"},
                                          AxisCase{"Horizontal", "D", "A"},
                                          AxisCase{"Vertical", "UpArrow", "DownArrow"},
-                                         AxisCase{"Vertical", "W", "S"}));
+                                         AxisCase{"Vertical", "W", "S"}),
+                         [](const testing::TestParamInfo<AxisCase>& info) {
+                             const AxisCase& c = info.param;
+                             return testsupport::ParamName(std::string(c.axis) + " " + c.positive + " " + c.negative);
+                         });
 
 TEST_F(InputTest, OppositeKeysTogetherCancel) {
     Play("0 key LeftArrow down\n0 key D down\n");
@@ -373,7 +378,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScript{"1 wheel", 1, "FRAME wheel DY [DX]"},
                     BadScript{"1 wheel up", 1, "wheel notches"},
                     BadScript{"1 mouse 5", 1, "FRAME mouse X Y"},
-                    BadScript{"1 mouse 5 inf", 1, "pixel coordinates"}));
+                    BadScript{"1 mouse 5 inf", 1, "pixel coordinates"}),
+    [](const testing::TestParamInfo<BadScript>& info) { return testsupport::ParamName(info.param.text); });
 
 TEST_F(InputTest, ResetDropsTheBackendAndState) {
     Play("0 key Space down\n0 touch 0 1 1\n0 quit\n");

@@ -7,6 +7,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/runtime/World.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/ParamName.h"
 
 using namespace engine;
 
@@ -87,7 +88,10 @@ TEST_P(InvokeDelay, LandsOnTheFirstFrameAtOrPastTheDelay) {
 
 INSTANTIATE_TEST_SUITE_P(Delays, InvokeDelay,
                          testing::Values(Delay{0.0f, 1}, Delay{0.01f, 1}, Delay{0.05f, 3}, Delay{0.1f, 6},
-                                         Delay{0.3f, 18}, Delay{1.0f, 60}, Delay{1.1f, 66}));
+                                         Delay{0.3f, 18}, Delay{1.0f, 60}, Delay{1.1f, 66}),
+                         [](const testing::TestParamInfo<Delay>& info) {
+                             return "After" + testsupport::ParamName(info.param.delay) + "s";
+                         });
 
 TEST(InvokePhase, ARepeatKeepsItsPhase) {
     // A 1/64 s frame and a 0.0625 s period: every fourth frame exactly, late frames or not.
@@ -175,7 +179,10 @@ TEST_P(CancelTable, CancelInvokeByNameOrAll) {
 
 INSTANTIATE_TEST_SUITE_P(Cancels, CancelTable,
                          testing::Values(Cancel{"Tick", false}, Cancel{"Once", false}, Cancel{"Nothing", false},
-                                         Cancel{"", true}));
+                                         Cancel{"", true}),
+                         [](const testing::TestParamInfo<Cancel>& info) {
+                             return info.param.all ? std::string("All") : testsupport::ParamName(info.param.name);
+                         });
 
 TEST_F(InvokeTest, AHandlerCancellingADueOneShotOfTheSamePassWins) {
     Timed& t = Make();

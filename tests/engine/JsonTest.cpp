@@ -212,7 +212,9 @@ TEST(Json, DeepOrLongTextIsRefusedWithAShortReason) {
         EXPECT_NO_THROW(j = engine::ParseJson(c.text, &error)) << c.what;
         EXPECT_EQ(j.has_value(), c.parses) << c.what << ": " << error.substr(0, 300);
         EXPECT_LT(error.size(), 300u) << c.what;
-        if (j) EXPECT_FALSE(engine::Dump(*j).empty()) << c.what;
+        if (j) {
+            EXPECT_FALSE(engine::Dump(*j).empty()) << c.what;
+        }
     }
 }
 

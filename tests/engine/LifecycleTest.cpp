@@ -8,6 +8,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/runtime/Scene.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/ParamName.h"
 
 using namespace engine;
 
@@ -120,6 +121,11 @@ TEST_F(Lifecycle, StartsRunByExecutionOrderThenByCreation) {
 
 enum class SwitchOff { DisableBehaviour, DeactivateObject, DeactivateParent };
 
+std::string CaseName(SwitchOff value) {
+    const char* const names[] = {"DisableBehaviour", "DeactivateObject", "DeactivateParent"};
+    return names[static_cast<int>(value)];
+}
+
 class SwitchedOffBeforeStart : public Lifecycle, public testing::WithParamInterface<SwitchOff> {};
 
 TEST_P(SwitchedOffBeforeStart, StartsOnlyOnceOnAgainThenBeforeItsFirstUpdate) {
@@ -153,7 +159,8 @@ TEST_P(SwitchedOffBeforeStart, StartsOnlyOnceOnAgainThenBeforeItsFirstUpdate) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, SwitchedOffBeforeStart,
                          testing::Values(SwitchOff::DisableBehaviour, SwitchOff::DeactivateObject,
-                                         SwitchOff::DeactivateParent));
+                                         SwitchOff::DeactivateParent),
+                         [](const testing::TestParamInfo<SwitchOff>& info) { return CaseName(info.param); });
 
 TEST_F(Lifecycle, ABehaviourSwitchedOffByAnEarlierStartWaitsForItsOwn) {
     static Ref<Probe> victim;
@@ -291,7 +298,13 @@ TEST_P(SceneLoadRequests, TheLastKnownRequestOfTheFrameWins) {
 INSTANTIATE_TEST_SUITE_P(Requests, SceneLoadRequests,
                          testing::Values(SceneRequest{{"ReqB", "ReqC"}, "ReqC"}, SceneRequest{{"ReqC", "ReqB"}, "ReqB"},
                                          SceneRequest{{"ReqC", "NoSuchScene"}, "ReqC"},
-                                         SceneRequest{{"ReqB", "ReqB"}, "ReqB"}));
+                                         SceneRequest{{"ReqB", "ReqB"}, "ReqB"}),
+                         [](const testing::TestParamInfo<SceneRequest>& info) {
+                             std::string line;
+                             for (const std::string& r : info.param.requests)
+                                 line += (line.empty() ? "" : " then ") + r;
+                             return testsupport::ParamName(line);
+                         });
 
 TEST_F(Lifecycle, ASurvivorKeepsItselfAndItsChildrenAcrossLoads) {
     SceneManager::Register("KeepA", [] {
@@ -414,6 +427,11 @@ struct Marker : Behaviour {
 
 enum class SpawnIn { Awake, Start, Update, Message, Routine };
 
+std::string CaseName(SpawnIn value) {
+    const char* const names[] = {"Awake", "Start", "Update", "Message", "Routine"};
+    return names[static_cast<int>(value)];
+}
+
 struct Spawner : Behaviour {
     SpawnIn when = SpawnIn::Update;
     bool done = false;
@@ -472,9 +490,15 @@ TEST_P(InstantiateInsideAHook, TheTemplateIsAwakeBeforeInstantiateReturns) {
 
 INSTANTIATE_TEST_SUITE_P(Hooks, InstantiateInsideAHook,
                          testing::Values(SpawnIn::Awake, SpawnIn::Start, SpawnIn::Update, SpawnIn::Message,
-                                         SpawnIn::Routine));
+                                         SpawnIn::Routine),
+                         [](const testing::TestParamInfo<SpawnIn>& info) { return CaseName(info.param); });
 
 enum class DieIn { Awake, OnEnable, OnDisable, Start, Update };
+
+std::string CaseName(DieIn value) {
+    const char* const names[] = {"Awake", "OnEnable", "OnDisable", "Start", "Update"};
+    return names[static_cast<int>(value)];
+}
 
 // Destroys its own object at once from one hook; the engine must not touch it afterwards.
 struct Kamikaze : Behaviour {
@@ -513,7 +537,8 @@ TEST_P(DestroyedInItsOwnHook, LeavesTheWorldConsistent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hooks, DestroyedInItsOwnHook,
-                         testing::Values(DieIn::Awake, DieIn::OnEnable, DieIn::OnDisable, DieIn::Start, DieIn::Update));
+                         testing::Values(DieIn::Awake, DieIn::OnEnable, DieIn::OnDisable, DieIn::Start, DieIn::Update),
+                         [](const testing::TestParamInfo<DieIn>& info) { return CaseName(info.param); });
 
 TEST_F(Lifecycle, HooksThatThrowAreLoggedAndTheFrameGoesOn) {
     struct Thrower : Behaviour {

@@ -7,6 +7,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/runtime/Message.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/ParamName.h"
 
 using namespace engine;
 
@@ -83,7 +84,19 @@ INSTANTIATE_TEST_SUITE_P(
                     Delivery{"TakeObject", MessageArg(static_cast<GameObject*>(nullptr)), "object:none", false},
                     Delivery{"TakeObject", MessageArg(4), "", true},
                     Delivery{"Plain", MessageArg("ignored"), "plain", false},
-                    Delivery{"NoSuchHandler", MessageArg(1), "", false}));
+                    Delivery{"NoSuchHandler", MessageArg(1), "", false}),
+    [](const testing::TestParamInfo<Delivery>& info) {
+        struct Describe {
+            std::string operator()(std::monostate) const { return "nothing"; }
+            std::string operator()(int v) const { return "int " + std::to_string(v); }
+            std::string operator()(float v) const { return "float " + testsupport::ParamName(v); }
+            std::string operator()(const std::string& v) const { return "string " + v; }
+            std::string operator()(bool v) const { return v ? "true" : "false"; }
+            std::string operator()(const Ref<GameObject>&) const { return "object"; }
+        };
+        const Delivery& d = info.param;
+        return testsupport::ParamName(std::string(d.handler) + " with " + std::visit(Describe{}, d.arg.value()));
+    });
 
 TEST_F(MessageTest, AnObjectArgumentArrivesAsAHandle) {
     auto& other = GameObject::Create("Other");
@@ -103,6 +116,11 @@ TEST_F(MessageTest, EveryBehaviourOfTheObjectWithTheHandlerGetsIt) {
 }
 
 enum class Off { Inactive, ParentInactive, DestroyRequested, Null };
+
+std::string CaseName(Off value) {
+    const char* const names[] = {"Inactive", "ParentInactive", "DestroyRequested", "Null"};
+    return names[static_cast<int>(value)];
+}
 
 class DroppedTargets : public MessageTest, public testing::WithParamInterface<Off> {};
 
@@ -125,7 +143,8 @@ TEST_P(DroppedTargets, DropTheMessageSilently) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, DroppedTargets,
-                         testing::Values(Off::Inactive, Off::ParentInactive, Off::DestroyRequested, Off::Null));
+                         testing::Values(Off::Inactive, Off::ParentInactive, Off::DestroyRequested, Off::Null),
+                         [](const testing::TestParamInfo<Off>& info) { return CaseName(info.param); });
 
 TEST_F(MessageTest, AHandlerThatDestroysItsReceiverStopsTheRest) {
     struct SelfDestruct : Behaviour {

@@ -147,9 +147,15 @@ TEST(PhysicsWorldStateTest, BehavioursChangedDuringAContactHearItFromTheNextStep
         }
         box.transform().SetPosition({0, 10, 0});
         w.Step(3);
-        if (now) EXPECT_EQ(now->Count("CollisionExit:Box"), 1);
-        if (first) EXPECT_EQ(first->Count("CollisionExit:Box"), c.firstHearsOn ? 1 : 0);
-        if (!c.firstHearsOn) EXPECT_FALSE(first) << "a removed behaviour is gone, and nothing called it";
+        if (now) {
+            EXPECT_EQ(now->Count("CollisionExit:Box"), 1);
+        }
+        if (first) {
+            EXPECT_EQ(first->Count("CollisionExit:Box"), c.firstHearsOn ? 1 : 0);
+        }
+        if (!c.firstHearsOn) {
+            EXPECT_FALSE(first) << "a removed behaviour is gone, and nothing called it";
+        }
     }
 }
 

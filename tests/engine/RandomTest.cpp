@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/runtime/Random.h"
+#include "tests/support/ParamName.h"
 
 using engine::Random;
 
@@ -51,7 +52,11 @@ TEST_P(RandomIntRange, StaysInsideAndExcludesTheUpperBound) {
 INSTANTIATE_TEST_SUITE_P(Ranges, RandomIntRange,
                          testing::Values(IntRange{0, 1}, IntRange{0, 2}, IntRange{-3, 3}, IntRange{5, 5},
                                          IntRange{9, 2}, IntRange{0, 10}, IntRange{-2147483647 - 1, 2147483647},
-                                         IntRange{2147483646, 2147483647}));
+                                         IntRange{2147483646, 2147483647}),
+                         [](const testing::TestParamInfo<IntRange>& info) {
+                             const auto& r = info.param;
+                             return testsupport::ParamName(r.min) + "_to_" + testsupport::ParamName(r.max);
+                         });
 
 struct FloatRange {
     float min, max;
@@ -79,7 +84,11 @@ TEST_P(RandomFloatRange, StaysInside) {
 INSTANTIATE_TEST_SUITE_P(Ranges, RandomFloatRange,
                          testing::Values(FloatRange{0.0f, 1.0f}, FloatRange{0.1f, 0.7f}, FloatRange{-1.3f, 2.9f},
                                          FloatRange{5.0f, -5.0f}, FloatRange{3.0f, 3.0f},
-                                         FloatRange{1000.1f, 1000.3f}, FloatRange{-0.3f, -0.1f}));
+                                         FloatRange{1000.1f, 1000.3f}, FloatRange{-0.3f, -0.1f}),
+                         [](const testing::TestParamInfo<FloatRange>& info) {
+                             const auto& r = info.param;
+                             return testsupport::ParamName(r.min) + "_to_" + testsupport::ParamName(r.max);
+                         });
 
 TEST(Random, ValueStaysInTheUnitRange) {
     Random::InitState(3);

@@ -6,6 +6,7 @@
 #include "engine/object/Behaviour.h"
 #include "engine/runtime/World.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/ParamName.h"
 
 using namespace engine;
 
@@ -94,7 +95,10 @@ INSTANTIATE_TEST_SUITE_P(Seconds, WaitForSecondsTable,
                          testing::Values(ScaledWait{0.0f, 1}, ScaledWait{-1.0f, 1}, ScaledWait{0.001f, 1},
                                          ScaledWait{1.0f / 60.0f, 1}, ScaledWait{0.02f, 2}, ScaledWait{0.1f, 6},
                                          ScaledWait{0.5f, 30}, ScaledWait{0.7f, 42}, ScaledWait{1.0f, 60},
-                                         ScaledWait{2.3f, 138}));
+                                         ScaledWait{2.3f, 138}),
+                         [](const testing::TestParamInfo<ScaledWait>& info) {
+                             return testsupport::ParamName(info.param.seconds) + "s";
+                         });
 
 TEST_F(RoutineTest, ScaledWaitsFreezeUnderThePauseScaleAndRealtimeWaitsDoNot) {
     Host& h = MakeHost();

@@ -4,6 +4,7 @@
 
 #include "engine/object/Behaviour.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/ParamName.h"
 
 using namespace engine;
 
@@ -79,7 +80,10 @@ TEST_P(ClockJumps, DeltaTimeIsClampedToTheMaximum) {
 
 INSTANTIATE_TEST_SUITE_P(Jumps, ClockJumps,
                          testing::Values(Jump{0.0, 1.0f / 60.0f}, Jump{0.1, 0.1f + 1.0f / 60.0f},
-                                         Jump{1.0, 1.0f / 3.0f}, Jump{3600.0, 1.0f / 3.0f}));
+                                         Jump{1.0, 1.0f / 3.0f}, Jump{3600.0, 1.0f / 3.0f}),
+                         [](const testing::TestParamInfo<Jump>& info) {
+                             return "Plus" + testsupport::ParamName(info.param.extra) + "s";
+                         });
 
 TEST_F(TimeTest, ABackwardClockGivesAZeroStepNotANegativeOne) {
     w.Step(2);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/object/GameObject.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/ParamName.h"
 
 using namespace engine;
 
@@ -15,6 +17,10 @@ void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
     EXPECT_NEAR(a.x, b.x, eps);
     EXPECT_NEAR(a.y, b.y, eps);
     EXPECT_NEAR(a.z, b.z, eps);
+}
+// "0_90_0" for (0, 90, 0), as part of a case's name.
+std::string VectorName(const Vector3& v) {
+    return testsupport::ParamName(v.x) + "_" + testsupport::ParamName(v.y) + "_" + testsupport::ParamName(v.z);
 }
 // Same rotation (q and -q alike).
 void ExpectSameRotation(const Quaternion& a, const Quaternion& b) {
@@ -57,7 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Pose{{0, 0, 0}, {0, 0, 90}, {1, 1, 1}, {1, 0, 0}, {0, 1, 0}},
                     Pose{{0, 0, 0}, {90, 0, 0}, {1, 1, 1}, {0, 0, 1}, {0, -1, 0}},
                     Pose{{5, 5, 5}, {0, 180, 0}, {2, 2, 2}, {1, 0, 1}, {3, 5, 3}},
-                    Pose{{1, 0, 0}, {0, 90, 0}, {1, 2, 3}, {0, 1, 1}, {4, 2, 0}}));
+                    Pose{{1, 0, 0}, {0, 90, 0}, {1, 2, 3}, {0, 1, 1}, {4, 2, 0}}),
+    [](const testing::TestParamInfo<Pose>& info) {
+        const Pose& p = info.param;
+        return "At" + VectorName(p.parentPos) + "_Turned" + VectorName(p.parentEuler) + "_Scaled" +
+               VectorName(p.parentScale) + "_Child" + VectorName(p.childLocal);
+    });
 
 TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalOne) {
     auto& parent = GameObject::Create("Parent");
@@ -140,7 +151,12 @@ INSTANTIATE_TEST_SUITE_P(Turns, RotateAroundTable,
                                          Around{{2, 0, 0}, {1, 0, 0}, {0, 1, 0}, 180, {0, 0, 0}},
                                          Around{{0, 0, 5}, {0, 0, 0}, {0, 1, 0}, 90, {5, 0, 0}},
                                          Around{{0, 1, 0}, {0, 0, 0}, {1, 0, 0}, 90, {0, 0, 1}},
-                                         Around{{3, 3, 3}, {3, 3, 3}, {0, 0, 1}, 45, {3, 3, 3}}));
+                                         Around{{3, 3, 3}, {3, 3, 3}, {0, 0, 1}, 45, {3, 3, 3}}),
+                         [](const testing::TestParamInfo<Around>& info) {
+                             const Around& a = info.param;
+                             return VectorName(a.start) + "_About" + VectorName(a.point) + "_Axis" +
+                                    VectorName(a.axis) + "_By" + testsupport::ParamName(a.degrees);
+                         });
 
 TEST_F(TransformTest, LookAtTurnsForwardToTheTargetAndAZeroDirectionLeavesIt) {
     auto& g = GameObject::Create("G");

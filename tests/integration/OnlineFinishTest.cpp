@@ -159,6 +159,11 @@ TEST_F(OnlineFinishTest, ACopyIsRankedWhereItsOwnPeerSaysItIsNotWhereItGlides) {
 
 enum class Word { LaterRecordShortOfTheLine, RecordFromBeforeTheCrossing, Nothing, PlayerLeft };
 
+std::string CaseName(Word value) {
+    const char* const names[] = {"LaterRecordShortOfTheLine", "RecordFromBeforeTheCrossing", "Nothing", "PlayerLeft"};
+    return names[static_cast<int>(value)];
+}
+
 class OnlineFinishWaitTest : public OnlineFinishTest, public ::testing::WithParamInterface<Word> {};
 
 TEST_P(OnlineFinishWaitTest, TheWaitForTheOthersEndsWhenTheirStandingIsKnownOrAtItsBound) {
@@ -197,9 +202,15 @@ TEST_P(OnlineFinishWaitTest, TheWaitForTheOthersEndsWhenTheirStandingIsKnownOrAt
 
 INSTANTIATE_TEST_SUITE_P(Words, OnlineFinishWaitTest,
                          ::testing::Values(Word::LaterRecordShortOfTheLine, Word::RecordFromBeforeTheCrossing,
-                                           Word::Nothing, Word::PlayerLeft));
+                                           Word::Nothing, Word::PlayerLeft),
+                         [](const ::testing::TestParamInfo<Word>& info) { return CaseName(info.param); });
 
 enum class Moment { OnTheSummary, WhileWaitingForTheOthers, InTheRace };
+
+std::string CaseName(Moment value) {
+    const char* const names[] = {"OnTheSummary", "WhileWaitingForTheOthers", "InTheRace"};
+    return names[static_cast<int>(value)];
+}
 
 class OnlineFinishRoomLossTest : public OnlineFinishTest, public ::testing::WithParamInterface<Moment> {};
 
@@ -235,7 +246,8 @@ TEST_P(OnlineFinishRoomLossTest, AFinishedRaceKeepsItsResultAndRewardWhenTheRoom
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, OnlineFinishRoomLossTest,
-                         ::testing::Values(Moment::OnTheSummary, Moment::WhileWaitingForTheOthers, Moment::InTheRace));
+                         ::testing::Values(Moment::OnTheSummary, Moment::WhileWaitingForTheOthers, Moment::InTheRace),
+                         [](const ::testing::TestParamInfo<Moment>& info) { return CaseName(info.param); });
 
 // A host that answered the handshake and never lets the race go.
 TEST_F(OnlineFinishTest, TheGridWaitsForTheLetGoNoLongerThanTheOtherStagesAndTheBackKeyLeaves) {

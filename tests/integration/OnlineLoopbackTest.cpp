@@ -174,7 +174,10 @@ TEST_P(OnlineLoopbackTest, DesktopsRaceToOneResult) {
     EXPECT_NE(net.rooms.Log().find("room 1 started"), std::string::npos) << net.rooms.Log();
 }
 
-INSTANTIATE_TEST_SUITE_P(Players, OnlineLoopbackTest, ::testing::Values(2, 4));
+INSTANTIATE_TEST_SUITE_P(Players, OnlineLoopbackTest, ::testing::Values(2, 4),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param) + "Players";
+                         });
 
 // A bet staked on the card page and left in the store: an online race applies none of the offline
 // set-up, so it neither pays on the stake nor takes it off the store, which keeps it for the next

@@ -10,6 +10,7 @@
 #include "race/CameraCoverPlane.h"
 #include "race/GameScenceState.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/ParamName.h"
 
 using State = GameScenceState::GameState;
 using engine::GameObject;
@@ -67,7 +68,10 @@ TEST_P(CameraCoverFadeTest, ClearsAfterTwoSecondsOfGameTimeAndStartsTheCountdown
     EXPECT_LE(c.alpha(), 0.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameRates, CameraCoverFadeTest, ::testing::Values(1.0 / 60.0, 1.0 / 30.0, 0.07, 0.25));
+INSTANTIATE_TEST_SUITE_P(FrameRates, CameraCoverFadeTest, ::testing::Values(1.0 / 60.0, 1.0 / 30.0, 0.07, 0.25),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                             return "FramesOf" + testsupport::ParamName(info.param) + "s";
+                         });
 
 TEST(CameraCoverTest, TheCoverIsABlackCubeJustInFrontOfTheCamera) {
     CoverCamera c(1.0 / 60.0);

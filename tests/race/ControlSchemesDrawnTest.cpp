@@ -72,7 +72,10 @@ TEST_P(WheelSchemes, MouseGrabsTheDrawnWheelAndTurnsItsPicture) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, WheelSchemes, ::testing::Values(2, 3));
+INSTANTIATE_TEST_SUITE_P(Types, WheelSchemes, ::testing::Values(2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == 2 ? "STEER_AUTO_ACC" : "STEER_MAN_ACC");
+                         });
 
 TEST(ControlSchemesDrawnTest, TiltSchemePedalButtonsAnswerTheMouse) {
     racetest::PlayedRace race(racetest::Quick(Mode::TIME_TRIAL), 800, 480, false, 1);

@@ -7,6 +7,7 @@
 #include "race/FpsCounter.h"
 #include "race/GameScenceState.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/ParamName.h"
 
 using State = GameScenceState::GameState;
 using engine::GameObject;
@@ -78,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(FrameTimes, FpsWindowTest,
                          ::testing::Values(WindowCase{0.060, 1, 1.0f / 0.060f},  // about 16.7 a second: slow
                                            WindowCase{0.040, 0, 25.0f},          // 25 a second: fine
                                            WindowCase{0.0505, 1, 1.0f / 0.0505f},  // just under 20: slow
-                                           WindowCase{0.0495, 0, 1.0f / 0.0495f}));
+                                           WindowCase{0.0495, 0, 1.0f / 0.0495f}),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) {
+                             return "FramesOf" + testsupport::ParamName(info.param.frameStep) + "s";
+                         });
 
 TEST(FpsCounterTest, APauseRestartsTheWindowFromZero) {
     FpsRace race(0.060);

@@ -104,3 +104,15 @@ TEST(GameScenceStateTest, ASecondInstanceRemovesItselfButTakesItsScenesReference
 }
 
 }  // namespace
+
+#if TORVANE_ASSERTS
+// Nothing in the race leads into the options or the look-at-the-scene state; asking for one is a
+// mistake in the caller, which a checked build stops at.
+TEST(GameScenceStateDeathTest, TheStatesNothingEntersStopACheckedBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (S never : {S::GAME_OPTIONS_STATE, S::GAME_LOOK_SCENCE_STATE}) {
+        StateScene s;
+        EXPECT_DEATH(GameScenceState::SetCurrentState(never), "\\[assert\\] state != State::GAME_OPTIONS_STATE");
+    }
+}
+#endif

@@ -79,7 +79,9 @@ TEST(PauseMusicTest, MusicPausedByThePauseMenuStaysPausedWhateverTheMusicSliderD
         race.world().Step(20);
         ASSERT_EQ(GameScenceState::GetCurrentState(), State::GAME_PLAY_STATE);
         EXPECT_EQ(music->isPlaying(), backOn);
-        if (backOn) EXPECT_GE(music->time(), place) << "the music started over";
+        if (backOn) {
+            EXPECT_GE(music->time(), place) << "the music started over";
+        }
         engine::Input::Reset();
     }
 }

@@ -13,42 +13,43 @@
 
 namespace physicsfixture {
 
-using namespace engine;
-
-inline GameObject& Ground(float y = 0.0f, int layer = 8) {
-    GameObject& g = GameObject::Create("Ground");
+inline engine::GameObject& Ground(float y = 0.0f, int layer = 8) {
+    engine::GameObject& g = engine::GameObject::Create("Ground");
     g.SetLayer(layer);
     g.transform().SetPosition({0, y - 0.5f, 0});
-    g.AddComponent<BoxCollider>().SetSize({40, 1, 40});
+    g.AddComponent<engine::BoxCollider>().SetSize({40, 1, 40});
     return g;
 }
 
-inline GameObject& Box(const std::string& name, const Vector3& at, float mass = 1.0f, const Vector3& size = Vector3(1.0f)) {
-    GameObject& g = GameObject::Create(name);
+inline engine::GameObject& Box(const std::string& name, const engine::Vector3& at, float mass = 1.0f,
+                               const engine::Vector3& size = engine::Vector3(1.0f)) {
+    engine::GameObject& g = engine::GameObject::Create(name);
     g.transform().SetPosition(at);
-    g.AddComponent<BoxCollider>().SetSize(size);
-    g.AddComponent<Rigidbody>().SetMass(mass);
+    g.AddComponent<engine::BoxCollider>().SetSize(size);
+    g.AddComponent<engine::Rigidbody>().SetMass(mass);
     return g;
 }
 
 // Records every contact hook as "Hook:other".
-struct Recorder : Behaviour {
+struct Recorder : engine::Behaviour {
     std::vector<std::string> log;
-    std::vector<Collision> collisions;
-    void OnTriggerEnter(Collider& o) override { log.push_back("TriggerEnter:" + o.name()); }
-    void OnTriggerStay(Collider& o) override {
+    std::vector<engine::Collision> collisions;
+    void OnTriggerEnter(engine::Collider& o) override { log.push_back("TriggerEnter:" + o.name()); }
+    void OnTriggerStay(engine::Collider& o) override {
         if (log.empty() || log.back() != "TriggerStay:" + o.name()) log.push_back("TriggerStay:" + o.name());
     }
-    void OnTriggerExit(Collider& o) override { log.push_back("TriggerExit:" + o.name()); }
-    void OnCollisionEnter(const Collision& c) override {
+    void OnTriggerExit(engine::Collider& o) override { log.push_back("TriggerExit:" + o.name()); }
+    void OnCollisionEnter(const engine::Collision& c) override {
         log.push_back("CollisionEnter:" + c.gameObject->name());
         collisions.push_back(c);
     }
-    void OnCollisionStay(const Collision& c) override {
+    void OnCollisionStay(const engine::Collision& c) override {
         if (log.empty() || log.back() != "CollisionStay:" + c.gameObject->name())
             log.push_back("CollisionStay:" + c.gameObject->name());
     }
-    void OnCollisionExit(const Collision& c) override { log.push_back("CollisionExit:" + c.gameObject->name()); }
+    void OnCollisionExit(const engine::Collision& c) override {
+        log.push_back("CollisionExit:" + c.gameObject->name());
+    }
     int Count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
 };
 

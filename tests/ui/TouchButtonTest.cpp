@@ -4,6 +4,7 @@
 
 #include "engine/render/Texture.h"
 #include "engine/runtime/Scene.h"
+#include "tests/support/LogLines.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/DailogButton.h"
 #include "ui/MyButton.h"
@@ -378,14 +379,20 @@ TEST(TouchButton, EnableAndDisable) {
 
 TEST(TouchButton, MultiTouchButtonWithoutAnImageNeverPressesAndLogsOnce) {
     UiWorld u;
+    testing::internal::CaptureStderr();
     GameObject& g = GameObject::Create("Pause");
     auto& b = g.AddComponent<MyButton>();
     b.ReciveMessage = Ref<GameObject>(&u.controller->gameObject());
     u.Step();
     b.show();
-    EXPECT_TRUE(b.isInit);
+    b.init();  // a second set-up says nothing more
     Tap(u, {400.0f, 240.0f});
     u.Step(15);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(b.isInit);
+    EXPECT_EQ(testsupport::CountLinesWith(log, "[ui] this button needs a ScreenImage component; add one to Pause"), 1)
+        << log;
+    EXPECT_EQ(testsupport::CountLinesWith(log, "ScreenImage"), 1) << log;
     EXPECT_FALSE(b.isTouchEnter);
     EXPECT_TRUE(u.controller->calls.empty());
 }

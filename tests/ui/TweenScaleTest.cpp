@@ -20,20 +20,31 @@ public:
 };
 }  // namespace
 
-TEST(Tweener, Eases) {
-    const float pi = Mathf::PI;
+// Known points of each curve: ease-in starts slow (a quarter sine), ease-out starts fast, ease-in-out
+// is slow at both ends and symmetric about the middle.
+TEST(Tweener, EasesThroughKnownPoints) {
+    using M = Tweener::Method;
     struct Case {
-        Tweener::Method m;
+        M m;
         float v, expected;
     } cases[] = {
-        {Tweener::Method::Linear, 0.3f, 0.3f},
-        {Tweener::Method::EaseIn, 0.5f, 1.0f - std::sin(0.5f * pi * 0.5f)},
-        {Tweener::Method::EaseOut, 0.5f, std::sin(0.5f * pi * 0.5f)},
-        {Tweener::Method::EaseInOut, 0.25f, 0.25f - std::sin(2.0f * pi * 0.25f) / (2.0f * pi)},
-        {Tweener::Method::EaseInOut, 1.0f, 1.0f},
-        {Tweener::Method::EaseIn, 0.0f, 0.0f},
+        {M::Linear, 0.0f, 0.0f},
+        {M::Linear, 0.3f, 0.3f},
+        {M::Linear, 1.0f, 1.0f},
+        {M::EaseIn, 0.0f, 0.0f},
+        {M::EaseIn, 0.5f, 0.29289322f},  // 1 - sqrt(2)/2
+        {M::EaseIn, 1.0f, 1.0f},
+        {M::EaseOut, 0.0f, 0.0f},
+        {M::EaseOut, 0.5f, 0.70710678f},  // sqrt(2)/2
+        {M::EaseOut, 1.0f, 1.0f},
+        {M::EaseInOut, 0.0f, 0.0f},
+        {M::EaseInOut, 0.25f, 0.09084506f},  // 1/4 - 1/(2 pi)
+        {M::EaseInOut, 0.5f, 0.5f},
+        {M::EaseInOut, 0.75f, 0.90915494f},  // 3/4 + 1/(2 pi)
+        {M::EaseInOut, 1.0f, 1.0f},
     };
-    for (const Case& c : cases) EXPECT_NEAR(Tweener::Ease(c.m, c.v), c.expected, 1e-5f);
+    for (const Case& c : cases)
+        EXPECT_NEAR(Tweener::Ease(c.m, c.v), c.expected, 1e-5f) << static_cast<int>(c.m) << " at " << c.v;
 }
 
 TEST(TweenScale, BeginStartsFromWhatTheImageShowsAndFloorsTheRectangle) {

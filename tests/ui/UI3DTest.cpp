@@ -44,7 +44,15 @@ TEST(UI3D, CoversTheScaledScreenRectangleInFrontOfTheInterfaceCamera) {
         EXPECT_NEAR(s.z, expected[i].z, 1e-4f) << i;
     }
     EXPECT_EQ(q.mesh->triangles(), (std::vector<int>{0, 2, 1, 2, 3, 1}));
-    for (const Vector3& n : q.mesh->normals()) EXPECT_NEAR(std::abs(n.z), 1.0f, 1e-4f);
+    // Recalculated from that winding, which the camera sees anticlockwise: every normal points
+    // along the view, so a flipped winding turns them round.
+    const Vector3 along = cam.transform().forward();
+    ASSERT_EQ(q.mesh->normals().size(), 4u);
+    for (const Vector3& n : q.mesh->normals()) {
+        EXPECT_NEAR(n.x, along.x, 1e-4f);
+        EXPECT_NEAR(n.y, along.y, 1e-4f);
+        EXPECT_NEAR(n.z, along.z, 1e-4f);
+    }
     auto* renderer = q.GetComponent<MeshRenderer>();
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->material(), q.material);

@@ -67,18 +67,18 @@ TEST(CarAITest, FastCarOnTrackThirdPatchesOnlyItsStretch) {
 }
 
 TEST(CarAITest, LineThatDoesNotMatchTheMedianIsNotUsed) {
-    TrackSpec spec = RaceWorld::Square();
-    spec.fast.pop_back();
-    RaceWorld w(spec);
+    TestTrack track = RaceWorld::Square();
+    track.fast.pop_back();
+    RaceWorld w(track);
     GameManager::isReversalTrack = 0;
     CarControl* car = StandingCar(w, true, 0);
-    EXPECT_EQ(car->waypoints, spec.median);
-    EXPECT_EQ(car->wayPointCount, static_cast<int>(spec.median.size()));
+    EXPECT_EQ(car->waypoints, track.median);
+    EXPECT_EQ(car->wayPointCount, static_cast<int>(track.median.size()));
 }
 
 TEST(CarAITest, SceneWithoutLinesLeavesTheCarWithNothingToIndex) {
-    TrackSpec spec;
-    RaceWorld w(spec);
+    TestTrack track;
+    RaceWorld w(track);
     CarControl* car = StandingCar(w);
     EXPECT_EQ(car->wayPointCount, 0);
     car->CarAI();
@@ -289,16 +289,16 @@ TEST(CarAITest, WaypointUtilitiesWrapAroundTheLap) {
 TEST(CarAITest, ComputerCarDrivesRoundTheSquare) {
     // A rounded square 300 m a side; the factor of track 4 forward is 1 everywhere, so the car
     // has to brake by itself only through its steering and hand brake.
-    TrackSpec spec;
-    spec.median = RoundedLoop(150.0f, 60.0f, 40);
-    spec.fast = Offset(spec.median, -2.0f);
-    spec.slow = Offset(spec.median, 2.0f);
-    RaceWorld w(spec);
+    TestTrack track;
+    track.median = RoundedLoop(150.0f, 60.0f, 40);
+    track.fast = Offset(track.median, -2.0f);
+    track.slow = Offset(track.median, 2.0f);
+    RaceWorld w(track);
     GameManager::trackNum = 4;
     GameManager::isReversalTrack = 0;
     GameManager::myID = -1;
-    const Vector3 start = spec.median[0] + Vector3(5, 0.7f, 0);
-    CarControl* car = w.PlaceCar(0, true, 1, start, Quat::LookRotation(spec.median[1] - spec.median[0]));
+    const Vector3 start = track.median[0] + Vector3(5, 0.7f, 0);
+    CarControl* car = w.PlaceCar(0, true, 1, start, Quat::LookRotation(track.median[1] - track.median[0]));
     float minValue = 1e30f;
     bool finite = true;
     for (int frame = 0; frame < 60 * 150 && car->carCurrentLap < 2; ++frame) {

@@ -12,7 +12,7 @@ using namespace racetest;
 // is the square 600 m around the origin, its top at y = 0.
 class CrashWorld : public ::testing::Test {
 protected:
-    explicit CrashWorld(TrackSpec spec = RaceWorld::Square()) : w(spec) {
+    explicit CrashWorld(TestTrack track = RaceWorld::Square()) : w(track) {
         GameManager::trackNum = 0;
         GameManager::isReversalTrack = 0;
     }
@@ -38,8 +38,8 @@ protected:
 class NoRoadWorld : public CrashWorld {
 protected:
     NoRoadWorld() : CrashWorld(Without()) {}
-    static TrackSpec Without() {
-        TrackSpec s = RaceWorld::Square();
+    static TestTrack Without() {
+        TestTrack s = RaceWorld::Square();
         s.groundHalf = 0;
         return s;
     }

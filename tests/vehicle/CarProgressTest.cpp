@@ -173,11 +173,11 @@ TEST(CarProgressTest, OnlineOpponentCountsOneLapAtTheStart) {
 }
 
 TEST(CarProgressTest, ZeroLengthSegmentGivesTheDistanceToTheNextWaypoint) {
-    TrackSpec spec = RaceWorld::Square();
-    spec.median[6] = spec.median[5];  // two waypoints on one spot
-    spec.fast = spec.slow = spec.median;
-    RaceWorld w(spec);
-    Mover m(w, Mover::Kind::Player, spec.median);
+    TestTrack track = RaceWorld::Square();
+    track.median[6] = track.median[5];  // two waypoints on one spot
+    track.fast = track.slow = track.median;
+    RaceWorld w(track);
+    Mover m(w, Mover::Kind::Player, track.median);
     for (float s = 0; s < m.LapLength() * 1.2f; s += 0.5f) {
         m.MoveTo(s);
         ASSERT_TRUE(std::isfinite(m.car->carSqrDistance)) << s;
@@ -185,7 +185,7 @@ TEST(CarProgressTest, ZeroLengthSegmentGivesTheDistanceToTheNextWaypoint) {
     // Standing on the pair while heading for its second point: the straight distance to it.
     CarControl* car = m.car;
     car->currentWaypoint = 7;
-    car->transform().SetPosition(spec.median[5] + Vector3(0, 0, -3));
+    car->transform().SetPosition(track.median[5] + Vector3(0, 0, -3));
     car->CaluCarSqrDistance();
     EXPECT_TRUE(std::isfinite(car->carSqrDistance));
     EXPECT_NEAR(car->proj3.x * car->proj3.x + car->proj3.z * car->proj3.z, 0.0f, 1e-6f);

@@ -111,7 +111,7 @@ inline void BuildLine(const std::string& root, const std::vector<Vector3>& point
     }
 }
 
-struct TrackSpec {
+struct TestTrack {
     std::vector<Vector3> fast, median, slow;                // forward lines
     std::vector<Vector3> fastBack, medianBack, slowBack;    // reversed lines ("_1"); empty: none
     float groundHalf = 600.0f;                              // flat road square; 0: no road
@@ -130,15 +130,15 @@ inline void BuildRoad(float half) {
         {{-half, 0.0f, -half}, {-half, 0.0f, half}, {half, 0.0f, half}, {half, 0.0f, -half}}, {0, 1, 2, 0, 2, 3});
 }
 
-inline void BuildTrack(const TrackSpec& spec) {
-    BuildRoad(spec.groundHalf);
-    BuildLine("WayPoints_Fast", spec.fast);
-    BuildLine("WayPoints_Median", spec.median);
-    BuildLine("WayPoints_Slow", spec.slow);
-    if (!spec.medianBack.empty()) {
-        BuildLine("WayPoints_Fast_1", spec.fastBack);
-        BuildLine("WayPoints_Median_1", spec.medianBack);
-        BuildLine("WayPoints_Slow_1", spec.slowBack);
+inline void BuildTrack(const TestTrack& track) {
+    BuildRoad(track.groundHalf);
+    BuildLine("WayPoints_Fast", track.fast);
+    BuildLine("WayPoints_Median", track.median);
+    BuildLine("WayPoints_Slow", track.slow);
+    if (!track.medianBack.empty()) {
+        BuildLine("WayPoints_Fast_1", track.fastBack);
+        BuildLine("WayPoints_Median_1", track.medianBack);
+        BuildLine("WayPoints_Slow_1", track.slowBack);
     }
 }
 
@@ -160,9 +160,9 @@ inline std::vector<Vector3> Reversed(const std::vector<Vector3>& loop) {
 // A headless engine on the manual clock with a track loaded and a sound log installed.
 class RaceWorld {
 public:
-    explicit RaceWorld(const TrackSpec& spec) {
+    explicit RaceWorld(const TestTrack& track) {
         RegisterCarContent();
-        SceneManager::Register("RaceTestTrack", [spec] { BuildTrack(spec); });
+        SceneManager::Register("RaceTestTrack", [track] { BuildTrack(track); });
         SceneManager::LoadSceneNow("RaceTestTrack");
         GameObject& sound = GameObject::Create("Sound");
         sounds = &sound.AddComponent<SoundLog>();
@@ -186,8 +186,8 @@ public:
     }
 
     // A square track with lines 2 m apart; `halfSize` half a side, `perSide` points a side.
-    static TrackSpec Square(float halfSize = 50.0f, int perSide = 5) {
-        TrackSpec s;
+    static TestTrack Square(float halfSize = 50.0f, int perSide = 5) {
+        TestTrack s;
         s.median = SquareLoop(halfSize, perSide);
         s.fast = SquareLoop(halfSize - 2.0f, perSide);
         s.slow = SquareLoop(halfSize + 2.0f, perSide);
