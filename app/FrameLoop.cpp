@@ -71,7 +71,9 @@ LoopResult RunFrames(const Options& opt, const RunPlan& plan, std::chrono::stead
         if (!opt.report.empty()) times.seconds.push_back(std::chrono::duration<float>(frameEnd - frameStart).count());
         ++frames;
         const bool scriptedShot = opt.autopilot && !opt.screenshot.empty() && opt.frames < 0;
-        if ((opt.headless || scriptedShot) && (plan.race || plan.onlineRace) && RaceReport::RunFinished(engine::Time::time())) {
+        // A picture waits for the coin count, so it shows the sum the player is left with.
+        const bool ended = RaceReport::RunFinished(engine::Time::time()) && (opt.headless || RaceReport::ResultCounted());
+        if ((opt.headless || scriptedShot) && (plan.race || plan.onlineRace) && ended) {
             if (!opt.headless) {
                 engine::RenderSystem::RequestScreenshot(opt.screenshot);
                 engine::Application::RunFrame();

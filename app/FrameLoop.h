@@ -29,5 +29,5 @@ struct LoopResult {
 };
 
 /// Runs frames until the game quits or the frame limit, or a headless race's end (with a window, a
-/// race the autopilot drives for a picture ends on its result too, with that picture).
+/// race the autopilot drives for a picture ends on its result too, once its coins are counted, with that picture).
 LoopResult RunFrames(const Options& opt, const RunPlan& plan, std::chrono::steady_clock::time_point mainStart);

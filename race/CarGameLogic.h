@@ -194,6 +194,8 @@ public:
     void ResultsFrame();
     // Leaving the results state stops the coin animation and hides its object.
     void StopAddCoinsAnimation();
+    // The results show their final sum: no count running and none waiting to start.
+    bool ResultCounted() const;
     void FinishResumeButtonUIOnClick();
     void RateButtonUIOnClick();
     void FiveStarRateOnClick();

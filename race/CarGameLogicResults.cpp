@@ -206,6 +206,10 @@ void CarGameLogic::FinishRollNum(int Coins, int SetType) {
     Show(AddCoins, false);
 }
 
+bool CarGameLogic::ResultCounted() const {
+    return (rollType == 3 || rollType == 4) && !(AddCoins && AddCoins->activeSelf());
+}
+
 void CarGameLogic::StopAddCoinsAnimation() {
     StopCoroutine("Wait");
     if (AddCoins)

@@ -33,6 +33,7 @@ struct Snapshot {
     float reward = 0;
     int bet = 0, pickUpCoins = 0, coinsBefore = 0, coins = 0, grade = -1, levelUnlock = 0, topicUnlock = 0;
     float resultTime = -1;
+    bool counted = false;
 };
 
 Snapshot snap;
@@ -106,6 +107,7 @@ void Update(const CarGameLogic& logic) {
     snap.pickUpCoins = GameManager::pickUpCoins;
     snap.coins = GameManager::playerConis;
     snap.grade = logic.finishGetGradeLevel;
+    snap.counted = logic.ResultCounted();
     const int level = std::clamp(GameManager::currentSelectLevel, 0, GameData::LEVEL_COUNT - 1);
     snap.levelUnlock = GameData::ReadLevelUnlock(level / 12);
     snap.topicUnlock = GameData::ReadTopicUnlock();
@@ -147,5 +149,7 @@ engine::Json Report() {
 }
 
 bool RunFinished(float now) { return snap.resultTime >= 0 && now - snap.resultTime >= 1.0f; }
+
+bool ResultCounted() { return snap.resultTime >= 0 && snap.counted; }
 
 }  // namespace RaceReport

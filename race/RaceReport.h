@@ -24,5 +24,7 @@ bool HasRace();
 engine::Json Report();
 // A headless race run may end: the results have been shown for at least one second.
 bool RunFinished(float now);
+// The results are up and their coin count has ended (the picture a player is left with).
+bool ResultCounted();
 
 }  // namespace RaceReport

@@ -9,6 +9,7 @@
 #include "engine/runtime/Time.h"
 #include "race/CarGameLogic.h"
 #include "race/GameScenceState.h"
+#include "race/RaceReport.h"
 #include "tests/race/PlayedRace.h"
 #include "ui/ShowNum.h"
 
@@ -20,6 +21,7 @@ struct CountUp {
     float seconds = -1;   // from the results appearing to the reward line showing the whole sum
     std::string shown;    // the reward line seconds later
     bool settled = false; // the count-up had nothing more to do by then
+    bool endedEarly = false;  // the count was called ended while the line still climbed
     int total = 0;        // reward + pickups + bet the race paid
 };
 
@@ -45,12 +47,13 @@ CountUp RaceToResults(int extra, int bet) {
     };
     // Until the line first shows the whole sum; then a few more seconds, in which it must stay.
     for (int i = 0; i < 60 * 20 && out.seconds < 0; ++i) {
+        if (RaceReport::ResultCounted()) out.endedEarly = true;
         race.world().Step(1);
         if (line() == std::to_string(out.total)) out.seconds = engine::Time::time() - shownAt;
     }
     race.world().StepSeconds(4.0);
     out.shown = line();
-    out.settled = logic->rollType == 3 || logic->rollType == 4;
+    out.settled = RaceReport::ResultCounted();
     return out;
 }
 
@@ -75,6 +78,7 @@ TEST(ResultsCountUp, AnySumIsCountedWithinSecondsToTheStoredTotal) {
         EXPECT_LE(r.seconds, c.within);
         EXPECT_EQ(r.shown, std::to_string(r.total));
         EXPECT_TRUE(r.settled);
+        EXPECT_FALSE(r.endedEarly) << "the count was called ended before the line showed the sum";
         EXPECT_EQ(GameData::ReadCoins(), GameManager::playerConis);
     }
 }
