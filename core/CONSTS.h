@@ -1,14 +1,16 @@
 #pragma once
 #include <string>
 
+#include "core/Catalogue.h"
+
 // Game-wide counts and the keys and codes of the online messages.
 class CONSTS {
 public:
-    static constexpr int PLAYER_CAR_COUNT = 8;        // car models the shop offers (0..7)
-    static constexpr int PASS_COUNT = 4;              // career topics
-    static constexpr int LEVEL_COUNT = 48;            // career levels
-    static constexpr int EVERY_PASS_LEVEL_COUNT = 12; // level = topic * 12 + item
-    static constexpr int GRADE_LEVEL = 3;             // grades 0 (best), 1, 2 earn; 3 = no grade
+    static constexpr int PLAYER_CAR_COUNT = Catalogue::kShopCars;
+    static constexpr int PASS_COUNT = Catalogue::kTopics;
+    static constexpr int LEVEL_COUNT = Catalogue::kLevels;
+    static constexpr int EVERY_PASS_LEVEL_COUNT = Catalogue::kLevelsPerTopic;
+    static constexpr int GRADE_LEVEL = 3;  // grades 0 (best), 1, 2 earn; 3 = no grade
 
     // JSON keys of the online messages.
     static inline const std::string MesssageId = "MessageId";

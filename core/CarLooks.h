@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "core/Catalogue.h"
 #include "core/GameData.h"
 #include "engine/math/Color.h"
 
@@ -18,7 +19,7 @@ namespace CarLooks {
 // store's reader lets through.
 inline constexpr int kOptions = GameData::CUSTOMZE_OPTION_COUNT;
 
-inline constexpr int kCarRows = 10;           // rows of the car tables
+inline constexpr int kCarRows = Catalogue::kCarModels;           // rows of the car tables
 inline constexpr int kPaintOptions = kOptions;  // option 0 is the stock paint
 inline constexpr int kWindowTints = 10;       // tint 0 is clear glass; a peer's car may wear any of them
 

@@ -2,16 +2,18 @@
 #include <array>
 #include <string>
 
+#include "core/Catalogue.h"
+
 // Everything that survives a restart, as integers in the key-value store under fixed keys.
 // Several values share one key as bit fields. The statics keep the last value read or written.
 class GameData {
 public:
-    static constexpr int CAR_TYPE_COUNT = 10;
-    static constexpr int SELECTABLE_CAR_COUNT = 8;  // the cars the shop offers, 0..7
-    static constexpr int CAR_UPDATE_TYPE_COUNT = 6;
-    static constexpr int TYPE_UPDATE_LEVEL_COUNT = 6;
+    static constexpr int CAR_TYPE_COUNT = Catalogue::kCarModels;
+    static constexpr int SELECTABLE_CAR_COUNT = Catalogue::kShopCars;
+    static constexpr int CAR_UPDATE_TYPE_COUNT = Catalogue::kUpgradeKinds;
+    static constexpr int TYPE_UPDATE_LEVEL_COUNT = Catalogue::kUpgradeLevels;
     static constexpr int CUSTOMZE_TYPE_COUNT = 3;
-    static constexpr int LEVEL_COUNT = 48;
+    static constexpr int LEVEL_COUNT = Catalogue::kLevels;
     // The ranges of stored values, one each: every reader of the race, the shop and the menus
     // gets a value inside them (and a warning, once, for one that was not).
     static constexpr int MAX_UPGRADE_LEVEL = 4;    // the shop sells levels 1..4 of each upgrade

@@ -9,6 +9,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "core/CarPlayer.h"
+#include "core/Catalogue.h"
 #include "core/GameMode.h"
 #include "core/MenuReturn.h"
 #include "core/SceneNames.h"
@@ -48,12 +49,12 @@ public:
 
     static constexpr int MAX_NUM_CARS = Slots::kRacers;     // racer slots
     static constexpr int CAR_BOX_COUNT = Slots::kCardBoxes; // card boxes
-    static constexpr int CAR_MODEL_COUNT = 10; // rows of the car tables; the shop offers 0..7
+    static constexpr int CAR_MODEL_COUNT = Catalogue::kCarModels; // rows of the car tables; the shop offers 0..7
     static constexpr int AI_ROW_COUNT = 29;
     static constexpr int TRACK_COUNT = Scenes::kTrackCount;
-    static constexpr int CARD_COUNT = 10;
-    static constexpr int UPDATE_TYPE_COUNT = 6;
-    static constexpr int UPDATE_LEVEL_COUNT = 6;
+    static constexpr int CARD_COUNT = Catalogue::kCards;
+    static constexpr int UPDATE_TYPE_COUNT = Catalogue::kUpgradeKinds;
+    static constexpr int UPDATE_LEVEL_COUNT = Catalogue::kUpgradeLevels;
 
     GameManager();
     void Awake() override;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/CarPlayer.h"
+#include "core/Catalogue.h"
 #include "core/PhysicsLayers.h"
 #include "core/Slots.h"
 #include "engine/math/Color.h"
@@ -50,7 +51,7 @@ class CarGameLogic : public RaceControl {
 public:
     // Starts before the race camera, whose start turns the grid points back.
     static constexpr int ExecutionOrder = -100;
-    static constexpr int CAR_MODELS = 10;
+    static constexpr int CAR_MODELS = Catalogue::kCarModels;
 
     // The computer driver drives the local player's car (headless runs and benchmarks); the
     // finish summary is tapped through a second after it shows.

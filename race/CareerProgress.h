@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/Catalogue.h"
+
 // Career progress after a graded race, stored through GameData: the level's best grade, the next
 // level of the topic and the topics the career points open. Also the rating prompt's condition.
 class CareerProgress {
 public:
-    static constexpr int LEVELS_PER_TOPIC = 12;
-    static constexpr int TOPIC_COUNT = 4;
-    static constexpr int LEVEL_COUNT = 48;
+    static constexpr int LEVELS_PER_TOPIC = Catalogue::kLevelsPerTopic;
+    static constexpr int TOPIC_COUNT = Catalogue::kTopics;
+    static constexpr int LEVEL_COUNT = Catalogue::kLevels;
     static constexpr int NO_GRADE = 3;
 
     // Stores the career result of level `level` (topic level / 12) graded `grade` and returns

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 
+#include "core/Catalogue.h"
 #include "core/GameManager.h"
 #include "core/GameMode.h"
 
@@ -11,7 +12,7 @@ class Grading {
 public:
     static constexpr int NO_GRADE = 3;
     static constexpr int GRADE_COUNT = 3;  // grades that earn
-    static constexpr int LEVEL_COUNT = 48;
+    static constexpr int LEVEL_COUNT = Catalogue::kLevels;
     static constexpr int QUICK_TRACKS = 5;
     static constexpr int QUICK_DIFFICULTIES = 19;  // the longest quick-race table row
     static constexpr int QUICK_BEST_LAP = 0;

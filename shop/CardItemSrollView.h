@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Catalogue.h"
 #include "engine/math/Color.h"
 #include "ui/ScrollSupport.h"
 #include "engine/math/Math.h"
@@ -20,7 +21,7 @@ class ShowNum;
 
 // The ten race cards: price in coins and the line that describes each, by card id.
 namespace CardTable {
-inline constexpr int CARD_COUNT = 10;
+inline constexpr int CARD_COUNT = Catalogue::kCards;
 inline constexpr std::array<int, CARD_COUNT> kCoins{1500, 5000, 2500, 5000, 5000, 1500, 2000, 1500, 1500, 2000};
 inline const std::array<std::string, CARD_COUNT> kDes{
     "Enhance TIREs temporarily.",

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Catalogue.h"
 #include "core/EventState.h"
 #include "core/GameData.h"
 #include "core/SHOPSTATE.h"
@@ -29,13 +30,13 @@ class ShowNum;
 // The card page and the coin-pack page are templates it creates when their states are entered.
 class ShopScreenManger : public EventState {
 public:
-    static constexpr int MAX_CAR = 8;
+    static constexpr int MAX_CAR = Catalogue::kShopCars;
     // The stored ranges are GameData's.
     static constexpr int UPDATE_CUSTOMZE_COUNT = GameData::CUSTOMZE_OPTION_COUNT;
     static constexpr int UPGRADE_TYPE_COUNT = 5;
     static constexpr int UPDATE_GRADE_COUNT = GameData::MAX_UPGRADE_LEVEL;
     static constexpr int MAX_BET_NUM = GameData::MAX_BET_NUM;
-    static constexpr int CAR_TABLE_COUNT = 10; // rows of the car tables; the shop shows 0..7
+    static constexpr int CAR_TABLE_COUNT = Catalogue::kCarModels; // rows of the car tables; the shop shows 0..7
     static constexpr int NUM_PAST = 5;
     static constexpr float LONGEST_PAST_TIME = 0.2f;
 
