@@ -1,4 +1,5 @@
 #pragma once
+#include "core/GameIdentity.h"
 #include "engine/math/Math.h"
 #include "engine/object/Behaviour.h"
 
@@ -6,8 +7,8 @@
 // stretch factors on both axes, so the picture keeps its aspect; once, at creation.
 class ImageEqualRatioScale : public engine::Behaviour {
 public:
-    static constexpr float STANDARD_SCREEN_WIDTH = 800.0f;
-    static constexpr float STANDARD_SCREEN_HEIGHT = 480.0f;
+    static constexpr float STANDARD_SCREEN_WIDTH = kReferenceScreenWidth;
+    static constexpr float STANDARD_SCREEN_HEIGHT = kReferenceScreenHeight;
     // (s, s) with s = min(W / 800, H / 480); (0, 0) until the first one is created.
     static inline engine::Vector2 screenScale{0.0f, 0.0f};
     static inline bool isInit = false;

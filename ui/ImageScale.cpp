@@ -1,5 +1,7 @@
 #include "ui/ImageScale.h"
 
+#include <string>
+
 #include "core/GameIdentity.h"
 #include "engine/render/ScreenImage.h"
 #include "engine/runtime/Application.h"
@@ -20,13 +22,18 @@ engine::Rect ImageScale::ScaleRect(const engine::Rect& r, const engine::Vector2&
     return {r.x * f.x, r.y * f.y, r.width * f.x, r.height * f.y};
 }
 
-void ImageScale::Awake() {
-    if (!isInit || initGeneration != engine::Screen::generation()) init();
-    auto* image = GetComponent<engine::ScreenImage>();
+void ImageScale::Scale(engine::Behaviour& scaler, const char* kind, const engine::Vector2& f, engine::ScreenFit fit) {
+    auto* image = scaler.GetComponent<engine::ScreenImage>();
     if (!image) {
-        engine::Debug::LogWarning("[ui] ImageScale on '" + gameObject().name() + "' has no screen image to scale");
+        engine::Debug::LogWarning(std::string("[ui] ") + kind + " on '" + scaler.gameObject().name() +
+                                  "' has no screen image to scale");
         return;
     }
-    image->pixelInset = ScaleRect(image->pixelInset, screenScale);
-    image->fit = engine::ScreenFit::Stretch;
+    image->pixelInset = ScaleRect(image->pixelInset, f);
+    image->fit = fit;
+}
+
+void ImageScale::Awake() {
+    if (!isInit || initGeneration != engine::Screen::generation()) init();
+    Scale(*this, "ImageScale", screenScale, engine::ScreenFit::Stretch);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/GameIdentity.h"
 #include "engine/math/Math.h"
 #include "engine/math/Rect.h"
 #include "engine/object/Behaviour.h"
@@ -8,8 +9,8 @@
 // once, when the object is created.
 class ImageScale : public engine::Behaviour {
 public:
-    static constexpr float STANDARD_SCREEN_WIDTH = 800.0f;
-    static constexpr float STANDARD_SCREEN_HEIGHT = 480.0f;
+    static constexpr float STANDARD_SCREEN_WIDTH = kReferenceScreenWidth;
+    static constexpr float STANDARD_SCREEN_HEIGHT = kReferenceScreenHeight;
     // (W / 800, H / 480); (0, 0) until the first ImageScale is created.
     static inline engine::Vector2 screenScale{0.0f, 0.0f};
     static inline bool isInit = false;
@@ -22,6 +23,9 @@ public:
     static engine::Vector2 ScreenFactors(engine::ScreenFit fit);
     // The reference rectangle under the given factors: x and width by f.x, y and height by f.y.
     static engine::Rect ScaleRect(const engine::Rect& reference, const engine::Vector2& f);
+    // Scales the screen image on `scaler`'s object by `f` and gives it `fit`; without one, a warning
+    // naming the scaler's `kind`.
+    static void Scale(engine::Behaviour& scaler, const char* kind, const engine::Vector2& f, engine::ScreenFit fit);
 
 protected:
     void Awake() override;

@@ -22,6 +22,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/store/Prefs.h"
 #include "shop/CashItemSrollView.h"
+#include "tests/support/SceneQuery.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/MySingleTouchPointButton.h"
 
@@ -42,17 +43,8 @@ inline bool NoModalFlag() {
            !CashItemSrollView::isDialogState;
 }
 
-inline GameObject* FindDeep(Transform& t, std::string_view name) {
-    if (t.gameObject().name() == name) return &t.gameObject();
-    for (Transform* child : t.children())
-        if (GameObject* found = FindDeep(*child, name)) return found;
-    return nullptr;
-}
-
-inline Vector2 Centre(const GameObject* g) {
-    const Rect r = g->GetComponent<ScreenImage>()->GetScreenRect();
-    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-}
+using testsupport::Centre;
+using testsupport::FindDeep;
 
 class VideoFixture : public ::testing::Test {
 protected:

@@ -16,17 +16,13 @@
 #include "race/CarGameLogic.h"
 #include "tests/support/DrawnView.h"
 #include "tests/support/HeadlessWorld.h"
+#include "tests/support/SceneQuery.h"
 #include "ui/MySingleTouchPointButton.h"
 #include "ui/ShowNum.h"
 
 namespace {
 
-engine::GameObject* FindDeep(engine::Transform& t, std::string_view name) {
-    if (t.gameObject().name() == name) return &t.gameObject();
-    for (engine::Transform* child : t.children())
-        if (engine::GameObject* found = FindDeep(*child, name)) return found;
-    return nullptr;
-}
+using testsupport::FindDeep;
 
 // The results and pause screens as content builds them, under a switched-off race controller,
 // with what is drawn recorded.

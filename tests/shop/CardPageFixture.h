@@ -15,6 +15,7 @@
 #include "engine/store/Prefs.h"
 #include "shop/CardItemSrollView.h"
 #include "shop/CardUI.h"
+#include "tests/support/SceneQuery.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/MySingleTouchPointButton.h"
 #include "ui/ShowNum.h"
@@ -30,17 +31,8 @@ inline int StoredCoins() { return Prefs::GetInt(GameData::PLAYER_CONIS, -12345);
 inline int StoredBet() { return Prefs::GetInt(GameData::BET_COINS, -12345); }
 inline int StoredBox(int k) { return Prefs::GetInt(GameData::CAR_BOX + std::to_string(k), -12345); }
 
-inline GameObject* FindDeep(Transform& t, std::string_view name) {
-    if (t.gameObject().name() == name) return &t.gameObject();
-    for (Transform* child : t.children())
-        if (GameObject* found = FindDeep(*child, name)) return found;
-    return nullptr;
-}
-
-inline Vector2 Centre(const GameObject* g) {
-    const Rect r = g->GetComponent<ScreenImage>()->GetScreenRect();
-    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-}
+using testsupport::Centre;
+using testsupport::FindDeep;
 
 // Records the shop root's handlers as the shop controller would receive them.
 class ShopStandIn : public Behaviour {
