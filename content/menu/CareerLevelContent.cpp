@@ -40,7 +40,7 @@ constexpr LayerLook kLayerLooks[kLayers] = {
     {"", 40, 40},                  // 6 the card's level number, in the corner
     {"CareerCardLock", 80, 80},    // 7 lock
     {"", 200, 58},                 // 8 mode picture
-    {"CareerCardStripe", 10, 70},  // 9 side stripe
+    {"CareerCardStripe", 10, 28},  // 9 side stripe, above the ribbon
     {"", 100, 22},                 // 10 the track's direction
 };
 
@@ -106,7 +106,7 @@ void RegisterLevelTextures() {
     // The direction in the quick-race cards' words and colours.
     engine::Textures::Register("CareerCardForward", menuart::TextTexture("FORWARD", 100, 22, kGold, kAmber));
     engine::Textures::Register("CareerCardReversed", menuart::TextTexture("REVERSED", 100, 22, kGold, kAmber));
-    engine::Textures::Register("CareerCardStripe", menuart::TileTexture(10, 70, {0.55f, 0.75f, 1.0f, 0.9f},
+    engine::Textures::Register("CareerCardStripe", menuart::TileTexture(10, 28, {0.55f, 0.75f, 1.0f, 0.9f},
                                                                         {0.25f, 0.40f, 0.80f, 0.9f},
                                                                         {0.55f, 0.75f, 1.0f, 0.9f}));
     {

@@ -1,5 +1,5 @@
 // The level cards as drawn: on an open card the points ribbon and the points sit clear of the
-// mode picture, on the centred card and on the smaller ones beside it, at every screen size; every
+// mode picture and the side stripe, on the centred card and on the smaller ones beside it, at every screen size; every
 // card says its level and its track's direction, and a graded card names its grade.
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ bool Overlap(const engine::Rect& a, const engine::Rect& b) {
     return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
 }
 
-TEST(CareerCardDrawnTest, PointsRibbonAndPointsStayClearOfTheModePicture) {
+TEST(CareerCardDrawnTest, PointsRibbonAndPointsStayClearOfTheModePictureAndTheStripe) {
     for (const auto& [w, h] : {std::pair{800, 480}, std::pair{1600, 960}, std::pair{1280, 720}, std::pair{1024, 768}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         engine::Screen::Resize(w, h);
@@ -58,13 +58,16 @@ TEST(CareerCardDrawnTest, PointsRibbonAndPointsStayClearOfTheModePicture) {
             SCOPED_TRACE("card " + std::to_string(card));
             const auto picture = DrawnRect(view->LayerObject(8, card));
             if (!picture) continue;  // not in the visible window
+            const auto stripe = DrawnRect(view->LayerObject(9, card));
+            ASSERT_TRUE(stripe) << "the side stripe of an open card is drawn";
             for (int k : {4, 5}) {
                 const auto piece = DrawnRect(view->LayerObject(k, card));
                 ASSERT_TRUE(piece) << "layer " << k << " of an open card is drawn";
-                EXPECT_FALSE(Overlap(*piece, *picture))
-                    << "layer " << k << " at (" << piece->x << ", " << piece->y << ", " << piece->width << ", "
-                    << piece->height << ") picture at (" << picture->x << ", " << picture->y << ", "
-                    << picture->width << ", " << picture->height << ")";
+                for (const auto& [other, what] : {std::pair{*picture, "picture"}, std::pair{*stripe, "stripe"}})
+                    EXPECT_FALSE(Overlap(*piece, other))
+                        << "layer " << k << " at (" << piece->x << ", " << piece->y << ", " << piece->width << ", "
+                        << piece->height << ") " << what << " at (" << other.x << ", " << other.y << ", "
+                        << other.width << ", " << other.height << ")";
             }
             ++checked;
         }
