@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string>
 #include <vector>
 
 #include "core/GameManager.h"
@@ -35,6 +36,14 @@ std::optional<RaceSpec> Fail(std::string* error, std::string reason) {
 
 const char* const kModeNames[] = {"NORMAL_MATCH", "TIME_TRIAL", "KONCKOUT_MATCH", "SURVIVAL_MATCH"};
 
+// "TrackOne, TrackTwo, ... or TrackFive", as the scenes are named.
+std::string TrackNames() {
+    std::string names;
+    for (int t = 0; t < GameManager::TRACK_COUNT; ++t)
+        names += (t == 0 ? "" : t + 1 == GameManager::TRACK_COUNT ? " or " : ", ") + GameManager::trackName[t];
+    return names;
+}
+
 }  // namespace
 
 std::optional<RaceSpec> ParseRaceSpec(std::string_view text, std::string* error) {
@@ -63,8 +72,8 @@ std::optional<RaceSpec> ParseRaceSpec(std::string_view text, std::string* error)
         for (int t = 0; t < GameManager::TRACK_COUNT && !track; ++t)
             if (parts[2] == GameManager::trackName[t]) track = t;
         if (!track || *track < 0 || *track >= GameManager::TRACK_COUNT)
-            return Fail(error, "the track must be from 0 to 4 or a track scene name (TrackOne to TrackFive), not " +
-                                   engine::Quote(parts[2]));
+            return Fail(error, "the track must be from 0 to " + std::to_string(GameManager::TRACK_COUNT - 1) +
+                                   " or a track scene name (" + TrackNames() + "), not " + engine::Quote(parts[2]));
         spec.track = *track;
         if (parts.size() == 4) {
             if (parts[3] != "reversed")

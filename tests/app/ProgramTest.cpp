@@ -116,6 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{{"--frames", "1", "--clock-rate", "9"}, "--clock-rate must be a number from 0.25 to 8"},
         Refusal{{"--frames", "1", "--race", ""}, "--race must be career:LEVEL, quick:MODE:TRACK[:reversed] or online"},
         Refusal{{"--frames", "1", "--race", "career:48"}, "the career level must be from 0 to 47, not '48'"},
+        // The track's names as its scenes are named: the third is "TrackThird".
+        Refusal{{"--frames", "1", "--race", "quick:0:TrackThree"},
+                "(TrackOne, TrackTwo, TrackThird, TrackFour or TrackFive), not 'TrackThree'"},
         Refusal{{"--frames", "1", "--online", "127.0.0.1:+27"},
                 "--online must be HOST:PORT with a PORT from 1 to 65535, not '127.0.0.1:+27'"},
         Refusal{{"--frames", "1", "--online", "127.0.0.1: 27"}, "--online must be HOST:PORT with a PORT from 1 to 65535"},
