@@ -19,9 +19,9 @@ namespace CarLooks {
 // store's reader lets through.
 inline constexpr int kOptions = GameData::CUSTOMZE_OPTION_COUNT;
 
-inline constexpr int kCarRows = Catalogue::kCarModels;           // rows of the car tables
+inline constexpr int kCarRows = Catalogue::kCarModels;  // rows of the car tables
 inline constexpr int kPaintOptions = kOptions;  // option 0 is the stock paint
-inline constexpr int kWindowTints = 10;       // tint 0 is clear glass; a peer's car may wear any of them
+inline constexpr int kWindowTints = 10;  // tint 0 is clear glass; a peer's car may wear any of them
 
 // The "_HueShift" of each car's stock paint; the body textures are painted so this gives its colour.
 inline constexpr std::array<float, kCarRows> kStockHueShift{0.57f, 0, 0, 0.07f, 0.07f, 0.06f, 0.6f, 0.52f, 0.57f, 0.57f};
